@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds dotfont with its tests (warnings as errors, ASan and UBSan, out of tree
+# in build-test/) and runs every test.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" $(cat "$root/scripts/build-deps.txt" "$root/scripts/test-deps.txt")
+cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DDOTFONT_TESTS=ON -DDOTFONT_STRICT=ON
+cmake --build "$root/build-test"
+cd "$root/build-test"
+ctest --output-on-failure --timeout 300

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "FontFile.h"
+#include "TempDir.h"
+
+namespace {
+
+const std::string AllHeaders =
+    Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25, 0x01, 0x1B, 0x36, 0x1B,
+           0x26, 0x00});
+
+struct HeaderCase {
+  const char* Name;
+  HeaderOptions Options;
+  std::string Header;
+};
+
+TEST(DownloadFont, HeaderHoldsTheChosenCommandsInFixedOrder) {
+  const std::vector<HeaderCase> cases = {
+      {"all on", {}, AllHeaders},
+      {"all off", {false, false, false, false, false}, ""},
+      {"no draft", {false, true, true, true, true}, AllHeaders.substr(3)},
+      {"no copy", {true, false, true, true, true}, AllHeaders.substr(0, 3) + AllHeaders.substr(8)},
+      {"no user set", {true, true, false, true, true},
+       AllHeaders.substr(0, 8) + AllHeaders.substr(11)},
+      {"no upper codes", {true, true, true, false, true},
+       AllHeaders.substr(0, 11) + AllHeaders.substr(13)},
+      {"no define", {true, true, true, true, false}, AllHeaders.substr(0, 13)},
+  };
+  TSymbolList symbols;
+  symbols.Build(65, 65);
+  for (const auto& c : cases) {
+    const std::string file = EncodeDownloadFont(c.Options, 65, 65, symbols);
+    EXPECT_EQ(file, c.Header + Bytes({65, 65, 0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << c.Name;
+  }
+}
+
+TEST(DownloadFont, DefaultFontIs1554BytesOfBlankCharacters) {
+  TSymbolList symbols;
+  symbols.Build(128, 255);
+  const std::string file = EncodeDownloadFont(HeaderOptions{}, 128, 255, symbols);
+  ASSERT_EQ(file.size(), 1554u);
+  EXPECT_EQ(file.substr(0, 18), AllHeaders + Bytes({128, 255}));
+  for (std::size_t at = 18; at < file.size(); at += 12) {
+    EXPECT_EQ(file.substr(at, 12), Bytes({0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << at;
+  }
+}
+
+struct EncodeCase {
+  const char* Name;
+  std::vector<std::pair<int, int>> Dots;  // (column, row)
+  std::uint8_t Attribute;
+  std::array<std::uint8_t, 11> Columns;
+};
+
+TEST(DownloadFont, CharacterEncoding) {
+  const std::vector<EncodeCase> cases = {
+      {"blank", {}, 0x64, {}},
+      {"top left dot", {{1, 8}}, 0x04, {0x80}},
+      {"column 6 top and bottom", {{6, 1}, {6, 8}}, 0xD7, {0, 0, 0, 0, 0, 0x81}},
+      {"full top row",
+       {{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}},
+       0x0B,
+       {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}},
+      {"row 2 is a descender", {{3, 2}}, 0xA4, {0, 0, 0x02}},
+      {"row 3 is not", {{3, 3}}, 0x24, {0, 0, 0x04}},
+      {"column 11 ends at 11", {{11, 5}}, 0x6B, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10}},
+      {"start stops at column 7", {{9, 4}, {10, 4}}, 0x6B, {0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x08}},
+  };
+  for (const auto& c : cases) {
+    TESymbol symbol(65);
+    for (auto [col, row] : c.Dots) symbol.Dots[col - 1][row - 1] = 1;
+    const auto data = WriteSymbolData(symbol);
+    EXPECT_EQ(data[0], c.Attribute) << c.Name;
+    for (int col = 1; col <= 11; ++col) EXPECT_EQ(data[col], c.Columns[col - 1]) << c.Name << col;
+  }
+}
+
+TEST(DownloadFont, OnlyCellsHoldingOneCountAsSet) {
+  TESymbol symbol(65);
+  symbol.Dots[4][4] = 2;
+  symbol.Dots[5][0] = 255;
+  const auto data = WriteSymbolData(symbol);
+  EXPECT_EQ(data[0], 0x64);
+  EXPECT_EQ(data[5], 0);
+  EXPECT_EQ(data[6], 0);
+}
+
+class WriteDownloadFileTest : public ::testing::Test {
+ protected:
+  WriteDownloadFileTest() { Symbols.Build(128, 255); }
+
+  void Write(const std::string& name) {
+    WriteDownloadFile(name, HeaderOptions{}, 128, 255, Symbols);
+  }
+
+  std::vector<std::string> DirEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  TTempDir Dir;
+  TSymbolList Symbols;
+};
+
+TEST_F(WriteDownloadFileTest, WritesTheEncodedFontAndReplacesAnOldFile) {
+  const std::string name = Dir / "MyFont.fnt";
+  WriteFileBytes(name, std::string(5000, 'x'));
+  Symbols.ForCode(200).Dots[0][7] = 1;
+  Write(name);
+  EXPECT_EQ(ReadFileBytes(name), EncodeDownloadFont(HeaderOptions{}, 128, 255, Symbols));
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"MyFont.fnt"});
+}
+
+TEST_F(WriteDownloadFileTest, NameIsUsedExactlyAsTypedRelativeToTheCurrentDirectory) {
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.Path);
+  Write(" font ");
+  std::filesystem::current_path(old);
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{" font "});
+  EXPECT_EQ(ReadFileBytes(Dir / " font ").size(), 1554u);
+}
+
+TEST_F(WriteDownloadFileTest, FailureNamesTheFileAndLeavesNothingBehind) {
+  const std::string missing = Dir / "no-such-dir/MyFont.fnt";
+  try {
+    Write(missing);
+    FAIL() << "no error";
+  } catch (const EFontFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + missing + "\""), std::string::npos) << e.what();
+  }
+  std::filesystem::create_directory(Dir / "taken");
+  EXPECT_THROW(Write(Dir / "taken"), EFontFileError);
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"taken"});
+}
+
+TEST_F(WriteDownloadFileTest, FailedWriteKeepsThePreviousFileIntact) {
+  const std::string name = Dir / "MyFont.fnt";
+  WriteFileBytes(name, "previous good font");
+
+  // A file size limit makes write() itself fail part way, as a full disk would.
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(Write(name), EFontFileError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(ReadFileBytes(name), "previous good font");
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"MyFont.fnt"});
+}
+
+}  // namespace

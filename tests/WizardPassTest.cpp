@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "TempDir.h"
+#include "WizardPass.h"
+
+namespace {
+
+// Pages that answer from a script and log what the pass asked of them.
+class TScriptedPages : public TWizardPages {
+ public:
+  // A step answers one modal run; it may draw on the bound record first.
+  struct Step {
+    int Result;
+    std::function<void(TESymbol&)> Draw = nullptr;
+  };
+
+  std::deque<Step> Script;
+  std::vector<std::string> Log;
+  std::vector<std::string> Errors;
+  TESymbol* Bound = nullptr;
+
+  void HideSetupPage() override { Log.push_back("hide"); }
+  void ShowSetupPage() override { Log.push_back("show"); }
+  void CloseSetupPage() override { Log.push_back("close"); }
+  void SetCodeCaption(const std::string& caption) override { Caption = caption; }
+  void SetCurrSymbol(TESymbol& symbol) override { Bound = &symbol; }
+  int ShowSymbolPage() override {
+    Log.push_back("symbol " + std::to_string(Bound->Code));
+    EXPECT_EQ(Caption, CodeCaption(Bound->Code));
+    return Next(*Bound);
+  }
+  int ShowFinalPage() override {
+    Log.push_back("final");
+    return Next(*Bound);
+  }
+  void ShowError(const std::string& message) override {
+    Log.push_back("error");
+    Errors.push_back(message);
+  }
+
+ private:
+  int Next(TESymbol& symbol) {
+    if (Script.empty()) {
+      ADD_FAILURE() << "script ran out";
+      return mrCancel;
+    }
+    Step step = Script.front();
+    Script.pop_front();
+    if (step.Draw) step.Draw(symbol);
+    return step.Result;
+  }
+  std::string Caption;
+};
+
+class WizardPassTest : public ::testing::Test {
+ protected:
+  TPassInputs Inputs(int first, int last) {
+    TPassInputs in;
+    in.FileName = FileName;
+    in.FirstCode = first;
+    in.LastCode = last;
+    return in;
+  }
+  void Run(int first, int last) { RunWizardPass(Pages, Symbols, Inputs(first, last)); }
+
+  TTempDir Dir;
+  std::string FileName = Dir / "MyFont.fnt";
+  TScriptedPages Pages;
+  TSymbolList Symbols;
+};
+
+auto SetDot(int col, int row) {
+  return [=](TESymbol& s) { s.Dots[col - 1][row - 1] = 1; };
+}
+
+using Log = std::vector<std::string>;
+
+TEST_F(WizardPassTest, OneCodeRangeNextWritesTheFileAndFinishEnds) {
+  Pages.Script = {{mrYes}, {mrOk}};
+  Run(255, 255);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 255", "final", "close"}));
+  EXPECT_EQ(ReadFileBytes(FileName).size(), 16u + 2 + 12);
+}
+
+TEST_F(WizardPassTest, BackOnTheFirstCodeReturnsToTheSetupPage) {
+  Pages.Script = {{mrNo}};
+  Run(255, 255);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 255", "show"}));
+  EXPECT_FALSE(std::filesystem::exists(FileName));
+
+  Pages.Log.clear();
+  Pages.Script = {{mrYes, SetDot(1, 1)}, {mrNo}, {mrNo}};
+  Run(100, 101);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 100", "symbol 101", "symbol 100", "show"}));
+  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1) << "drawings survive going back";
+
+  // A new pass starts from blank characters again.
+  Pages.Log.clear();
+  Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
+  Run(100, 101);
+  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 0);
+}
+
+TEST_F(WizardPassTest, ExitOrCloseOnAnyDrawingPageEndsWithoutAFile) {
+  for (int result : {mrCancel, mrOk, mrNone}) {
+    Pages.Log.clear();
+    Pages.Script = {{mrYes}, {result}};
+    Run(50, 52);
+    EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 50", "symbol 51", "close"})) << result;
+  }
+  EXPECT_FALSE(std::filesystem::exists(FileName));
+}
+
+TEST_F(WizardPassTest, BackFromTheFinalPageShowsTheLastCodeAndNextRewrites) {
+  Pages.Script = {{mrYes, SetDot(1, 8)}, {mrYes}, {mrNo}, {mrYes, SetDot(11, 1)}, {mrCancel}};
+  Run(65, 66);
+  EXPECT_EQ(Pages.Log,
+            (Log{"hide", "symbol 65", "symbol 66", "final", "symbol 66", "final", "close"}));
+  const std::string file = ReadFileBytes(FileName);
+  ASSERT_EQ(file.size(), 16u + 2 + 24);
+  EXPECT_EQ(file.substr(18, 12), Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(file.substr(30, 12), Bytes({0xEB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}));
+}
+
+TEST_F(WizardPassTest, FailedWriteStaysOnTheLastCodeWithDrawingsAndOldFile) {
+  // A directory in the file's place makes the final rename fail.
+  FileName = Dir / "taken";
+  std::filesystem::create_directory(FileName);
+  Pages.Script = {{mrYes, SetDot(2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}};
+  Run(70, 71);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70",
+                            "close"}));
+  ASSERT_EQ(Pages.Errors.size(), 1u);
+  EXPECT_NE(Pages.Errors[0].find(FileName), std::string::npos);
+  EXPECT_EQ(Symbols.ForCode(70).Dots[1][1], 1);
+  EXPECT_EQ(Symbols.ForCode(71).Dots[2][2], 1);
+  EXPECT_TRUE(std::filesystem::is_directory(FileName));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
+}
+
+TEST(CodeCaption, TextAndCp866Characters) {
+  EXPECT_EQ(CodeCaption(128), "Код: 128 \r\n\r\nСимвол: А \r\n(CP866)");
+  struct Case {
+    int Code;
+    const char* Character;
+  };
+  for (const Case& c : {Case{0x80, "А"}, Case{0xAF, "п"}, Case{0xE0, "р"}, Case{0xEF, "я"},
+                        Case{0xF0, "Ё"}, Case{0xF1, "ё"}, Case{0xF2, "Є"}, Case{0xF5, "ї"},
+                        Case{0xB0, "°"}, Case{0xF6, "ц"}, Case{65, "A"}}) {
+    EXPECT_EQ(CodeCaption(c.Code),
+              "Код: " + std::to_string(c.Code) + " \r\n\r\nСимвол: " + c.Character + " \r\n(CP866)")
+        << c.Code;
+  }
+}
+
+TEST(CodeCaption, Cp866ToCp1251Rows) {
+  EXPECT_EQ(Cp866ToCp1251(0x80), 0xC0);
+  EXPECT_EQ(Cp866ToCp1251(0xAF), 0xEF);
+  EXPECT_EQ(Cp866ToCp1251(0xB0), 0xB0);
+  EXPECT_EQ(Cp866ToCp1251(0xDF), 0xDF);
+  EXPECT_EQ(Cp866ToCp1251(0xE0), 0xF0);
+  EXPECT_EQ(Cp866ToCp1251(0xEF), 0xFF);
+  EXPECT_EQ(Cp866ToCp1251(0xF0), 0xA8);
+  EXPECT_EQ(Cp866ToCp1251(0xF3), 0xBA);
+  EXPECT_EQ(Cp866ToCp1251(0xF4), 0xAF);
+  EXPECT_EQ(Cp866ToCp1251(0xF6), 0xF6);
+  EXPECT_EQ(Cp866ToCp1251(0x41), 0x41);
+}
+
+}  // namespace
