@@ -11,9 +11,8 @@
 
 namespace {
 
-const std::string AllHeaders =
-    Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25, 0x01, 0x1B, 0x36, 0x1B,
-           0x26, 0x00});
+const std::string AllHeaders = Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25,
+                                      0x01, 0x1B, 0x36, 0x1B, 0x26, 0x00});
 
 struct HeaderCase {
   const char* Name;
@@ -27,9 +26,11 @@ TEST(DownloadFont, HeaderHoldsTheChosenCommandsInFixedOrder) {
       {"all off", {false, false, false, false, false}, ""},
       {"no draft", {false, true, true, true, true}, AllHeaders.substr(3)},
       {"no copy", {true, false, true, true, true}, AllHeaders.substr(0, 3) + AllHeaders.substr(8)},
-      {"no user set", {true, true, false, true, true},
+      {"no user set",
+       {true, true, false, true, true},
        AllHeaders.substr(0, 8) + AllHeaders.substr(11)},
-      {"no upper codes", {true, true, true, false, true},
+      {"no upper codes",
+       {true, true, true, false, true},
        AllHeaders.substr(0, 11) + AllHeaders.substr(13)},
       {"no define", {true, true, true, true, false}, AllHeaders.substr(0, 13)},
   };

@@ -133,8 +133,8 @@ TEST_F(WizardPassTest, FailedWriteStaysOnTheLastCodeWithDrawingsAndOldFile) {
   std::filesystem::create_directory(FileName);
   Pages.Script = {{mrYes, SetDot(2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}};
   Run(70, 71);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70",
-                            "close"}));
+  EXPECT_EQ(Pages.Log,
+            (Log{"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70", "close"}));
   ASSERT_EQ(Pages.Errors.size(), 1u);
   EXPECT_NE(Pages.Errors[0].find(FileName), std::string::npos);
   EXPECT_EQ(Symbols.ForCode(70).Dots[1][1], 1);

@@ -52,8 +52,8 @@ std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last
 namespace {
 
 [[noreturn]] void RaiseSaveError(const std::string& fileName, int error) {
-  throw EFontFileError("Не удалось сохранить файл шрифта \"" + fileName + "\": " +
-                       std::strerror(error));
+  throw EFontFileError("Не удалось сохранить файл шрифта \"" + fileName +
+                       "\": " + std::strerror(error));
 }
 
 // What a freshly created file would get: 0666 less the umask, or the old file's mode.

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Symbol.h"
+#include "SymbolList.h"
 
 // Which ESC/P commands open the file, in the order they are written.
 struct HeaderOptions {

@@ -8,3 +8,11 @@ enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 
 // Runs one event handler so that a failure it raises is reported to the
 // user in one place instead of escaping into the toolkit.
 using THandlerGuard = std::function<void(const std::function<void()>& handler)>;
+
+inline void RunHandler(const THandlerGuard& guard, const std::function<void()>& handler) {
+  if (guard) {
+    guard(handler);
+  } else {
+    handler();
+  }
+}

@@ -5,7 +5,7 @@
 
 #include "FontFile.h"
 #include "Pages.h"
-#include "Symbol.h"
+#include "SymbolList.h"
 
 // What the pass needs of the three pages.
 class TWizardPages {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Symbol.h"
+#include "SymbolList.h"
 
 namespace {
 

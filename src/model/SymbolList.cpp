@@ -1,4 +1,4 @@
-#include "Symbol.h"
+#include "SymbolList.h"
 
 void TSymbolList::Build(int first, int last) {
   Items.clear();

@@ -1,0 +1,23 @@
+#include "Image.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+TImage::TImage(int width, int height, QWidget* parent)
+    : QWidget(parent), Bitmap(width, height, QImage::Format_RGB32) {
+  Bitmap.fill(palette().color(QPalette::Base));
+  setFixedSize(width, height);
+  setAttribute(Qt::WA_StaticContents);
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect dirty = event->rect();
+  painter.drawImage(dirty, Bitmap, dirty);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  emit MouseUp(event->button(), event->modifiers(), at.x(), at.y());
+}

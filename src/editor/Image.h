@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "Canvas.h"
+
+// A picture control: a retained bitmap that only its canvas changes; the widget
+// copies it to the screen and reports mouse-button releases in image pixels.
+class TImage : public QWidget {
+  Q_OBJECT
+
+ public:
+  TImage(int width, int height, QWidget* parent = nullptr);
+
+  TCanvas& Canvas() { return ImageCanvas; }
+  const QImage& Picture() const { return Bitmap; }
+
+ signals:
+  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QImage Bitmap;
+  TCanvas ImageCanvas{Bitmap};
+};

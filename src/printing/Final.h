@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <stdexcept>
+#include <string>
+
+#include "Pages.h"
+#include "Spooler.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// Where the test print finds the saved font and the codes it defines.
+class TTestPrintSource {
+ public:
+  virtual ~TTestPrintSource() = default;
+  virtual std::string TestPrintFileName() const = 0;
+  virtual int TestPrintFirstCode() const = 0;
+  virtual int TestPrintLastCode() const = 0;
+};
+
+// A file that could not be opened or read.
+class EFOpenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// No printer to send the test line to.
+class ENoPrinterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The final page: finish, go back, or print a test line of the new characters.
+class TfrmFinal : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandlerGuard guard = {},
+            QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QFrame* Bevel1;
+  QPushButton* bOk;
+  QPushButton* bPrint;
+  QPushButton* Button1;
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void bPrintClick();
+
+  const TTestPrintSource& Source;
+  TSpooler& Spooler;
+  THandlerGuard Guard;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The document description a job starts with.
+struct TDocInfo1 {
+  std::string DocName;
+  std::string OutputFile;  // empty: none
+  std::string Datatype;
+};
+
+// The printers the system knows, and which of them is current (-1: none).
+struct TPrinterList {
+  std::vector<std::string> Printers;
+  int PrinterIndex = -1;
+};
+
+// The print spooler's operations for one raw job. Each reports success; a
+// handle names the printer that OpenPrinter opened.
+class TSpooler {
+ public:
+  using THandle = std::uintptr_t;
+
+  virtual ~TSpooler() = default;
+
+  virtual bool OpenPrinter(const std::string& printerName, THandle& handle) = 0;
+  // Returns the job's identifier, 0 on failure.
+  virtual std::uint32_t StartDocPrinter(THandle handle, const TDocInfo1& docInfo) = 0;
+  virtual bool StartPagePrinter(THandle handle) = 0;
+  virtual bool WritePrinter(THandle handle, const void* data, std::size_t count,
+                            std::size_t& written) = 0;
+  virtual bool EndPagePrinter(THandle handle) = 0;
+  virtual bool EndDocPrinter(THandle handle) = 0;
+  virtual bool ClosePrinter(THandle handle) = 0;
+
+  // Read at the moment of printing.
+  virtual TPrinterList GetPrinterList() = 0;
+};

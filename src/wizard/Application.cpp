@@ -1,0 +1,55 @@
+#include "Application.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+
+// Called inside a catch block: shows what was caught.
+void ShowCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ShowErrorMessage(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowErrorMessage("Неизвестная ошибка");
+  }
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("dotfont");
+  // The page layouts are measured for an 11-pixel (8 point at 96 dpi) font;
+  // keep the desktop's family but that size, so that every text fits.
+  QFont uiFont = font();
+  uiFont.setPixelSize(11);
+  setFont(uiFont);
+  // The setup page ends the program when it closes; hiding it for a pass or
+  // closing a modal page must not.
+  setQuitOnLastWindowClosed(false);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+    return false;
+  }
+}
+
+void TApplication::RunGuarded(const std::function<void()>& handler) {
+  // Handlers are called from inside the toolkit, which is not built to pass
+  // exceptions on: catch them here rather than in notify().
+  try {
+    handler();
+  } catch (...) {
+    ShowCurrentException();
+  }
+}
+
+void ShowErrorMessage(const QString& message) {
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+}

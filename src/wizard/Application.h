@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+// The application object: the one place where a failure of an event handler
+// is shown to the user, after which the event loop goes on.
+class TApplication : public QApplication {
+ public:
+  TApplication(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Runs a page's event handler; what it raises is shown, not propagated.
+  static void RunGuarded(const std::function<void()>& handler);
+};
+
+// Shows a failure message in a message box over the active window.
+void ShowErrorMessage(const QString& message);

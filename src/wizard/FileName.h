@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+
+#include "Final.h"
+#include "Pages.h"
+#include "SpinEdit.h"
+#include "Symbol.h"
+#include "SymbolList.h"
+#include "WizardPass.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The setup page and main window: the file name, the code range and the
+// header commands; its Next button runs a wizard pass.
+class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSource {
+  Q_OBJECT
+
+ public:
+  explicit TfrmFileName(THandlerGuard guard = {}, QWidget* parent = nullptr);
+
+  // The pages the wizard pass shows; both outlive this page's passes.
+  void SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage);
+
+  TPassInputs PassInputs() const;
+
+  std::string TestPrintFileName() const override;
+  int TestPrintFirstCode() const override;
+  int TestPrintLastCode() const override;
+
+  QLabel* Label1;
+  QFrame* Bevel1;
+  QLabel* Label2;
+  QLineEdit* editFileName;
+  QLabel* Label3;
+  TSpinEdit* seditFirstCode;
+  QLabel* Label4;
+  TSpinEdit* seditLastCode;
+  QGroupBox* GroupBox1;
+  QCheckBox* cb1;
+  QCheckBox* cb5;
+  QCheckBox* cb2;
+  QCheckBox* cb3;
+  QCheckBox* cb4;
+  QPushButton* bOk;
+  QPushButton* bExit;
+
+  TSymbolList SymbolList;
+
+ signals:
+  // The page was closed: the application ends.
+  void Closed();
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void bOkClick();
+  void bExitClick();
+  void editFileNameChange();
+  void seditLastCodeChange();
+  void UpdateNextEnabled();
+
+  void HideSetupPage() override;
+  void ShowSetupPage() override;
+  void CloseSetupPage() override;
+  void SetCodeCaption(const std::string& caption) override;
+  void SetCurrSymbol(TESymbol& symbol) override;
+  int ShowSymbolPage() override;
+  int ShowFinalPage() override;
+  void ShowError(const std::string& message) override;
+
+  THandlerGuard Guard;
+  TfrmSymbol* frmSymbol = nullptr;
+  TfrmFinal* frmFinal = nullptr;
+};

@@ -1,0 +1,19 @@
+#include "Application.h"
+#include "CupsSpooler.h"
+#include "FileName.h"
+#include "Final.h"
+#include "Symbol.h"
+
+int main(int argc, char** argv) {
+  TApplication app(argc, argv);
+  TCupsSpooler spooler;
+
+  TfrmFileName frmFileName(TApplication::RunGuarded);
+  TfrmSymbol frmSymbol(TApplication::RunGuarded);
+  TfrmFinal frmFinal(frmFileName, spooler, TApplication::RunGuarded);
+  frmFileName.SetPages(frmSymbol, frmFinal);
+  QObject::connect(&frmFileName, &TfrmFileName::Closed, &app, &QCoreApplication::quit);
+
+  frmFileName.show();
+  return app.exec();
+}
