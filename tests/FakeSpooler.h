@@ -1,0 +1,57 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Spooler.h"
+
+// A spooler that logs its calls, keeps what was written per job, and fails
+// the operations named in FailAt.
+class TFakeSpooler : public TSpooler {
+ public:
+  struct Job {
+    std::string DocName;
+    std::string Datatype;
+    std::string Data;
+  };
+
+  TPrinterList List{{"Epson LX-300 on LPT1:"}, 0};
+  std::set<std::string> FailAt;
+  bool ShortWrite = false;
+  std::vector<std::string> Calls;
+  std::vector<std::string> Opened;
+  std::vector<Job> Jobs;
+
+  bool OpenPrinter(const std::string& name, THandle& handle) override {
+    Calls.push_back("Open");
+    Opened.push_back(name);
+    handle = 42;
+    return !FailAt.count("Open");
+  }
+  std::uint32_t StartDocPrinter(THandle handle, const TDocInfo1& doc) override {
+    Calls.push_back("StartDoc");
+    if (handle != 42 || FailAt.count("StartDoc")) return 0;
+    Jobs.push_back({doc.DocName, doc.Datatype, {}});
+    return static_cast<std::uint32_t>(Jobs.size());
+  }
+  bool StartPagePrinter(THandle) override { return Step("StartPage"); }
+  bool WritePrinter(THandle, const void* data, std::size_t count, std::size_t& written) override {
+    Calls.push_back("Write");
+    written = 0;
+    if (FailAt.count("Write")) return false;
+    written = ShortWrite ? count - 1 : count;
+    Jobs.back().Data.append(static_cast<const char*>(data), written);
+    return true;
+  }
+  bool EndPagePrinter(THandle) override { return Step("EndPage"); }
+  bool EndDocPrinter(THandle) override { return Step("EndDoc"); }
+  bool ClosePrinter(THandle) override { return Step("Close"); }
+  TPrinterList GetPrinterList() override { return List; }
+
+ private:
+  bool Step(const std::string& name) {
+    Calls.push_back(name);
+    return !FailAt.count(name);
+  }
+};
