@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "Symbol.h"
+#include "WizardUi.h"
+
+namespace {
+
+const QColor Red(255, 0, 0);
+
+class DotGrid : public ::testing::Test {
+ protected:
+  DotGrid() { Page.SetCurrSymbol(Record); }
+
+  QColor Pixel(int x, int y) const { return Page.imageSymbol->Picture().pixelColor(x, y); }
+  QColor Window() const { return Page.palette().color(QPalette::Base); }
+  QImage Picture() const { return Page.imageSymbol->Picture(); }
+
+  void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(Page.imageSymbol, button, Qt::NoModifier, QPoint(x, y));
+  }
+  // Pressed inside the picture, released at (x, y).
+  void DragOutTo(int x, int y) {
+    QTest::mousePress(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+    QTest::mouseRelease(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  }
+  // The picture that binding a record with these dots gives on a page bound
+  // `binds` times. The clearing rectangle's outline takes the pen's colour:
+  // black on a new page, red after the first grid, and only the bottom-right
+  // corner pixel keeps it.
+  static QImage Painted(std::initializer_list<std::pair<int, int>> dots, int binds = 1) {
+    TESymbol other(65);
+    for (auto [c, r] : dots) other.Dots[c - 1][r - 1] = 1;
+    TfrmSymbol page;
+    for (int i = 0; i < binds; ++i) page.SetCurrSymbol(other);
+    return page.imageSymbol->Picture();
+  }
+  bool Set(int c, int r) const { return Record.Dots[c - 1][r - 1] == 1; }
+
+  TESymbol Record{65};
+  TfrmSymbol Page;
+};
+
+TEST_F(DotGrid, EmptyGridHasRedLinesEvery20PixelsOnTheWindowColour) {
+  EXPECT_EQ(Picture().size(), QSize(121, 161));
+  for (int x = 0; x <= 120; x += 20) {
+    for (int y : {0, 7, 80, 159}) EXPECT_EQ(Pixel(x, y), Red) << x << "," << y;
+  }
+  for (int y = 0; y <= 160; y += 20) {
+    for (int x : {3, 50, 119}) EXPECT_EQ(Pixel(x, y), Red) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{10, 10}, {1, 1}, {119, 159}, {59, 99}, {61, 141}}) {
+    EXPECT_EQ(Pixel(x, y), Window()) << x << "," << y;
+  }
+}
+
+TEST_F(DotGrid, ReleaseSetsTheDotUnderItAsARedCircle) {
+  Release(30, 70);  // column 3, band 4 from the top: row 5
+  EXPECT_TRUE(Set(3, 5));
+  // The circle fills the box 20..39 x 60..79 and leaves its corners.
+  for (auto [x, y] : {std::pair{30, 70}, {21, 70}, {39, 70}, {30, 61}, {30, 79}}) {
+    EXPECT_EQ(Pixel(x, y), Red) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{22, 62}, {38, 78}, {30, 81}, {41, 70}}) {
+    EXPECT_EQ(Pixel(x, y), Window()) << x << "," << y;
+  }
+}
+
+TEST_F(DotGrid, SecondReleaseAtTheSamePointRestoresThePicture) {
+  Release(70, 30);
+  const QImage before = Picture();
+  Release(40, 50);
+  EXPECT_TRUE(Set(4, 6));
+  EXPECT_NE(Picture(), before);
+  Release(40, 50);
+  EXPECT_FALSE(Set(4, 6));
+  EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(DotGrid, ClearingADotLeavesItsNeighboursWhole) {
+  Release(40, 70);
+  Release(50, 70);
+  Release(60, 70);
+  Release(50, 70);
+  EXPECT_TRUE(Set(4, 5) && !Set(5, 5) && Set(6, 5));
+  EXPECT_EQ(Picture(), Painted({{4, 5}, {6, 5}}));
+}
+
+TEST_F(DotGrid, ColumnZonesAtTheEdgesAndAnyButton) {
+  Release(118, 150);
+  EXPECT_TRUE(Set(11, 1));
+  Release(4, 0);
+  EXPECT_TRUE(Set(1, 8));
+  Release(120, 5, Qt::RightButton);
+  EXPECT_TRUE(Set(11, 8));
+  Release(14, 30, Qt::MiddleButton);
+  EXPECT_TRUE(Set(1, 7));
+  Release(15, 30, Qt::RightButton);
+  EXPECT_TRUE(Set(2, 7));
+  EXPECT_EQ(Picture(), Painted({{11, 1}, {1, 8}, {11, 8}, {1, 7}, {2, 7}}));
+}
+
+TEST_F(DotGrid, ReleasesThatNameNoDotChangeNothing) {
+  Release(60, 80);
+  const QImage before = Picture();
+  const TESymbol saved = Record;
+  Release(60, 160);  // the bottom pixel row
+  for (auto [x, y] : {std::pair{-3, 50}, {121, 50}, {50, -1}, {50, 170}, {-30, -30}}) {
+    DragOutTo(x, y);
+  }
+  EXPECT_EQ(Record.Dots, saved.Dots);
+  EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(DotGrid, BindingShowsTheRecordsOwnDots) {
+  Release(10, 10);
+  Release(110, 150);
+  TESymbol fresh(66);
+  Page.SetCurrSymbol(fresh);
+  EXPECT_EQ(Picture(), Painted({}, 2));
+  Page.SetCurrSymbol(Record);
+  EXPECT_EQ(Picture(), Painted({{1, 8}, {11, 1}}, 3));
+}
+
+using DrawingPass = TWizardUi;
+
+TEST_F(DrawingPass, DotsDrawnWithTheMouseReachTheFile) {
+  TypeInto(frmFileName.seditFirstCode, "65");
+  TypeInto(frmFileName.seditLastCode, "66");
+  auto click = [](TfrmSymbol* page, int x, int y) {
+    QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  };
+  Script
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        click(page, 10, 10);   // column 1, row 8
+        click(page, 60, 150);  // column 6, row 1
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        click(page, 118, 70);  // column 11, row 5
+        page->Button1->click();
+      })
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        EXPECT_EQ(page->imageSymbol->Picture().pixelColor(10, 10), Red) << "drawing kept";
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
+  frmFileName.bOk->click();
+  const std::string file = ReadFileBytes(FontFile);
+  ASSERT_EQ(file.size(), 16u + 2 + 24);
+  EXPECT_EQ(file.substr(18), Bytes({0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
+                                    0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
+}
+
+}  // namespace
