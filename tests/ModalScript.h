@@ -34,6 +34,8 @@ class TModalScript {
   }
 
   bool Done() const { return Steps.empty(); }
+  // Drops the steps still waiting: what they waited for did not come.
+  void Clear() { Steps.clear(); }
 
  private:
   void Poll() {
