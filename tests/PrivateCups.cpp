@@ -1,0 +1,216 @@
+#include "PrivateCups.h"
+
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+const char* const Cupsd = "/usr/sbin/cupsd";
+
+int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> merged;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [k, v] : env) merged[k] = v;
+  std::vector<std::string> envStrings;
+  for (const auto& [k, v] : merged) envStrings.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = argv;
+  std::vector<char*> argp;
+  for (auto& a : args) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0) return -1;
+  return pid;
+}
+
+bool CanConnect(const std::string& socketPath) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, socketPath.c_str(), sizeof(addr.sun_path) - 1);
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& argv,
+               const std::map<std::string, std::string>& env) {
+  const int pid = Spawn(argv, env);
+  if (pid < 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const auto end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end - start);
+    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool TPrivateCups::Available() {
+  return HaveProgram(Cupsd) && HaveProgram("lpadmin") &&
+         ::access("/usr/lib/cups/backend/socket", X_OK) == 0;
+}
+
+std::string TPrivateCups::Home() {
+  // The CUPS library reads HOME once per thread, so every scheduler of this
+  // process shares one private home.
+  static const TTempDir home;
+  return home.Path.string();
+}
+
+TPrivateCups::TPrivateCups() {
+  const std::string d = Dir.Path.string();
+  // Backends run as another user and must reach the spooled files.
+  std::filesystem::permissions(Dir.Path, std::filesystem::perms(0755));
+  for (const char* sub : {"conf", "spool", "cache", "state", "tmp", "log"}) {
+    std::filesystem::create_directory(Dir.Path / sub);
+  }
+  Socket = d + "/cups.sock";
+  std::ofstream(d + "/conf/cupsd.conf") << "Listen " << Socket << "\n"
+                                        << "Browsing No\n"
+                                        << "WebInterface No\n"
+                                        << "LogLevel warn\n"
+                                        << "PreserveJobHistory Yes\n"
+                                        << "<Location />\n  Order allow,deny\n  Allow all\n"
+                                        << "</Location>\n"
+                                        << "<Policy default>\n  <Limit All>\n"
+                                        << "    Order deny,allow\n  </Limit>\n</Policy>\n";
+  std::ofstream(d + "/conf/cups-files.conf") << "ServerRoot " << d << "/conf\n"
+                                             << "RequestRoot " << d << "/spool\n"
+                                             << "CacheDir " << d << "/cache\n"
+                                             << "StateDir " << d << "/state\n"
+                                             << "TempDir " << d << "/tmp\n"
+                                             << "ErrorLog " << d << "/log/error_log\n"
+                                             << "AccessLog " << d << "/log/access_log\n"
+                                             << "PageLog " << d << "/log/page_log\n"
+                                             << "ServerBin /usr/lib/cups\n"
+                                             << "DataDir /usr/share/cups\n";
+  Pid = Spawn({Cupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s", d + "/conf/cups-files.conf"}, {});
+  if (Pid < 0) throw std::runtime_error("cannot start cupsd");
+  for (int i = 0; i < 200 && !CanConnect(Socket); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!CanConnect(Socket)) throw std::runtime_error("cupsd did not come up; see " + d + "/log");
+
+  // This process's CUPS calls go to the private scheduler from now on; a
+  // private HOME keeps the user's own lpoptions out.
+  for (const auto& [k, v] : ClientEnv()) ::setenv(k.c_str(), v.c_str(), 1);
+  cupsSetServer(nullptr);
+}
+
+TPrivateCups::~TPrivateCups() {
+  if (Pid > 0) {
+    ::kill(Pid, SIGTERM);
+    ::waitpid(Pid, nullptr, 0);
+  }
+}
+
+std::map<std::string, std::string> TPrivateCups::ClientEnv() const {
+  return {{"CUPS_SERVER", Socket}, {"HOME", Home()}};
+}
+
+int TPrivateCups::Admin(std::vector<std::string> args) {
+  args.insert(args.begin(), "lpadmin");
+  return RunProgram(args, ClientEnv());
+}
+
+void TPrivateCups::AddRawQueue(const std::string& name, const std::string& uri) {
+  if (Admin({"-p", name, "-E", "-v", uri}) != 0) throw std::runtime_error("lpadmin -p failed");
+}
+
+void TPrivateCups::SetDefault(const std::string& name) {
+  if (Admin({"-d", name}) != 0) throw std::runtime_error("lpadmin -d failed");
+}
+
+std::vector<std::string> TPrivateCups::JobTitles() const {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  std::vector<std::string> titles;
+  for (int i = 0; i < count; ++i)
+    titles.push_back(std::string(jobs[i].dest) + ": " + jobs[i].title);
+  cupsFreeJobs(count, jobs);
+  return titles;
+}
+
+TSocketPrinter::TSocketPrinter() {
+  ListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t len = sizeof(addr);
+  if (::bind(ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::listen(ListenFd, 4) != 0 ||
+      ::getsockname(ListenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    throw std::runtime_error("cannot listen on 127.0.0.1");
+  }
+  ListenPort = ntohs(addr.sin_port);
+  Server = std::thread([this] { Serve(); });
+}
+
+TSocketPrinter::~TSocketPrinter() {
+  ::shutdown(ListenFd, SHUT_RDWR);
+  Server.join();
+  ::close(ListenFd);
+}
+
+void TSocketPrinter::Serve() {
+  for (;;) {
+    pollfd p{ListenFd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 100);
+    if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
+    if (ready == 0) continue;
+    const int fd = ::accept(ListenFd, nullptr, nullptr);
+    if (fd < 0) return;
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof(buffer))) > 0) bytes.append(buffer, n);
+    ::close(fd);
+    std::lock_guard<std::mutex> guard(Lock);
+    Received.push_back(std::move(bytes));
+    Changed.notify_all();
+  }
+}
+
+std::vector<std::string> TSocketPrinter::WaitForJobs(std::size_t count, int timeoutSeconds) {
+  std::unique_lock<std::mutex> guard(Lock);
+  Changed.wait_for(guard, std::chrono::seconds(timeoutSeconds),
+                   [&] { return Received.size() >= count; });
+  return Received;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+
+// Runs a program and waits for it; returns its exit status (-1 when it could not run).
+int RunProgram(const std::vector<std::string>& argv,
+               const std::map<std::string, std::string>& env = {});
+
+// Whether a program can be found on PATH or at an absolute path.
+bool HaveProgram(const std::string& name);
+
+// A CUPS scheduler of the test's own: its configuration, spool and socket live
+// in a private directory, and this process's CUPS clients are pointed at it.
+// Nothing of the system's CUPS is touched.
+class TPrivateCups {
+ public:
+  TPrivateCups();
+  ~TPrivateCups();
+  TPrivateCups(const TPrivateCups&) = delete;
+  TPrivateCups& operator=(const TPrivateCups&) = delete;
+
+  // A raw queue (no driver) whose device is the given URI, e.g. socket://127.0.0.1:9100.
+  void AddRawQueue(const std::string& name, const std::string& uri);
+  void SetDefault(const std::string& name);
+  // The environment a child process needs to use this scheduler.
+  std::map<std::string, std::string> ClientEnv() const;
+  // "name: title" of every job the scheduler kept.
+  std::vector<std::string> JobTitles() const;
+
+  static bool Available();
+  // The private home directory that the clients of every scheduler here use.
+  static std::string Home();
+
+ private:
+  int Admin(std::vector<std::string> args);
+
+  TTempDir Dir;
+  std::string Socket;
+  int Pid = -1;
+};
+
+// A network printer's AppSocket (JetDirect) port on 127.0.0.1: it keeps every
+// connection's bytes.
+class TSocketPrinter {
+ public:
+  TSocketPrinter();
+  ~TSocketPrinter();
+  TSocketPrinter(const TSocketPrinter&) = delete;
+  TSocketPrinter& operator=(const TSocketPrinter&) = delete;
+
+  int Port() const { return ListenPort; }
+  std::string Uri() const { return "socket://127.0.0.1:" + std::to_string(ListenPort); }
+  // Waits until `count` connections have been received in full, or the timeout.
+  std::vector<std::string> WaitForJobs(std::size_t count, int timeoutSeconds = 30);
+
+ private:
+  void Serve();
+
+  int ListenFd = -1;
+  int ListenPort = 0;
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<std::string> Received;
+  std::thread Server;
+};
