@@ -23,7 +23,8 @@ namespace {
 
 const char* const Cupsd = "/usr/sbin/cupsd";
 
-int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+          const std::string& cwd = "") {
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
@@ -40,9 +41,13 @@ int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std:
   std::vector<char*> argp;
   for (auto& a : args) argp.push_back(a.data());
   argp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (!cwd.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = -1;
-  if (::posix_spawnp(&pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0) return -1;
-  return pid;
+  const int error = ::posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
 }
 
 bool CanConnect(const std::string& socketPath) {
@@ -56,6 +61,11 @@ bool CanConnect(const std::string& socketPath) {
 }
 
 }  // namespace
+
+int StartProgram(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env, const std::string& cwd) {
+  return Spawn(argv, env, cwd);
+}
 
 int RunProgram(const std::vector<std::string>& argv,
                const std::map<std::string, std::string>& env) {

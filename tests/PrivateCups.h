@@ -14,6 +14,10 @@
 int RunProgram(const std::vector<std::string>& argv,
                const std::map<std::string, std::string>& env = {});
 
+// Starts a program in the background; returns its pid, or -1.
+int StartProgram(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env, const std::string& cwd);
+
 // Whether a program can be found on PATH or at an absolute path.
 bool HaveProgram(const std::string& name);
 

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "PrivateCups.h"
+#include "TempDir.h"
+
+// The real dotfont executable in a real X server, driven with xdotool as a
+// user would, printing through a private CUPS scheduler to a listening port.
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Output of a command run through the shell, without its trailing newline.
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+    ::pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+class TXServer {
+ public:
+  TXServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    Pid = StartProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                        "-nolisten", "tcp"},
+                       {}, "");
+    ::close(fds[1]);
+    char buffer[16] = {};
+    const ssize_t n = ::read(fds[0], buffer, sizeof(buffer) - 1);
+    ::close(fds[0]);
+    if (Pid < 0 || n <= 0) throw std::runtime_error("Xvfb did not start");
+    Display = ":" + std::string(buffer, static_cast<std::size_t>(n - 1));
+  }
+  ~TXServer() {
+    ::kill(Pid, SIGTERM);
+    ::waitpid(Pid, nullptr, 0);
+  }
+  std::string Display;
+
+ private:
+  int Pid = -1;
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TPrivateCups::Available() || !HaveProgram("Xvfb") || !HaveProgram("xdotool")) {
+      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+        FAIL() << "Xvfb, xdotool or CUPS is missing";
+      }
+      GTEST_SKIP() << "Xvfb, xdotool or CUPS is not installed";
+    }
+    X = std::make_unique<TXServer>();
+    Cups = std::make_unique<TPrivateCups>();
+    Printer = std::make_unique<TSocketPrinter>();
+    Cups->AddRawQueue("lx300", Printer->Uri());
+    Cups->SetDefault("lx300");
+    ::setenv("DISPLAY", X->Display.c_str(), 1);
+
+    auto env = Cups->ClientEnv();
+    env["DISPLAY"] = X->Display;
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
+    Pid = StartProgram({DOTFONT_EXE}, env, Dir.Path.string());
+    ASSERT_GT(Pid, 0);
+  }
+
+  void TearDown() override {
+    if (Pid > 0 && !Exited(0s)) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, nullptr, 0);
+    }
+  }
+
+  // Waits for a visible window with this title and gives it the keyboard.
+  std::string Window(const std::string& title) {
+    const std::string id =
+        Capture("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
+    EXPECT_FALSE(id.empty()) << "no window " << title;
+    Xdo("windowfocus --sync " + id);
+    std::this_thread::sleep_for(300ms);  // let the page settle before input
+    return id;
+  }
+  void Xdo(const std::string& args) {
+    EXPECT_EQ(std::system(("timeout 20 xdotool " + args).c_str()), 0) << args;
+  }
+  // Clicks at client coordinates; without a window manager there is no frame.
+  void Click(const std::string& window, int x, int y) {
+    Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+        " click 1");
+    std::this_thread::sleep_for(100ms);
+  }
+  // Clicks a dot of the drawing page's picture (at 144,96 in the page).
+  void ClickDot(const std::string& window, int x, int y) { Click(window, 144 + x, 96 + y); }
+
+  bool Exited(std::chrono::seconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+      int status = 0;
+      if (::waitpid(Pid, &status, WNOHANG) == Pid) {
+        ExitStatus = status;
+        Pid = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+
+  TTempDir Dir;
+  std::unique_ptr<TXServer> X;
+  std::unique_ptr<TPrivateCups> Cups;
+  std::unique_ptr<TSocketPrinter> Printer;
+  int Pid = -1;
+  int ExitStatus = -1;
+};
+
+TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
+  const std::string setup = Window("Подготовка к созданию шрифта");
+  Xdo("key Tab ctrl+a");
+  Xdo("type 65");
+  Xdo("key Tab ctrl+a");
+  Xdo("type 66");
+  Xdo("key Return");
+
+  std::string page = Window("Прорисовка символа");
+  ClickDot(page, 10, 10);   // column 1, row 8
+  ClickDot(page, 60, 150);  // column 6, row 1
+  Xdo("key Return");
+  std::this_thread::sleep_for(500ms);
+  page = Window("Прорисовка символа");
+  ClickDot(page, 118, 70);  // column 11, row 5
+  Xdo("key Return");
+
+  const std::string final = Window("Создание шрифта завершено");
+  const std::string file = ReadFileBytes(Dir / "MyFont.fnt");
+  EXPECT_EQ(file, Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25, 0x01, 0x1B,
+                         0x36, 0x1B, 0x26, 0x00, 65,   66,                                     //
+                         0x87, 0x80, 0,    0,    0,    0,    0x01, 0,    0,    0,    0,    0,  //
+                         0x6B, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x10}));
+
+  Click(final, 96 + 96, 104 + 12);  // "Напечатать пробную строку"
+  const auto jobs = Printer->WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0], file + "AB\r\n\r\n");
+  EXPECT_EQ(Cups->JobTitles(), std::vector<std::string>{"lx300: Пробная строка"});
+
+  Xdo("key Escape");  // Finish
+  ASSERT_TRUE(Exited(10s)) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
+}
+
+}  // namespace
