@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <algorithm>
 
 namespace {
@@ -83,6 +84,13 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
 }
 
 void TfrmSymbol::reject() { done(mrCancel); }
+
+void TfrmSymbol::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Each character starts with Next focused, so that Enter moves on; a late
+  // window activation must not leave the focus on Exit.
+  bOk->setFocus(Qt::OtherFocusReason);
+}
 
 void TfrmSymbol::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

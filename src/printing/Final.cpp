@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -68,6 +69,12 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
 }
 
 void TfrmFinal::reject() { done(mrCancel); }
+
+void TfrmFinal::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Start on Finish (the first control) every time the page is shown.
+  bOk->setFocus(Qt::OtherFocusReason);
+}
 
 void TfrmFinal::keyPressEvent(QKeyEvent* event) {
   // Esc finishes, as the Finish button does; there is no default button for Enter.

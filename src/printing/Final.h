@@ -51,6 +51,7 @@ class TfrmFinal : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void bPrintClick();
