@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -122,6 +123,29 @@ TEST_F(DotGrid, BindingShowsTheRecordsOwnDots) {
   EXPECT_EQ(Picture(), Painted({}, 2));
   Page.SetCurrSymbol(Record);
   EXPECT_EQ(Picture(), Painted({{1, 8}, {11, 1}}, 3));
+}
+
+// Records the regions the picture is asked to repaint.
+class TPaintSpy : public QObject {
+ public:
+  QRegion Painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+TEST_F(DotGrid, ToggleRepaintsOnlyTheDotAndItsRowNeighbours) {
+  Page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
+  TPaintSpy spy;
+  Page.imageSymbol->installEventFilter(&spy);
+  QTest::qWait(20);
+  spy.Painted = QRegion();
+  Release(50, 70);  // column 5, row 5: its box is 40..59 x 60..79
+  QTRY_VERIFY(!spy.Painted.isEmpty());
+  EXPECT_EQ(spy.Painted.boundingRect(), QRect(30, 60, 40, 20));
+  Page.imageSymbol->removeEventFilter(&spy);
 }
 
 using DrawingPass = TWizardUi;
