@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <thread>
 
 #include "PrivateCups.h"
@@ -86,14 +87,23 @@ class EndToEnd : public ::testing::Test {
     }
   }
 
-  // Waits for a visible window with this title and gives it the keyboard.
+  // Waits for a visible window of the program with this title and gives it
+  // the keyboard. Titles are compared here, byte for byte: xdotool's own
+  // --name matching depends on the locale.
   std::string Window(const std::string& title) {
-    const std::string id =
-        Capture("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$'");
-    EXPECT_FALSE(id.empty()) << "no window " << title;
-    Xdo("windowfocus --sync " + id);
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    std::string found;
+    while (found.empty() && std::chrono::steady_clock::now() < end) {
+      std::istringstream ids(Capture("xdotool search --onlyvisible --class dotfont"));
+      for (std::string id; found.empty() && std::getline(ids, id);) {
+        if (Capture("xdotool getwindowname " + id) == title) found = id;
+      }
+      if (found.empty()) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_FALSE(found.empty()) << "no window " << title;
+    Xdo("windowfocus --sync " + found);
     std::this_thread::sleep_for(300ms);  // let the page settle before input
-    return id;
+    return found;
   }
   void Xdo(const std::string& args) {
     EXPECT_EQ(std::system(("timeout 20 xdotool " + args).c_str()), 0) << args;
