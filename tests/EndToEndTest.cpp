@@ -40,11 +40,13 @@ class TXServer {
                         "-nolisten", "tcp"},
                        {}, "");
     ::close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = ::read(fds[0], buffer, sizeof(buffer) - 1);
+    // Xvfb writes the display number and a newline, possibly in pieces.
+    std::string number;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    if (Pid < 0 || n <= 0) throw std::runtime_error("Xvfb did not start");
-    Display = ":" + std::string(buffer, static_cast<std::size_t>(n - 1));
+    if (Pid < 0 || number.empty()) throw std::runtime_error("Xvfb did not start");
+    Display = ":" + number;
   }
   ~TXServer() {
     ::kill(Pid, SIGTERM);
