@@ -33,7 +33,6 @@ class TModalScript {
     return *this;
   }
 
-  bool Done() const { return Steps.empty(); }
   // Drops the steps still waiting: what they waited for did not come.
   void Clear() { Steps.clear(); }
 

@@ -19,12 +19,8 @@
 
 extern char** environ;
 
-namespace {
-
-const char* const Cupsd = "/usr/sbin/cupsd";
-
-int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-          const std::string& cwd = "") {
+int StartProgram(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env, const std::string& cwd) {
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
@@ -50,6 +46,10 @@ int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std:
   return error == 0 ? pid : -1;
 }
 
+namespace {
+
+const char* const Cupsd = "/usr/sbin/cupsd";
+
 bool CanConnect(const std::string& socketPath) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
@@ -62,14 +62,9 @@ bool CanConnect(const std::string& socketPath) {
 
 }  // namespace
 
-int StartProgram(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& env, const std::string& cwd) {
-  return Spawn(argv, env, cwd);
-}
-
 int RunProgram(const std::vector<std::string>& argv,
                const std::map<std::string, std::string>& env) {
-  const int pid = Spawn(argv, env);
+  const int pid = StartProgram(argv, env, "");
   if (pid < 0) return -1;
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -130,7 +125,8 @@ TPrivateCups::TPrivateCups() {
                                              << "PageLog " << d << "/log/page_log\n"
                                              << "ServerBin /usr/lib/cups\n"
                                              << "DataDir /usr/share/cups\n";
-  Pid = Spawn({Cupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s", d + "/conf/cups-files.conf"}, {});
+  Pid = StartProgram({Cupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s", d + "/conf/cups-files.conf"},
+                     {}, "");
   if (Pid < 0) throw std::runtime_error("cannot start cupsd");
   for (int i = 0; i < 200 && !CanConnect(Socket); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

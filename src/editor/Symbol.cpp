@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -83,6 +82,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
+// Esc and the close box both end the page as Exit does.
 void TfrmSymbol::reject() { done(mrCancel); }
 
 void TfrmSymbol::showEvent(QShowEvent* event) {
@@ -90,14 +90,6 @@ void TfrmSymbol::showEvent(QShowEvent* event) {
   // Each character starts with Next focused, so that Enter moves on; a late
   // window activation must not leave the focus on Exit.
   bOk->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmSymbol::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    bExit->click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 QColor TfrmSymbol::WindowColor() const { return palette().color(QPalette::Base); }

@@ -35,7 +35,7 @@ bool TCupsSpooler::OpenPrinter(const std::string& printerName, THandle& handle) 
   if (dest == nullptr) return false;
   cupsFreeDests(1, dest);
   handle = NextHandle++;
-  Printers[handle] = TOpenPrinter{name, instance, {}, 0, false, false};
+  Printers[handle] = TOpenPrinter{name, {}, 0, false, false};
   return true;
 }
 

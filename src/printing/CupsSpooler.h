@@ -26,7 +26,6 @@ class TCupsSpooler : public TSpooler {
  private:
   struct TOpenPrinter {
     std::string Name;
-    std::string Instance;
     std::string DocName;
     int JobId = 0;
     bool DocumentStarted = false;

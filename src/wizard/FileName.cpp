@@ -135,8 +135,6 @@ void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
 void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
 
 void TfrmFileName::bOkClick() {
-  // The spin edits' typed text counts even when Enter comes before it is committed.
-  UpdateNextEnabled();
   if (!bOk->isEnabled() || frmSymbol == nullptr || frmFinal == nullptr) return;
   RunWizardPass(*this, SymbolList, PassInputs());
 }

@@ -6,10 +6,9 @@
 TSpinEdit::TSpinEdit(int minimum, int maximum, int value, QWidget* parent) : QSpinBox(parent) {
   setRange(minimum, maximum);
   setValue(value);
-  setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
-int TSpinEdit::Interpret(const QString& text) const {
+int TSpinEdit::valueFromText(const QString& text) const {
   static const QRegularExpression number(R"(^\s*([+-]?)(\d+)\s*$)");
   const QRegularExpressionMatch m = number.match(text);
   if (!m.hasMatch()) return minimum();
@@ -26,5 +25,3 @@ QValidator::State TSpinEdit::validate(QString& text, int&) const {
   static const QRegularExpression allowed(R"(^[\s+\-\d]*$)");
   return allowed.match(text).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
 }
-
-int TSpinEdit::valueFromText(const QString& text) const { return Interpret(text); }

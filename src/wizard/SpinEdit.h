@@ -11,9 +11,6 @@ class TSpinEdit : public QSpinBox {
  public:
   TSpinEdit(int minimum, int maximum, int value, QWidget* parent = nullptr);
 
-  // The value that text stands for.
-  int Interpret(const QString& text) const;
-
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
   int valueFromText(const QString& text) const override;
