@@ -19,6 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+struct QPointXY {
+  int X, Y;
+};
+
 // Output of a command run through the shell, without its trailing newline.
 std::string Capture(const std::string& command) {
   std::string out;
@@ -116,8 +120,33 @@ class EndToEnd : public ::testing::Test {
         " click 1");
     std::this_thread::sleep_for(100ms);
   }
-  // Clicks a dot of the drawing page's picture (at 144,96 in the page).
-  void ClickDot(const std::string& window, int x, int y) { Click(window, 144 + x, 96 + y); }
+  // Where the dot grid's picture is in the drawing page: its top-left corner is
+  // the first pure red pixel of a blank grid. The page's layout depends on the font.
+  QPointXY GridOrigin(const std::string& window) {
+    const std::string shot = Dir / "window.ppm";
+    EXPECT_EQ(std::system(("import -window " + window + " -depth 8 " + shot).c_str()), 0);
+    std::istringstream in(ReadFileBytes(shot));
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    std::string pixels(static_cast<std::size_t>(width) * height * 3, '\0');
+    in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+    EXPECT_TRUE(magic == "P6" && maxValue == 255) << magic << " " << maxValue;
+    for (int i = 0; i + 2 < static_cast<int>(pixels.size()); i += 3) {
+      if (static_cast<unsigned char>(pixels[i]) == 255 && pixels[i + 1] == 0 &&
+          pixels[i + 2] == 0) {
+        return {(i / 3) % width, (i / 3) / width};
+      }
+    }
+    ADD_FAILURE() << "no grid in the drawing page";
+    return {0, 0};
+  }
+  // Clicks a dot of the drawing page's picture, at picture coordinates.
+  void ClickDot(const std::string& window, int x, int y) {
+    const QPointXY origin = GridOrigin(window);
+    Click(window, origin.X + x, origin.Y + y);
+  }
 
   bool Exited(std::chrono::seconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -158,14 +187,14 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
   ClickDot(page, 118, 70);  // column 11, row 5
   Xdo("key Return");
 
-  const std::string final = Window("Создание шрифта завершено");
+  Window("Создание шрифта завершено");
   const std::string file = ReadFileBytes(Dir / "MyFont.fnt");
   EXPECT_EQ(file, Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25, 0x01, 0x1B,
                          0x36, 0x1B, 0x26, 0x00, 65,   66,                                     //
                          0x87, 0x80, 0,    0,    0,    0,    0x01, 0,    0,    0,    0,    0,  //
                          0x6B, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x10}));
 
-  Click(final, 96 + 96, 104 + 12);  // "Напечатать пробную строку"
+  Xdo("key Tab space");  // from Finish to "Напечатать пробную строку"
   const auto jobs = Printer->WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0], file + "AB\r\n\r\n");

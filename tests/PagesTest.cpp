@@ -12,9 +12,6 @@ using Pages = TWizardUi;
 
 TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
   EXPECT_EQ(frmFileName.windowTitle(), "Подготовка к созданию шрифта");
-  EXPECT_EQ(frmFileName.size(), QSize(304, 338));
-  EXPECT_EQ(frmSymbol.size(), QSize(302, 335));
-  EXPECT_EQ(frmFinal.size(), QSize(302, 338));
   frmFileName.editFileName->setText("MyFont.fnt");
   const TPassInputs in = frmFileName.PassInputs();
   EXPECT_EQ(in.FileName, "MyFont.fnt");

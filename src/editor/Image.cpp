@@ -13,6 +13,8 @@ TImage::TImage(int width, int height, QWidget* parent)
 
 void TImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // At a display scale above 1 the dots must stay crisp, not smoothed.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRect dirty = event->rect();
   painter.drawImage(dirty, Bitmap, dirty);
 }

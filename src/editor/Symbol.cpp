@@ -1,10 +1,11 @@
 #include "Symbol.h"
 
+#include <QBoxLayout>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -14,9 +15,9 @@ const QColor clRed(255, 0, 0);
 constexpr int ImageWidth = 121;
 constexpr int ImageHeight = 161;
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, QRect geometry) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
-  button->setGeometry(geometry);
+  button->setObjectName(name);
   return button;
 }
 
@@ -26,50 +27,72 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
     : QDialog(parent), Guard(std::move(guard)) {
   setObjectName("frmSymbol");
   setWindowTitle("Прорисовка символа");
-  setFixedSize(302, 335);
 
   Label1 = new QLabel("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:", this);
-  Label1->setGeometry(16, 16, 273, 33);
+  Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   Bevel1 = new QFrame(this);
-  Bevel1->setGeometry(8, 56, 281, 9);
+  Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setFrameRect(QRect(0, 0, 281, 2));
 
   lCode = new QLabel(this);
-  lCode->setGeometry(16, 72, 89, 73);
+  lCode->setObjectName("lCode");
   lCode->setWordWrap(true);
   lCode->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QFont bold = lCode->font();
   bold.setBold(true);
   lCode->setFont(bold);
+  // Wide enough for every caption's lines, so that the page keeps its size from
+  // one character to the next; longer names wrap.
+  const QFontMetrics metrics(bold);
+  lCode->setFixedWidth(
+      std::max({metrics.horizontalAdvance("Символ: W "), metrics.horizontalAdvance("Код: 255 "),
+                metrics.horizontalAdvance("(CP866)")}));
 
   Panel1 = new QFrame(this);
-  Panel1->setGeometry(120, 72, 169, 209);
+  Panel1->setObjectName("Panel1");
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
 
   imageSymbol = new TImage(ImageWidth, ImageHeight, Panel1);
-  imageSymbol->move(24, 24);
+  imageSymbol->setObjectName("imageSymbol");
+  imageSymbol->setAccessibleName("Сетка точек символа");
+  imageSymbol->setAccessibleDescription(
+      "Точки символа: 11 столбцов и 8 строк. Щелчок по точке ставит или снимает её.");
+  auto* panel = new QVBoxLayout(Panel1);
+  panel->setContentsMargins(24, 24, 24, 24);
+  panel->addWidget(imageSymbol);
 
-  bOk = MakeButton(this, "Далее >>", QRect(216, 300, 75, 25));
-  bExit = MakeButton(this, "Выход", QRect(16, 300, 75, 25));
-  Button1 = MakeButton(this, "<< Назад", QRect(128, 300, 75, 25));
+  bOk = MakeButton(this, "bOk", "Далее >>");
+  bExit = MakeButton(this, "bExit", "Выход");
+  Button1 = MakeButton(this, "Button1", "<< Назад");
   bOk->setDefault(true);
   setTabOrder(bOk, bExit);
   setTabOrder(bExit, Button1);
 
-  Label1->setObjectName("Label1");
-  Bevel1->setObjectName("Bevel1");
-  lCode->setObjectName("lCode");
-  Panel1->setObjectName("Panel1");
-  imageSymbol->setObjectName("imageSymbol");
-  bOk->setObjectName("bOk");
-  bExit->setObjectName("bExit");
-  Button1->setObjectName("Button1");
+  auto* caption = new QVBoxLayout;
+  caption->addWidget(lCode);
+  caption->addStretch();
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(caption);
+  middle->addSpacing(middle->spacing());
+  middle->addWidget(Panel1, 0, Qt::AlignTop);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bExit);
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(bOk);
+
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->addWidget(Label1);
+  page->addWidget(Bevel1);
+  page->addLayout(middle);
+  page->addSpacing(page->spacing());
+  page->addLayout(buttons);
 
   connect(bOk, &QPushButton::clicked, this, [this] { done(mrYes); });
   connect(bExit, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -78,8 +101,6 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
           [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
             RunHandler(Guard, [&] { imageSymbolMouseUp(button, shift, x, y); });
           });
-
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 // Esc and the close box both end the page as Exit does.

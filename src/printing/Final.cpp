@@ -1,10 +1,11 @@
 #include "Final.h"
 
+#include <QBoxLayout>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <cerrno>
 #include <cstring>
@@ -32,45 +33,66 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
     : QDialog(parent), Source(source), Spooler(spooler), Guard(std::move(guard)) {
   setObjectName("frmFinal");
   setWindowTitle("Создание шрифта завершено");
-  setFixedSize(302, 338);
 
-  Label1 = new QLabel(
-      "Создание шрифта завершено! Файл шрифта находится в корневом подкаталоге программы.", this);
+  Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
-  Label1->setGeometry(16, 16, 273, 33);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setTextFormat(Qt::PlainText);
+  ShowSavedFile();
 
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
-  Bevel1->setGeometry(16, 56, 273, 9);
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setFrameRect(QRect(0, 0, 273, 2));
 
   bOk = new QPushButton("Завершить", this);
   bOk->setObjectName("bOk");
-  bOk->setGeometry(216, 300, 75, 25);
   bPrint = new QPushButton("Напечатать пробную строку", this);
   bPrint->setObjectName("bPrint");
-  bPrint->setGeometry(96, 104, 193, 25);
   Button1 = new QPushButton("<< Назад", this);
   Button1->setObjectName("Button1");
-  Button1->setGeometry(128, 300, 75, 25);
   setTabOrder(bOk, bPrint);
   setTabOrder(bPrint, Button1);
+
+  auto* print = new QHBoxLayout;
+  print->addStretch();
+  print->addWidget(bPrint);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(bOk);
+
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->addWidget(Label1);
+  page->addWidget(Bevel1);
+  page->addSpacing(page->spacing());
+  page->addLayout(print);
+  page->addStretch();
+  page->addSpacing(page->spacing());
+  page->addLayout(buttons);
 
   connect(bOk, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(Button1, &QPushButton::clicked, this, [this] { done(mrNo); });
   connect(bPrint, &QPushButton::clicked, this,
           [this] { RunHandler(Guard, [this] { bPrintClick(); }); });
+}
 
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+void TfrmFinal::ShowSavedFile() {
+  // The name is relative to the current directory; show where the file really is.
+  // A zero-width space after each slash lets a long path wrap between folders.
+  QString path = QFileInfo(QString::fromStdString(Source.TestPrintFileName())).absoluteFilePath();
+  path.replace('/', QStringLiteral("/\u200B"));
+  Label1->setText("Создание шрифта завершено! Файл шрифта сохранён как " + path);
 }
 
 void TfrmFinal::reject() { done(mrCancel); }
 
 void TfrmFinal::showEvent(QShowEvent* event) {
+  ShowSavedFile();
+  // Take the new text's size before the dialog centres itself.
+  layout()->activate();
   QDialog::showEvent(event);
   // Start on Finish (the first control) every time the page is shown.
   bOk->setFocus(Qt::OtherFocusReason);

@@ -55,6 +55,7 @@ class TfrmFinal : public QDialog {
 
  private:
   void bPrintClick();
+  void ShowSavedFile();
 
   const TTestPrintSource& Source;
   TSpooler& Spooler;

@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include <QFont>
 #include <QMessageBox>
 #include <exception>
 
@@ -21,11 +20,6 @@ void ShowCurrentException() {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("dotfont");
-  // The page layouts are measured for an 11-pixel (8 point at 96 dpi) font;
-  // keep the desktop's family but that size, so that every text fits.
-  QFont uiFont = font();
-  uiFont.setPixelSize(11);
-  setFont(uiFont);
   // The setup page ends the program when it closes; hiding it for a pass or
   // closing a modal page must not.
   setQuitOnLastWindowClosed(false);

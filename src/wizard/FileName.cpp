@@ -1,30 +1,29 @@
 #include "FileName.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "Application.h"
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
-  label->setGeometry(geometry);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) {
   auto* box = new QCheckBox(text, parent);
   box->setObjectName(name);
-  box->setGeometry(geometry);
   box->setChecked(true);
   return box;
 }
@@ -35,55 +34,72 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
     : QDialog(parent), Guard(std::move(guard)) {
   setObjectName("frmFileName");
   setWindowTitle("Подготовка к созданию шрифта");
-  setFixedSize(304, 338);
 
   Label1 = MakeLabel(this, "Label1",
                      "Введите имя файла для сохранения создаваемого шрифта, коды первого и "
-                     "последнего символов и нажмите кнопку <Далее>:",
-                     QRect(16, 16, 273, 49));
+                     "последнего символов и нажмите кнопку <Далее>:");
   Label1->setWordWrap(true);
 
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
-  Bevel1->setGeometry(16, 64, 273, 9);
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setFrameRect(QRect(0, 0, 273, 2));
 
-  Label2 = MakeLabel(this, "Label2", "Имя файла:", QRect(24, 80, 60, 13));
-  Label2->adjustSize();
+  Label2 = MakeLabel(this, "Label2", "Имя файла:");
   editFileName = new QLineEdit("MyFont.fnt", this);
   editFileName->setObjectName("editFileName");
-  editFileName->setGeometry(16, 96, 273, 21);
+  Label2->setBuddy(editFileName);
 
-  Label3 = MakeLabel(this, "Label3", "Код 1-го символа:", QRect(24, 128, 92, 13));
-  Label3->adjustSize();
+  Label3 = MakeLabel(this, "Label3", "Код 1-го символа:");
   seditFirstCode = new TSpinEdit(32, 255, 128, this);
   seditFirstCode->setObjectName("seditFirstCode");
-  seditFirstCode->setGeometry(16, 144, 121, 22);
+  Label3->setBuddy(seditFirstCode);
 
-  Label4 = MakeLabel(this, "Label4", "Код посл. символа:", QRect(176, 128, 99, 13));
-  Label4->adjustSize();
+  Label4 = MakeLabel(this, "Label4", "Код посл. символа:");
   seditLastCode = new TSpinEdit(32, 255, 255, this);
   seditLastCode->setObjectName("seditLastCode");
-  seditLastCode->setGeometry(168, 144, 121, 22);
+  Label4->setBuddy(seditLastCode);
 
   GroupBox1 = new QGroupBox("Команды в заголовке файла", this);
   GroupBox1->setObjectName("GroupBox1");
-  GroupBox1->setGeometry(16, 184, 273, 89);
-  cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode", QRect(8, 16, 129, 16));
-  cb5 = MakeCheckBox(GroupBox1, "cb5", "copy ROM to RAM", QRect(152, 16, 113, 16));
-  cb2 = MakeCheckBox(GroupBox1, "cb2", "select user-defined set", QRect(8, 32, 129, 16));
-  cb3 = MakeCheckBox(GroupBox1, "cb3", "enable printing codes 128 - 159", QRect(8, 48, 177, 16));
-  cb4 = MakeCheckBox(GroupBox1, "cb4", "define user-defined character", QRect(8, 65, 177, 16));
+  cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode");
+  cb5 = MakeCheckBox(GroupBox1, "cb5", "copy ROM to RAM");
+  cb2 = MakeCheckBox(GroupBox1, "cb2", "select user-defined set");
+  cb3 = MakeCheckBox(GroupBox1, "cb3", "enable printing codes 128 - 159");
+  cb4 = MakeCheckBox(GroupBox1, "cb4", "define user-defined character");
+  auto* boxes = new QGridLayout(GroupBox1);
+  boxes->addWidget(cb1, 0, 0);
+  boxes->addWidget(cb5, 0, 1);
+  boxes->addWidget(cb2, 1, 0);
+  boxes->addWidget(cb3, 2, 0, 1, 2);
+  boxes->addWidget(cb4, 3, 0, 1, 2);
 
   bOk = new QPushButton("Далее >>", this);
   bOk->setObjectName("bOk");
-  bOk->setGeometry(216, 300, 75, 25);
   bOk->setDefault(true);
   bExit = new QPushButton("Выход", this);
   bExit->setObjectName("bExit");
-  bExit->setGeometry(128, 300, 75, 25);
+
+  auto* codes = new QGridLayout;
+  codes->addWidget(Label3, 0, 0);
+  codes->addWidget(seditFirstCode, 1, 0);
+  codes->addWidget(Label4, 0, 1);
+  codes->addWidget(seditLastCode, 1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(bExit);
+  buttons->addWidget(bOk);
+
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->addWidget(Label1);
+  page->addWidget(Bevel1);
+  page->addWidget(Label2);
+  page->addWidget(editFileName);
+  page->addLayout(codes);
+  page->addWidget(GroupBox1);
+  page->addSpacing(page->spacing());
+  page->addLayout(buttons);
 
   QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1, cb5, cb2, cb3, cb4,
                          bOk,          bExit};
@@ -101,7 +117,6 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
           guarded(&TfrmFileName::seditLastCodeChange));
 
   UpdateNextEnabled();
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 void TfrmFileName::SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage) {

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSet>
+
+#include "WizardUi.h"
+
+// Every page must show its texts whole with whatever font and display scale
+// the desktop has. CTest runs this file at scale factor 1 and 2.
+
+namespace {
+
+struct TFontSetup {
+  const char* Family;
+  int PointSize;
+};
+
+// What the user might have set: the usual desktop fonts and a large one for the eyes.
+void PrintTo(const TFontSetup& f, std::ostream* os) {
+  *os << f.Family << " " << f.PointSize << " pt";
+}
+
+const TFontSetup FontSetups[] = {{"DejaVu Sans", 9}, {"Liberation Sans", 10}, {"DejaVu Sans", 14}};
+
+bool IsControl(const QWidget* w) {
+  if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr) return false;
+  return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || w->objectName() == "imageSymbol" ||
+         w->objectName() == "Panel1";
+}
+
+QRect OnPage(const QWidget* w, const QWidget* page) {
+  return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+}
+
+// Controls smaller than their content needs, and controls that cover each other.
+std::vector<std::string> LayoutFaults(QWidget* page) {
+  std::vector<std::string> faults;
+  auto name = [](const QWidget* w) {
+    return w->objectName().toStdString() + " (" + w->metaObject()->className() + ")";
+  };
+  std::vector<QWidget*> controls;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (w->isVisibleTo(page) && IsControl(w)) controls.push_back(w);
+  }
+  for (QWidget* w : controls) {
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const bool fits =
+        label != nullptr && label->wordWrap()
+            ? w->height() >= w->heightForWidth(w->width())
+            : w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height();
+    if (!fits) faults.push_back(name(w) + " is cut off");
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      QWidget* a = controls[i];
+      QWidget* b = controls[j];
+      if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+      if (OnPage(a, page).intersects(OnPage(b, page))) {
+        faults.push_back(name(a) + " overlaps " + name(b));
+      }
+    }
+  }
+  return faults;
+}
+
+class PageLayout : public ::testing::TestWithParam<TFontSetup> {
+ protected:
+  void SetUp() override {
+    const TFontSetup setup = GetParam();
+    ASSERT_TRUE(QFontDatabase::families().contains(setup.Family)) << setup.Family;
+    Saved = QApplication::font();
+    QApplication::setFont(QFont(setup.Family, setup.PointSize));
+  }
+  void TearDown() override { QApplication::setFont(Saved); }
+
+  // Lays the page out as it will be shown and lists what is wrong with it.
+  static std::vector<std::string> Shown(QDialog& page) {
+    page.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto faults = LayoutFaults(&page);
+    EXPECT_EQ(page.minimumSize(), page.maximumSize())
+        << "resizable " << page.objectName().toStdString();
+    // A page larger than the (small, test) screen is kept on it instead.
+    const QScreen* screen = page.screen();
+    if (screen != nullptr && screen->availableGeometry().contains(page.frameGeometry())) {
+      const QPoint offCentre = page.frameGeometry().center() - screen->availableGeometry().center();
+      EXPECT_LE(offCentre.manhattanLength(), 2)
+          << "not centred " << page.objectName().toStdString();
+    }
+    page.hide();
+    return faults;
+  }
+
+  QFont Saved;
+};
+
+TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
+  TTempDir dir;
+  TFakeSpooler spooler;
+  TfrmFileName frmFileName;
+  TfrmSymbol frmSymbol;
+  TfrmFinal frmFinal{frmFileName, spooler};
+  frmFileName.SetPages(frmSymbol, frmFinal);
+  // The longest caption and a long path: they must wrap, not be cut.
+  frmSymbol.lCode->setText("Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)");
+  frmFileName.editFileName->setText(QString::fromStdString(dir / "шрифты/для/матричного/принтера/"
+                                                                 "Epson LX-300/Кириллица.fnt"));
+
+  using Faults = std::vector<std::string>;
+  EXPECT_EQ(Shown(frmFileName), Faults{});
+  EXPECT_EQ(Shown(frmSymbol), Faults{});
+  EXPECT_EQ(Shown(frmFinal), Faults{});
+  EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(121, 161)) << "the grid keeps its picture size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout, ::testing::ValuesIn(FontSetups), [](const auto& info) {
+  std::string name = std::string(info.param.Family) + std::to_string(info.param.PointSize);
+  std::erase(name, ' ');
+  return name;
+});
+
+TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
+  TfrmSymbol page;
+  TESymbol record(65);
+  record.Dots[2][4] = 1;
+  page.SetCurrSymbol(record);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  const QImage shown = page.imageSymbol->grab().toImage();
+  const qreal ratio = page.imageSymbol->devicePixelRatioF();
+  EXPECT_EQ(shown.size(), QSize(qRound(121 * ratio), qRound(161 * ratio)));
+  // Smoothing would blend red into the background; a sharp copy has only picture colours.
+  const QImage& picture = page.imageSymbol->Picture();
+  QSet<QRgb> pictureColours;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) pictureColours.insert(picture.pixel(x, y));
+  }
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      ASSERT_TRUE(pictureColours.contains(shown.pixel(x, y) | 0xFF000000u))
+          << "blended pixel at " << x << "," << y << " at scale " << ratio;
+    }
+  }
+}
+
+TEST(PageAccessibility, FieldsAreNamedByTheirLabelsAndTheGridSaysWhatItIs) {
+  TfrmFileName frmFileName;
+  TfrmSymbol frmSymbol;
+  auto text = [](QWidget* w, QAccessible::Text which) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a != nullptr ? a->text(which) : QString("<none>");
+  };
+  EXPECT_EQ(text(frmFileName.editFileName, QAccessible::Name), "Имя файла:");
+  EXPECT_EQ(text(frmFileName.seditFirstCode, QAccessible::Name), "Код 1-го символа:");
+  EXPECT_EQ(text(frmFileName.seditLastCode, QAccessible::Name), "Код посл. символа:");
+  EXPECT_EQ(text(frmSymbol.imageSymbol, QAccessible::Name), "Сетка точек символа");
+  EXPECT_TRUE(text(frmSymbol.imageSymbol, QAccessible::Description).contains("11 столбцов"));
+}
+
+}  // namespace
