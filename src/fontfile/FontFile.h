@@ -29,8 +29,11 @@ std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);
 std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last,
                                const TSymbolList& symbols);
 
-// Saves the download file under fileName, exactly as typed. The old file is
-// replaced only once the new one is complete on disk; on failure it is left
-// as it was and EFontFileError is raised.
+// Saves the download file under fileName, exactly as typed; a symbolic link
+// is followed and stays. A plain file of the user's own is replaced only once
+// the new one is complete on disk, so a failure leaves it as it was. A device,
+// FIFO, hard-linked or another user's file, or one in a folder that refuses a
+// replacement, is written in place, and a failure part way says the file may
+// be incomplete. Failures raise EFontFileError.
 void WriteDownloadFile(const std::string& fileName, const HeaderOptions& options, int first,
                        int last, const TSymbolList& symbols);
