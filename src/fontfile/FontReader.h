@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FontFile.h"
+
+// What a download file holds, as the writer laid it out.
+struct TDownloadFont {
+  HeaderOptions Options{false, false, false, false, false};  // true for each command present
+  int FirstCode = 0;
+  int LastCode = 0;
+  // One ESC & definition (attribute byte, then columns 1..11) per code FirstCode..LastCode.
+  std::vector<std::array<std::uint8_t, 12>> Definitions;
+};
+
+// A file that is not one of our download files, or cannot be read; the
+// message names the file and what is wrong.
+class EFontReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses a download file's bytes. The header commands may come in any order,
+// each at most once. fileName only names the file in messages; byte positions
+// in them count from 0, as hex editors do.
+TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileName);
+
+// Reads and parses the file named exactly as given.
+TDownloadFont ReadDownloadFile(const std::string& fileName);
+
+// Sets all 88 cells of symbol from a definition's column bytes (row 1 = bit 0);
+// the attribute byte is not needed and the code is left alone.
+void ReadSymbolData(const std::array<std::uint8_t, 12>& definition, TESymbol& symbol);

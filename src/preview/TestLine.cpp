@@ -1,0 +1,90 @@
+#include "TestLine.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsUpperControlCode(int code) { return code >= 128 && code <= 159; }
+
+void AddSentence(std::string& text, const std::string& sentence) {
+  if (!text.empty()) text += ' ';
+  text += sentence;
+}
+
+void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell& cell,
+             std::vector<TPrintedDot>& dots) {
+  const int topPin = cell.TopPins ? 1 : 2;
+  for (int c = 1; c <= TESymbol::ColCount; ++c) {
+    const int left = c > 1 ? definition[c - 1] : 0;
+    const int right = c < TESymbol::ColCount ? definition[c + 1] : 0;
+    for (int r = TESymbol::RowCount; r >= 1; --r) {
+      const int bit = 1 << (r - 1);
+      if ((definition[c] & bit) == 0) continue;
+      const int pin = topPin + TESymbol::RowCount - r;  // row 8 is the highest
+      dots.push_back({cell.X + c - 1, cell.Line * TTestLinePreview::LinePitch + pin - 1,
+                      ((left | right) & bit) != 0});
+    }
+  }
+}
+
+}  // namespace
+
+int TTestLinePreview::LineCount() const { return Cells.empty() ? 0 : Cells.back().Line + 1; }
+
+int TTestLinePreview::Width() const {
+  const int perLine = LineCount() > 1 ? LineLength : static_cast<int>(Cells.size());
+  return perLine * CellWidth;
+}
+
+int TTestLinePreview::Height() const {
+  return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + PinCount;
+}
+
+TTestLinePreview PreviewTestLine(const TDownloadFont& font, int first, int last) {
+  TTestLinePreview line;
+  const HeaderOptions& options = font.Options;
+  const bool fontUsed = options.DefineUserDefinedCharacters && options.SelectUserDefinedSet;
+  if (!options.DefineUserDefinedCharacters) {
+    AddSentence(line.Notice,
+                "Без команды ESC & принтер ничего не загрузит: описания символов он примет за "
+                "текст и команды, а пробную строку напечатает не теми символами, что нарисованы.");
+  } else if (!options.SelectUserDefinedSet) {
+    AddSentence(line.Notice,
+                "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не "
+                "загруженные.");
+  }
+  const bool anyUpperControl = std::max(first, 128) <= std::min(last, 159);
+  if (!options.EnableUpperControlCodes && anyUpperControl) {
+    AddSentence(line.Notice,
+                "Без команды ESC 6 коды 128–159 — управляющие: принтер их не напечатает.");
+  }
+  if (fontUsed && (first < font.FirstCode || last > font.LastCode)) {
+    AddSentence(line.Notice,
+                "Кодов вне диапазона " + std::to_string(font.FirstCode) + "–" +
+                    std::to_string(font.LastCode) +
+                    " в файле нет: для них принтер напечатает то, что уже есть в его памяти.");
+  }
+
+  int printed = 0;
+  for (int code = first; code <= last; ++code) {
+    if (!options.EnableUpperControlCodes && IsUpperControlCode(code)) continue;
+    TPrintedCell cell;
+    cell.Code = code;
+    cell.Line = printed / TTestLinePreview::LineLength;
+    cell.X = printed % TTestLinePreview::LineLength * TTestLinePreview::CellWidth;
+    ++printed;
+    cell.Downloaded = fontUsed && code >= font.FirstCode && code <= font.LastCode;
+    if (cell.Downloaded) {
+      const auto& definition = font.Definitions[code - font.FirstCode];
+      cell.TopPins = (definition[0] & 0x80) != 0;
+      AddDots(definition, cell, line.Dots);
+    }
+    line.Cells.push_back(cell);
+  }
+  return line;
+}
+
+TTestLinePreview PreviewTestLine(std::string_view fileBytes, const std::string& fileName, int first,
+                                 int last) {
+  return PreviewTestLine(ParseDownloadFont(fileBytes, fileName), first, last);
+}

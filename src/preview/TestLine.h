@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FontReader.h"
+
+// Positions on paper: x in half-steps (1/120 inch) from the left margin, y in
+// pin rows (1/72 inch) from the top pin of the first printed line.
+
+// One dot the print head fires.
+struct TPrintedDot {
+  int X = 0;
+  int Y = 0;
+  // One of two set dots in adjacent columns of a row. Printers differ in
+  // which of the two they drop, so both are marked.
+  bool Foul = false;
+
+  friend bool operator==(const TPrintedDot&, const TPrintedDot&) = default;
+};
+
+// One character on paper.
+struct TPrintedCell {
+  int Code = 0;
+  int Line = 0;  // 0 = the first printed line
+  int X = 0;     // left edge
+  // False where the printer prints a character of its own, whose shape is not ours to draw.
+  bool Downloaded = false;
+  // Attribute bit 7: the 8 rows go to pins 1..8; otherwise to pins 2..9, one row lower.
+  bool TopPins = false;
+};
+
+// The test line as a 9-pin printer prints it, character by character in code
+// order. Control codes take no room on paper and have no cell.
+struct TTestLinePreview {
+  static constexpr int CellWidth = 12;   // 11 columns and one blank half-step
+  static constexpr int LineLength = 80;  // characters on a line of an 80-column printer
+  static constexpr int PinCount = 9;
+  static constexpr int LinePitch = 12;  // the printer's usual 1/6 inch line feed
+  // Rows from a line's top pin to its baseline, the bottom edge of pin 8: a
+  // character on pins 1..8 stands on it, one on pins 2..9 reaches a row below.
+  static constexpr int Baseline = 8;
+
+  // What the printer does instead of printing the drawn characters; empty when it prints them.
+  std::string Notice;
+  std::vector<TPrintedCell> Cells;
+  std::vector<TPrintedDot> Dots;  // character by character, column by column, top pin first
+
+  int LineCount() const;
+  int Width() const;   // half-steps
+  int Height() const;  // pin rows
+};
+
+// The test line of codes first..last printed after the font's file is sent.
+TTestLinePreview PreviewTestLine(const TDownloadFont& font, int first, int last);
+
+// The same from the file's bytes as sent; raises EFontReadError naming
+// fileName when they are not a download file.
+TTestLinePreview PreviewTestLine(std::string_view fileBytes, const std::string& fileName, int first,
+                                 int last);

@@ -1,0 +1,69 @@
+#include "Preview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+double PaperX(double halfSteps) { return TPreview::Margin + halfSteps * TPreview::HalfStep; }
+double PaperY(double rows) { return TPreview::Margin + rows * TPreview::RowStep; }
+
+}  // namespace
+
+TPreview::TPreview(QWidget* parent) : QWidget(parent) {
+  setObjectName("imagePreview");
+  setAccessibleName("Предпросмотр пробной строки");
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TPreview::SetTestLine(TTestLinePreview line) {
+  Line = std::move(line);
+  updateGeometry();
+  resize(sizeHint());
+  update();
+}
+
+QSize TPreview::sizeHint() const {
+  return {static_cast<int>(std::ceil(2 * Margin + Line.Width() * HalfStep)),
+          static_cast<int>(std::ceil(2 * Margin + Line.Height() * RowStep))};
+}
+
+void TPreview::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), Paper);
+
+  // Lines and frames on whole pixels, crisp; dots antialiased, round.
+  constexpr int lineLength = TTestLinePreview::LineLength;
+  for (int line = 0; line < Line.LineCount(); ++line) {
+    const int cells = std::min<int>(lineLength, Line.Cells.size() - line * lineLength);
+    const double y = PaperY(line * TTestLinePreview::LinePitch + TTestLinePreview::Baseline);
+    painter.fillRect(QRectF(PaperX(0), y, cells * TTestLinePreview::CellWidth * HalfStep, 1),
+                     BaselineColor);
+  }
+
+  // A character of the printer's own: its place is shown, its shape is not known.
+  painter.setPen(QPen(ForeignCellColor, 1, Qt::DashLine));
+  painter.setBrush(Qt::NoBrush);
+  for (const auto& cell : Line.Cells) {
+    if (cell.Downloaded) continue;
+    const int top = cell.Line * TTestLinePreview::LinePitch;
+    painter.drawRect(QRectF(QPointF(PaperX(cell.X), PaperY(top)),
+                            QPointF(PaperX(cell.X + TESymbol::ColCount - 1) + RowStep,
+                                    PaperY(top + TTestLinePreview::PinCount)))
+                         .toRect()
+                         .adjusted(0, 0, -1, -1));
+  }
+
+  painter.setRenderHint(QPainter::Antialiasing);
+  // Foul dots last, so that an ink neighbour overlapping them does not hide the mark.
+  painter.setPen(Qt::NoPen);
+  for (bool foul : {false, true}) {
+    painter.setBrush(foul ? FoulInk : Ink);
+    for (const auto& dot : Line.Dots) {
+      if (dot.Foul != foul) continue;
+      const QPointF centre(PaperX(dot.X) + RowStep / 2, PaperY(dot.Y) + RowStep / 2);
+      painter.drawEllipse(centre, RowStep / 2, RowStep / 2);
+    }
+  }
+}

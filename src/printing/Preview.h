@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include "TestLine.h"
+
+// A picture of the test line as the printer puts it on paper. It is as big as
+// its content; the page puts it in a scroll area.
+class TPreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Sizes in logical pixels. A row is 1/72 inch and a half-step 1/120 inch,
+  // so a half-step is 0.6 of a row; a printed dot is about a row across.
+  static constexpr double RowStep = 6.0;
+  static constexpr double HalfStep = RowStep * 72 / 120;
+  static constexpr double Margin = 2 * RowStep;
+
+  // Paper, ink and marks do not follow the palette: they stand for paper and ribbon.
+  static inline const QColor Paper{255, 255, 255};
+  static inline const QColor Ink{0, 0, 0};
+  static inline const QColor FoulInk{255, 128, 0};  // a dot the printer may drop
+  static inline const QColor BaselineColor{0, 90, 200};
+  static inline const QColor ForeignCellColor{160, 160, 160};  // the printer's own character
+
+  explicit TPreview(QWidget* parent = nullptr);
+
+  void SetTestLine(TTestLinePreview line);
+  const TTestLinePreview& TestLine() const { return Line; }
+  // What the printer does instead of printing the drawn characters; empty when it prints them.
+  QString NoticeText() const { return QString::fromStdString(Line.Notice); }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TTestLinePreview Line;
+};

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "AdjacentDots.h"
+#include "TempDir.h"
+#include "TestLine.h"
+
+// Readable failure messages.
+void PrintTo(const TPrintedDot& d, std::ostream* os) {
+  *os << "(" << d.X << ", " << d.Y << (d.Foul ? ", foul)" : ")");
+}
+void PrintTo(const TAdjacentDots& p, std::ostream* os) {
+  *os << "(row " << p.Row << ", columns " << p.LeftColumn << "-" << p.LeftColumn + 1 << ")";
+}
+
+namespace {
+
+using TDots = std::vector<std::pair<int, int>>;  // (column, row)
+
+TESymbol Drawn(const TDots& dots) {
+  TESymbol symbol(65);
+  for (auto [c, r] : dots) symbol.Dots[c - 1][r - 1] = 1;
+  return symbol;
+}
+
+TDots Row(int row) {
+  TDots dots;
+  for (int c = 1; c <= 11; ++c) dots.push_back({c, row});
+  return dots;
+}
+
+struct AdjacentCase {
+  const char* Name;
+  TDots Dots;
+  std::vector<TAdjacentDots> Pairs;  // (row, left column)
+  std::string Text;
+};
+
+TEST(AdjacentDots, PairsInARowAndTheWarning) {
+  const std::vector<AdjacentCase> cases = {
+      {"none", {}, {}, ""},
+      {"apart and above each other", {{1, 5}, {3, 5}, {3, 4}, {3, 6}, {11, 1}}, {}, ""},
+      {"one pair",
+       {{3, 5}, {4, 5}},
+       {{5, 3}},
+       "Строка 5: точки в соседних столбцах 3 и 4 — принтер не напечатает обе."},
+      {"pairs in different rows",
+       {{10, 1}, {11, 1}, {3, 5}, {4, 5}, {6, 5}},
+       {{1, 10}, {5, 3}},
+       "Строка 1: точки в соседних столбцах 10 и 11 — принтер не напечатает обе.\n"
+       "Строка 5: точки в соседних столбцах 3 и 4 — принтер не напечатает обе."},
+      {"runs in one row",
+       {{1, 2}, {2, 2}, {3, 2}, {7, 2}, {8, 2}},
+       {{2, 1}, {2, 2}, {2, 7}},
+       "Строка 2: точки в соседних столбцах 1–3, 7 и 8 — принтер напечатает не все."},
+      {"full row",
+       Row(8),
+       {{8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}, {8, 8}, {8, 9}, {8, 10}},
+       "Строка 8: точки в соседних столбцах 1–11 — принтер напечатает не все."},
+  };
+  for (const auto& c : cases) {
+    const TESymbol symbol = Drawn(c.Dots);
+    EXPECT_EQ(AdjacentDots(symbol), c.Pairs) << c.Name;
+    EXPECT_EQ(AdjacentDotsText(symbol), c.Text) << c.Name;
+  }
+}
+
+std::array<std::uint8_t, 12> Definition(std::uint8_t attribute, const TDots& dots) {
+  std::array<std::uint8_t, 12> definition{attribute};
+  for (auto [c, r] : dots) definition[c] |= static_cast<std::uint8_t>(1 << (r - 1));
+  return definition;
+}
+
+TDownloadFont Font(int first, std::vector<std::array<std::uint8_t, 12>> definitions,
+                   HeaderOptions options = {}) {
+  TDownloadFont font;
+  font.Options = options;
+  font.FirstCode = first;
+  font.LastCode = first + static_cast<int>(definitions.size()) - 1;
+  font.Definitions = std::move(definitions);
+  return font;
+}
+
+struct DotsCase {
+  const char* Name;
+  std::array<std::uint8_t, 12> Definition;
+  std::vector<TPrintedDot> Dots;  // of the second character, at x 12
+};
+
+TEST(TestLinePreview, DotsLandOnThePinsBitSevenChooses) {
+  const std::vector<DotsCase> cases = {
+      // Top pins: row 8 on pin 1 (y 0), row 1 on pin 8 (y 7).
+      {"bit 7 set", Definition(0x80, {{1, 8}, {2, 1}}), {{12, 0, false}, {13, 7, false}}},
+      // Bottom pins: everything a row lower.
+      {"bit 7 clear", Definition(0x00, {{1, 8}, {2, 1}}), {{12, 1, false}, {13, 8, false}}},
+      {"adjacent pair marked, dot apart not",
+       Definition(0x80, {{3, 5}, {4, 5}, {6, 5}}),
+       {{14, 3, true}, {15, 3, true}, {17, 3, false}}},
+      {"pairs in different rows",
+       Definition(0x00, {{10, 1}, {11, 1}, {10, 2}}),
+       {{21, 7, false}, {21, 8, true}, {22, 8, true}}},
+  };
+  for (const auto& c : cases) {
+    const TTestLinePreview line =
+        PreviewTestLine(Font(64, {Definition(0x00, {}), c.Definition}), 64, 65);
+    EXPECT_EQ(line.Dots, c.Dots) << c.Name;
+    ASSERT_EQ(line.Cells.size(), 2u);
+    EXPECT_EQ(line.Cells[1].X, 12) << c.Name;
+    EXPECT_EQ(line.Cells[1].TopPins, (c.Definition[0] & 0x80) != 0) << c.Name;
+    EXPECT_EQ(line.Notice, "") << c.Name;
+  }
+}
+
+TEST(TestLinePreview, FullRowIsAllMarked) {
+  const auto line = PreviewTestLine(Font(65, {Definition(0x80, Row(4))}), 65, 65);
+  ASSERT_EQ(line.Dots.size(), 11u);
+  for (int c = 0; c < 11; ++c) EXPECT_EQ(line.Dots[c], (TPrintedDot{c, 4, true}));
+}
+
+TEST(TestLinePreview, WrapsAfter80Characters) {
+  // One dot top left in every character, 169 characters: lines of 80, 80 and 9.
+  const auto line =
+      PreviewTestLine(Font(32, std::vector(169, Definition(0x00, {{1, 8}}))), 32, 200);
+  EXPECT_EQ(line.LineCount(), 3);
+  EXPECT_EQ(line.Width(), 80 * 12);
+  EXPECT_EQ(line.Height(), 2 * 12 + 9);
+  ASSERT_EQ(line.Dots.size(), 169u);
+  for (auto [index, x, y] :
+       {std::tuple{0, 0, 1}, {79, 79 * 12, 1}, {80, 0, 13}, {168, 8 * 12, 25}}) {
+    EXPECT_EQ(line.Cells[index].Code, 32 + index);
+    EXPECT_EQ(line.Dots[index], (TPrintedDot{x, y, false})) << index;
+  }
+}
+
+struct HeaderCase {
+  const char* Name;
+  HeaderOptions Options;
+  int First;
+  int Last;
+  std::vector<int> PrintedCodes;
+  bool Downloaded;
+  std::string Notice;
+};
+
+TEST(TestLinePreview, HeaderDecidesWhatThePrinterPrints) {
+  auto codes = [](std::initializer_list<std::pair<int, int>> ranges) {
+    std::vector<int> all;
+    for (auto [a, b] : ranges)
+      for (int c = a; c <= b; ++c) all.push_back(c);
+    return all;
+  };
+  const std::string noEsc6 =
+      "Без команды ESC 6 коды 128–159 — управляющие: принтер их не напечатает.";
+  const std::string noEsc25 =
+      "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные.";
+  const std::string noEsc26 =
+      "Без команды ESC & принтер ничего не загрузит: описания символов он примет за текст и "
+      "команды, а пробную строку напечатает не теми символами, что нарисованы.";
+  const std::vector<HeaderCase> cases = {
+      {"all commands", {}, 120, 170, codes({{120, 170}}), true, ""},
+      {"no ESC 6, codes 128..159 print nothing",
+       {true, true, true, false, true},
+       120,
+       170,
+       codes({{120, 127}, {160, 170}}),
+       true,
+       noEsc6},
+      {"no ESC 6, no such codes",
+       {true, true, true, false, true},
+       160,
+       170,
+       codes({{160, 170}}),
+       true,
+       ""},
+      {"no ESC % 1",
+       {true, true, false, true, true},
+       120,
+       170,
+       codes({{120, 170}}),
+       false,
+       noEsc25},
+      {"no ESC &", {true, true, true, true, false}, 120, 170, codes({{120, 170}}), false, noEsc26},
+      {"none of them",
+       {false, false, false, false, false},
+       120,
+       170,
+       codes({{120, 127}, {160, 170}}),
+       false,
+       noEsc26 + " " + noEsc6},
+  };
+  for (const auto& c : cases) {
+    const auto line = PreviewTestLine(
+        Font(120, std::vector(51, Definition(0x00, {{1, 8}})), c.Options), c.First, c.Last);
+    std::vector<int> printed;
+    for (const auto& cell : line.Cells) {
+      printed.push_back(cell.Code);
+      EXPECT_EQ(cell.Downloaded, c.Downloaded) << c.Name << cell.Code;
+    }
+    EXPECT_EQ(printed, c.PrintedCodes) << c.Name;
+    // Control codes take no room: the cells stay side by side.
+    for (std::size_t i = 0; i < line.Cells.size(); ++i)
+      EXPECT_EQ(line.Cells[i].X, 12 * static_cast<int>(i));
+    EXPECT_EQ(line.Dots.size(), c.Downloaded ? line.Cells.size() : 0u) << c.Name;
+    EXPECT_EQ(line.Notice, c.Notice) << c.Name;
+  }
+}
+
+TEST(TestLinePreview, CodesTheFileDoesNotDefineAreNotDrawn) {
+  const auto line = PreviewTestLine(Font(65, {Definition(0x00, {{1, 8}})}), 64, 66);
+  ASSERT_EQ(line.Cells.size(), 3u);
+  EXPECT_FALSE(line.Cells[0].Downloaded);
+  EXPECT_TRUE(line.Cells[1].Downloaded);
+  EXPECT_FALSE(line.Cells[2].Downloaded);
+  EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 1, false}}));
+  EXPECT_EQ(line.Notice,
+            "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
+            "его памяти.");
+}
+
+TEST(TestLinePreview, ReadsTheFileAsWritten) {
+  TSymbolList symbols;
+  symbols.Build(65, 66);
+  symbols.ForCode(66).Dots[0][0] = 1;  // row 1: the writer sets bit 7
+  const std::string bytes = EncodeDownloadFont({}, 65, 66, symbols);
+  const auto line = PreviewTestLine(bytes, "MyFont.fnt", 65, 66);
+  EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 7, false}}));
+  EXPECT_THROW(PreviewTestLine(bytes + "x", "MyFont.fnt", 65, 66), EFontReadError);
+}
+
+}  // namespace
