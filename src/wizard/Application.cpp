@@ -20,16 +20,8 @@ void ShowCurrentException() {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("dotfont");
-<<<<<<< HEAD
-=======
   // Lets the desktop match the windows to the installed menu entry and its icon.
   setDesktopFileName(DOTFONT_APP_ID);
-  // The page layouts are measured for an 11-pixel (8 point at 96 dpi) font;
-  // keep the desktop's family but that size, so that every text fits.
-  QFont uiFont = font();
-  uiFont.setPixelSize(11);
-  setFont(uiFont);
->>>>>>> package
   // The setup page ends the program when it closes; hiding it for a pass or
   // closing a modal page must not.
   setQuitOnLastWindowClosed(false);
