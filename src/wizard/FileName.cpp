@@ -3,14 +3,17 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "Application.h"
+#include "FontReader.h"
 
 namespace {
 
@@ -79,6 +82,8 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   bOk->setDefault(true);
   bExit = new QPushButton("Выход", this);
   bExit->setObjectName("bExit");
+  bOpen = new QPushButton("Открыть…", this);
+  bOpen->setObjectName("bOpen");
 
   auto* codes = new QGridLayout;
   codes->addWidget(Label3, 0, 0);
@@ -86,6 +91,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   codes->addWidget(Label4, 0, 1);
   codes->addWidget(seditLastCode, 1, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bOpen);
   buttons->addStretch();
   buttons->addWidget(bExit);
   buttons->addWidget(bOk);
@@ -102,7 +108,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addLayout(buttons);
 
   QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1, cb5, cb2, cb3, cb4,
-                         bOk,          bExit};
+                         bOk,          bExit,          bOpen};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   auto guarded = [this](void (TfrmFileName::*handler)()) {
@@ -110,6 +116,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   };
   connect(bOk, &QPushButton::clicked, this, guarded(&TfrmFileName::bOkClick));
   connect(bExit, &QPushButton::clicked, this, guarded(&TfrmFileName::bExitClick));
+  connect(bOpen, &QPushButton::clicked, this, guarded(&TfrmFileName::bOpenClick));
   connect(editFileName, &QLineEdit::textChanged, this, guarded(&TfrmFileName::editFileNameChange));
   connect(seditFirstCode, &QSpinBox::valueChanged, this,
           guarded(&TfrmFileName::seditLastCodeChange));
@@ -159,16 +166,53 @@ void TfrmFileName::bExitClick() {
   close();
 }
 
+void TfrmFileName::bOpenClick() {
+  const QString fileName = QFileDialog::getOpenFileName(this, "Открыть файл шрифта", QString(),
+                                                        "Файлы шрифта (*.fnt);;Все файлы (*)");
+  if (!fileName.isEmpty()) OpenFontFile(fileName.toStdString());
+}
+
+void TfrmFileName::OpenFontFile(const std::string& fileName) {
+  // Read first: a file that is refused must not cost the drawings a question.
+  const TDownloadFont font = ReadDownloadFile(fileName);
+  const TPassInputs current = PassInputs();
+  if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) return;
+
+  editFileName->setText(QString::fromStdString(fileName));
+  seditFirstCode->setValue(font.FirstCode);
+  seditLastCode->setValue(font.LastCode);
+  cb1->setChecked(font.Options.SelectDraftMode);
+  cb5->setChecked(font.Options.CopyRomToRam);
+  cb2->setChecked(font.Options.SelectUserDefinedSet);
+  cb3->setChecked(font.Options.EnableUpperControlCodes);
+  cb4->setChecked(font.Options.DefineUserDefinedCharacters);
+  SymbolList.Build(font.FirstCode, font.LastCode);
+  for (int code = font.FirstCode; code <= font.LastCode; ++code) {
+    ReadSymbolData(font.Definitions[static_cast<std::size_t>(code - font.FirstCode)],
+                   SymbolList.ForCode(code));
+  }
+  SymbolList.MarkSaved();
+}
+
 void TfrmFileName::reject() { bExit->click(); }
 
 void TfrmFileName::closeEvent(QCloseEvent* event) {
+  const TPassInputs current = PassInputs();
+  if (!PassEnded && !MayDropChanges(*this, SymbolList, current.FileName, current.Options)) {
+    event->ignore();
+    return;
+  }
   event->accept();
   emit Closed();
 }
 
 void TfrmFileName::HideSetupPage() { hide(); }
 void TfrmFileName::ShowSetupPage() { show(); }
-void TfrmFileName::CloseSetupPage() { close(); }
+void TfrmFileName::CloseSetupPage() {
+  PassEnded = true;
+  close();
+  PassEnded = false;
+}
 
 void TfrmFileName::SetCodeCaption(const std::string& caption) {
   // A label breaks lines at LF; a CR would show as a stray glyph.
@@ -180,4 +224,19 @@ int TfrmFileName::ShowSymbolPage() { return frmSymbol->exec(); }
 int TfrmFileName::ShowFinalPage() { return frmFinal->exec(); }
 void TfrmFileName::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
+}
+
+int TfrmFileName::AskSaveChanges(const std::string& fileName) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  "Сохранить изменения в файле \"" + QString::fromStdString(fileName) + "\"?",
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == yes) return mrYes;
+  if (box.clickedButton() == no) return mrNo;
+  return mrCancel;
 }
