@@ -125,6 +125,26 @@ TEST_F(DotGrid, BindingShowsTheRecordsOwnDots) {
   EXPECT_EQ(Picture(), Painted({{1, 8}, {11, 1}}, 3));
 }
 
+TEST_F(DotGrid, AdjacentDotsAreNamedBesideTheGridAndTheWarningGoesWithThem) {
+  EXPECT_EQ(Page.lAdjacent->text(), "");
+  Release(30, 70);  // column 3, row 5
+  Release(50, 70);  // column 5: not adjacent
+  EXPECT_EQ(Page.lAdjacent->text(), "");
+  Release(40, 70);  // column 4
+  EXPECT_TRUE(Page.lAdjacent->text().startsWith("Строка 5: точки в соседних столбцах"))
+      << Page.lAdjacent->text().toStdString();
+  Release(40, 70);
+  EXPECT_EQ(Page.lAdjacent->text(), "");
+  Release(60, 150);  // column 6, row 1
+  Release(70, 150);
+  EXPECT_EQ(Page.lAdjacent->text(),
+            "Строка 1: точки в соседних столбцах 6 и 7 — принтер не напечатает обе.");
+  TESymbol fresh(66);
+  Page.SetCurrSymbol(fresh);
+  EXPECT_EQ(Page.lAdjacent->text(), "") << "each character has its own warning";
+  EXPECT_EQ(Picture(), Painted({}, 2)) << "the picture itself is unchanged";
+}
+
 // Records the regions the picture is asked to repaint.
 class TPaintSpy : public QObject {
  public:

@@ -1,13 +1,18 @@
 #include "Symbol.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <algorithm>
+
+#include "AdjacentDots.h"
 
 namespace {
 
@@ -52,16 +57,22 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
       std::max({metrics.horizontalAdvance("Символ: W "), metrics.horizontalAdvance("Код: 255 "),
                 metrics.horizontalAdvance("(CP866)")}));
 
+  // What the printer will not print of this character; room for one warning
+  // is kept so that the page does not jump when it comes and goes.
+  lAdjacent = new QLabel(this);
+  lAdjacent->setObjectName("lAdjacent");
+  lAdjacent->setWordWrap(true);
+  lAdjacent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lAdjacent->setTextFormat(Qt::PlainText);
+  lAdjacent->setMinimumHeight(2 * lAdjacent->fontMetrics().lineSpacing());
+
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
 
-  imageSymbol = new TImage(ImageWidth, ImageHeight, Panel1);
+  imageSymbol = new TDotGrid(Panel1);
   imageSymbol->setObjectName("imageSymbol");
-  imageSymbol->setAccessibleName("Сетка точек символа");
-  imageSymbol->setAccessibleDescription(
-      "Точки символа: 11 столбцов и 8 строк. Щелчок по точке ставит или снимает её.");
   auto* panel = new QVBoxLayout(Panel1);
   panel->setContentsMargins(24, 24, 24, 24);
   panel->addWidget(imageSymbol);
@@ -91,16 +102,19 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   page->addWidget(Label1);
   page->addWidget(Bevel1);
   page->addLayout(middle);
+  page->addWidget(lAdjacent);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
   connect(bOk, &QPushButton::clicked, this, [this] { done(mrYes); });
   connect(bExit, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(Button1, &QPushButton::clicked, this, [this] { done(mrNo); });
+  connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowAdjacentDots);
   connect(imageSymbol, &TImage::MouseUp, this,
           [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
             RunHandler(Guard, [&] { imageSymbolMouseUp(button, shift, x, y); });
           });
+  CreateKeyboardCommands();
 }
 
 // Esc and the close box both end the page as Exit does.
@@ -117,6 +131,17 @@ QColor TfrmSymbol::WindowColor() const { return palette().color(QPalette::Base);
 
 void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   CurrSymbol = &symbol;
+  imageSymbol->SetSymbol(&symbol);
+  PaintAll();
+  UpdateCommands();
+  ShowAdjacentDots();
+}
+
+void TfrmSymbol::ShowAdjacentDots() {
+  lAdjacent->setText(QString::fromStdString(AdjacentDotsText(*CurrSymbol)));
+}
+
+void TfrmSymbol::PaintAll() {
   TCanvas& canvas = imageSymbol->Canvas();
   canvas.BrushColor = WindowColor();
   canvas.Rectangle(0, 0, ImageWidth, ImageHeight);
@@ -174,7 +199,17 @@ void TfrmSymbol::imageSymbolMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int 
   if (CurrSymbol == nullptr) return;
   const auto cell = PointToCell(x, y);
   if (!cell) return;
-  const auto [c, r] = *cell;
+  ToggleAndPaint(cell->first, cell->second);
+}
+
+// Space on the grid's cursor: exactly what a click on that dot does.
+void TfrmSymbol::imageSymbolDotActivated(int col, int row) {
+  if (CurrSymbol == nullptr) return;
+  ToggleAndPaint(col, row);
+}
+
+void TfrmSymbol::ToggleAndPaint(int c, int r) {
+  RememberDots();
   PaintDot(c, r, ToggleDot(c, r) ? clRed : WindowColor());
   // Neighbouring columns overlap this circle by half: put them back whole.
   for (int n : {c - 1, c + 1}) {
@@ -184,4 +219,120 @@ void TfrmSymbol::imageSymbolMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int 
   }
   DrawGrid();
   imageSymbol->update(QRect(10 * c - 20, 160 - 20 * r, 40, 20).intersected(imageSymbol->rect()));
+  Changed();
+}
+
+void TfrmSymbol::CreateKeyboardCommands() {
+  setTabOrder(imageSymbol, bOk);
+  connect(imageSymbol, &TDotGrid::DotActivated, this, [this](int col, int row) {
+    RunHandler(Guard, [&] { imageSymbolDotActivated(col, row); });
+  });
+
+  // The commands live in the grid's menu; their keys work on the whole page,
+  // since drawing with the mouse leaves the focus on the buttons.
+  auto add = [this](const QString& text, QList<QKeySequence> keys, std::function<void()> run) {
+    auto* action = new QAction(text, imageSymbol);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, run] { RunHandler(Guard, run); });
+    imageSymbol->addAction(action);
+    return action;
+  };
+  auto separator = [this] {
+    auto* action = new QAction(imageSymbol);
+    action->setSeparator(true);
+    imageSymbol->addAction(action);
+  };
+  auto shift = [this](int dx, int dy) {
+    return [this, dx, dy] {
+      if (CurrSymbol == nullptr) return;
+      if (const auto shifted = ShiftGlyph(CurrSymbol->Dots, dx, dy)) ReplaceDots(*shifted);
+    };
+  };
+  actUndo = add("Отменить", {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
+  actRedo = add("Повторить", {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
+                [this] { Redo(); });
+  separator();
+  add("Копировать символ", {Qt::CTRL | Qt::Key_C}, [this] { CopySymbol(); });
+  add("Вставить символ", {Qt::CTRL | Qt::Key_V}, [this] { PasteSymbol(); });
+  add("Очистить символ", {Qt::Key_Delete}, [this] { ReplaceDots(TDots{}); });
+  separator();
+  add("Сдвинуть влево", {Qt::CTRL | Qt::Key_Left}, shift(-1, 0));
+  add("Сдвинуть вправо", {Qt::CTRL | Qt::Key_Right}, shift(1, 0));
+  add("Сдвинуть вверх", {Qt::CTRL | Qt::Key_Up}, shift(0, 1));
+  add("Сдвинуть вниз", {Qt::CTRL | Qt::Key_Down}, shift(0, -1));
+  UpdateCommands();
+}
+
+void TfrmSymbol::ResetHistory() {
+  Histories.clear();
+  UpdateCommands();
+}
+
+void TfrmSymbol::RememberDots() {
+  THistory& history = Histories[CurrSymbol->Code];
+  history.Undo.push_back(CurrSymbol->Dots);
+  history.Redo.clear();
+}
+
+// A whole-character change, painted as binding the record paints it.
+void TfrmSymbol::ReplaceDots(const TDots& dots) {
+  if (CurrSymbol == nullptr || CurrSymbol->Dots == dots) return;
+  RememberDots();
+  CurrSymbol->Dots = dots;
+  PaintAll();
+  Changed();
+}
+
+void TfrmSymbol::Undo() {
+  if (CurrSymbol == nullptr) return;
+  THistory& history = Histories[CurrSymbol->Code];
+  Restore(history.Undo, history.Redo);
+}
+
+void TfrmSymbol::Redo() {
+  if (CurrSymbol == nullptr) return;
+  THistory& history = Histories[CurrSymbol->Code];
+  Restore(history.Redo, history.Undo);
+}
+
+// Takes the dots on top of one stack and keeps the present ones on the other.
+void TfrmSymbol::Restore(std::vector<TDots>& from, std::vector<TDots>& to) {
+  if (from.empty()) return;
+  to.push_back(CurrSymbol->Dots);
+  CurrSymbol->Dots = from.back();
+  from.pop_back();
+  PaintAll();
+  Changed();
+}
+
+void TfrmSymbol::CopySymbol() {
+  if (CurrSymbol == nullptr) return;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(FormatGlyph(CurrSymbol->Dots)));
+}
+
+void TfrmSymbol::PasteSymbol() {
+  if (CurrSymbol == nullptr) return;
+  const auto dots = ParseGlyph(QGuiApplication::clipboard()->text().toStdString());
+  if (!dots) {
+    throw EPasteError(
+        "В буфере обмена нет символа: нужны 8 строк по 11 знаков \"#\" (точка) или \".\" "
+        "(пусто).");
+  }
+  ReplaceDots(*dots);
+}
+
+void TfrmSymbol::Changed() {
+  imageSymbol->AnnounceChanges();
+  UpdateCommands();
+  emit SymbolChanged();
+}
+
+void TfrmSymbol::UpdateCommands() {
+  const THistory* history = nullptr;
+  if (CurrSymbol != nullptr) {
+    const auto found = Histories.find(CurrSymbol->Code);
+    if (found != Histories.end()) history = &found->second;
+  }
+  actUndo->setEnabled(history != nullptr && !history->Undo.empty());
+  actRedo->setEnabled(history != nullptr && !history->Redo.empty());
 }

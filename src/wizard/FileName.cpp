@@ -158,6 +158,8 @@ void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
 
 void TfrmFileName::bOkClick() {
   if (!bOk->isEnabled() || frmSymbol == nullptr || frmFinal == nullptr) return;
+  // Each character's undo history lasts for one pass.
+  frmSymbol->ResetHistory();
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 

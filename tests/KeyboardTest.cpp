@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "Symbol.h"
+#include "WizardUi.h"
+
+namespace {
+
+const QColor Red(255, 0, 0);
+
+TDots Dots(std::initializer_list<std::pair<int, int>> set) {
+  TDots dots{};
+  for (auto [c, r] : set) dots[c - 1][r - 1] = 1;
+  return dots;
+}
+
+// The picture of a whole-character repaint: binding a record with these dots
+// on a page bound before (the clearing rectangle's corner pixel keeps the
+// pen's colour, red once a grid has been drawn).
+QImage Painted(const TDots& dots) {
+  TESymbol other(65);
+  other.Dots = dots;
+  TfrmSymbol page;
+  page.SetCurrSymbol(other);
+  page.SetCurrSymbol(other);
+  return page.imageSymbol->Picture();
+}
+
+// The drawing page shown and active, the grid focused; failures of handlers
+// are collected instead of shown.
+class GridKeys : public ::testing::Test {
+ protected:
+  GridKeys() {
+    Page.SetCurrSymbol(Record);
+    Page.show();
+    Page.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Page));
+    EXPECT_EQ(Page.focusWidget(), Page.bOk);
+    QTest::keyClick(Page.bOk, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(Page.imageSymbol->hasFocus());
+  }
+
+  void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(Page.imageSymbol, key, mods);
+  }
+  void Bind(const TDots& dots) {
+    Record.Dots = dots;
+    Page.SetCurrSymbol(Record);
+  }
+  QImage Picture() const { return Page.imageSymbol->Picture(); }
+  QImage Screen() const {
+    return Page.imageSymbol->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  QStringList Messages;
+  TESymbol Record{65};
+  TfrmSymbol Page{[this](const std::function<void()>& handler) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      Messages << QString::fromUtf8(e.what());
+    }
+  }};
+  QSignalSpy Changes{&Page, &TfrmSymbol::SymbolChanged};
+};
+
+TEST_F(GridKeys, GridIsFirstInTheTabOrder) {
+  std::vector<QString> chain;
+  QWidget* w = Page.imageSymbol;
+  do {
+    if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w->objectName());
+    w = w->nextInFocusChain();
+  } while (w != Page.imageSymbol);
+  EXPECT_EQ(chain, (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1"}));
+  Page.bExit->click();
+  Page.show();
+  EXPECT_EQ(Page.focusWidget(), Page.bOk) << "showing the page focuses Next";
+}
+
+TEST_F(GridKeys, ArrowsAndSpaceDrawAsClicksDo) {
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);  // column 3, row 7
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space,
+                      Qt::Key_Left, Qt::Key_Space}) {
+    Press(key);
+  }
+  TESymbol clicked(66);
+  TfrmSymbol mousePage;
+  mousePage.SetCurrSymbol(clicked);
+  for (int x : {30, 40, 50, 40}) {
+    QTest::mouseClick(mousePage.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, 30));
+  }
+  EXPECT_EQ(Record.Dots, Dots({{3, 7}, {5, 7}}));
+  EXPECT_EQ(Record.Dots, clicked.Dots);
+  EXPECT_EQ(Picture(), mousePage.imageSymbol->Picture());
+  EXPECT_EQ(Changes.count(), 4);
+
+  // The cursor stops at the edges.
+  for (int i = 0; i < 12; ++i) Press(Qt::Key_Left);
+  for (int i = 0; i < 9; ++i) Press(Qt::Key_Up);
+  EXPECT_EQ(std::pair(Page.imageSymbol->CursorCol(), Page.imageSymbol->CursorRow()),
+            std::pair(1, 8));
+  for (int i = 0; i < 12; ++i) Press(Qt::Key_Right);
+  for (int i = 0; i < 9; ++i) Press(Qt::Key_Down);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(Record.Dots, Dots({{3, 7}, {5, 7}, {11, 1}}));
+}
+
+TEST_F(GridKeys, EnterAndEscOnTheGridAreNextAndExit) {
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(Page.isVisible());
+  EXPECT_EQ(Page.result(), mrYes);
+  Page.show();
+  Page.imageSymbol->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(Page.isVisible());
+  EXPECT_EQ(Page.result(), mrCancel);
+  EXPECT_EQ(Changes.count(), 0);
+}
+
+TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
+  const QImage before = Picture();
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Right);  // column 2, row 7: its box is 10..29 x 20..39
+  EXPECT_EQ(Picture(), before);
+  const QColor frame = Page.palette().color(QPalette::WindowText);
+  const QColor window = Page.palette().color(QPalette::Base);
+  EXPECT_EQ(Screen().pixelColor(10, 30), frame);
+  EXPECT_EQ(Screen().pixelColor(20, 20), frame);
+  EXPECT_EQ(Screen().pixelColor(12, 30), window) << "an inner ring of the other colour";
+  EXPECT_EQ(Picture().pixelColor(10, 30), window);
+
+  Press(Qt::Key_Space);
+  EXPECT_EQ(Picture().pixelColor(10, 30), Red);
+  EXPECT_EQ(Screen().pixelColor(10, 30), frame) << "the frame shows on a set dot";
+  EXPECT_EQ(Screen().pixelColor(12, 30), window);
+  EXPECT_EQ(Screen().pixelColor(20, 30), Red) << "inside the frame the dot shows";
+
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Screen(), Picture()) << "no frame without the focus";
+}
+
+TEST_F(GridKeys, DeleteAndShiftsRepaintTheWholeCharacter) {
+  struct Case {
+    TDots Start;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Mods;
+    TDots Expected;
+  };
+  const TDots drawing = Dots({{3, 5}, {4, 5}, {1, 1}});
+  const Case cases[] = {
+      {drawing, Qt::Key_Delete, Qt::NoModifier, TDots{}},
+      {drawing, Qt::Key_Right, Qt::ControlModifier, Dots({{4, 5}, {5, 5}, {2, 1}})},
+      {drawing, Qt::Key_Up, Qt::ControlModifier, Dots({{3, 6}, {4, 6}, {1, 2}})},
+      {Dots({{5, 8}, {6, 4}}), Qt::Key_Down, Qt::ControlModifier, Dots({{5, 7}, {6, 3}})},
+      {Dots({{5, 8}, {6, 4}}), Qt::Key_Left, Qt::ControlModifier, Dots({{4, 8}, {5, 4}})},
+      // Shifts that would push a set dot off the grid, and a clear of nothing.
+      {drawing, Qt::Key_Left, Qt::ControlModifier, drawing},
+      {drawing, Qt::Key_Down, Qt::ControlModifier, drawing},
+      {Dots({{11, 4}}), Qt::Key_Right, Qt::ControlModifier, Dots({{11, 4}})},
+      {Dots({{2, 8}}), Qt::Key_Up, Qt::ControlModifier, Dots({{2, 8}})},
+      {TDots{}, Qt::Key_Delete, Qt::NoModifier, TDots{}},
+  };
+  for (const Case& c : cases) {
+    Bind(c.Start);
+    Changes.clear();
+    Press(c.Key, c.Mods);
+    EXPECT_EQ(Record.Dots, c.Expected) << c.Key;
+    EXPECT_EQ(Picture(), Painted(c.Expected)) << c.Key;
+    EXPECT_EQ(Changes.count(), c.Start == c.Expected ? 0 : 1) << c.Key;
+  }
+}
+
+TEST_F(GridKeys, UndoAndRedoStepThroughDotChanges) {
+  const TDots states[] = {TDots{}, Dots({{1, 8}}), Dots({{1, 8}, {6, 1}}), Dots({{2, 8}, {7, 1}})};
+  Press(Qt::Key_Space);  // (1, 8)
+  QTest::mouseClick(Page.imageSymbol, Qt::RightButton, Qt::NoModifier, QPoint(60, 150));
+  Press(Qt::Key_Down, Qt::ControlModifier);  // stopped by row 1: no change, no history
+  EXPECT_EQ(Record.Dots, states[2]);
+  Press(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Record.Dots, states[3]);
+  for (int i : {2, 1, 0, 0}) {
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Record.Dots, states[i]) << "undo to " << i;
+    EXPECT_EQ(Picture(), Painted(states[i])) << i;
+  }
+  Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Record.Dots, states[1]);
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Record.Dots, states[2]);
+  EXPECT_EQ(Picture(), Painted(states[2]));
+  Press(Qt::Key_Space);  // a new change drops what could be redone
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Record.Dots, Dots({{6, 1}}));
+  EXPECT_EQ(Changes.count(), 9);
+
+  Page.ResetHistory();
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Record.Dots, Dots({{6, 1}})) << "a new pass starts without history";
+}
+
+TEST_F(GridKeys, CopyAndPasteThroughTheClipboard) {
+  Bind(Dots({{1, 8}, {3, 5}, {11, 1}}));
+  Press(Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_EQ(copied,
+            "#..........\n...........\n...........\n..#........\n"
+            "...........\n...........\n...........\n..........#\n");
+  EXPECT_EQ(Changes.count(), 0);
+
+  TESymbol other(66);
+  Page.SetCurrSymbol(other);
+  QGuiApplication::clipboard()->setText(QString(copied).replace("\n", "  \r\n"));
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(other.Dots, Record.Dots);
+  EXPECT_EQ(Picture(), Painted(Record.Dots));
+  EXPECT_EQ(Changes.count(), 1);
+  EXPECT_TRUE(Messages.isEmpty());
+
+  for (const QString& bad : {QString(), QString("привет"), copied.left(copied.size() - 12),
+                             QString(copied).replace(0, 1, "X")}) {
+    QGuiApplication::clipboard()->setText(bad);
+    Press(Qt::Key_V, Qt::ControlModifier);
+  }
+  EXPECT_EQ(other.Dots, Record.Dots);
+  EXPECT_EQ(Changes.count(), 1);
+  ASSERT_EQ(Messages.size(), 4);
+  EXPECT_TRUE(Messages[0].startsWith("В буфере обмена нет символа")) << Messages[0].toStdString();
+}
+
+// Runs `act` on the popup menu once it is open.
+void OnPopupMenu(std::function<void(QMenu*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      timer->deleteLater();
+      timer->stop();
+      act(menu);
+    }
+  });
+  timer->start(5);
+}
+
+TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
+  Bind(Dots({{4, 4}}));
+  QStringList texts;
+  OnPopupMenu([&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (!a->isSeparator()) texts << a->text() + " " + a->shortcut().toString();
+    }
+    for (QAction* a : menu->actions()) {
+      if (a->text() == "Сдвинуть вправо") menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  Press(Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(texts,
+            (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z", "Копировать символ Ctrl+C",
+                         "Вставить символ Ctrl+V", "Очистить символ Del",
+                         "Сдвинуть влево Ctrl+Left", "Сдвинуть вправо Ctrl+Right",
+                         "Сдвинуть вверх Ctrl+Up", "Сдвинуть вниз Ctrl+Down"}));
+  EXPECT_EQ(Record.Dots, Dots({{5, 4}}));
+
+  // The Menu key reaches the grid as a keyboard context-menu event.
+  bool undoEnabled = false;
+  OnPopupMenu([&](QMenu* menu) {
+    undoEnabled = menu->actions().front()->isEnabled();
+    menu->actions().front()->trigger();
+    menu->close();
+  });
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+  QApplication::sendEvent(Page.imageSymbol, &menuKey);
+  EXPECT_TRUE(undoEnabled);
+  EXPECT_EQ(Record.Dots, Dots({{4, 4}}));
+
+  // A right-button press asks for a menu too; it only draws.
+  QContextMenuEvent rightButton(QContextMenuEvent::Mouse, QPoint(30, 70), QPoint(30, 70));
+  QApplication::sendEvent(Page.imageSymbol, &rightButton);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  QTest::mouseClick(Page.imageSymbol, Qt::RightButton, Qt::NoModifier, QPoint(30, 70));
+  EXPECT_EQ(Record.Dots, Dots({{4, 4}, {3, 5}}));
+}
+
+TEST_F(GridKeys, AssistiveTechnologySeesATableOfDots) {
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Page.imageSymbol);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->role(), QAccessible::Table);
+  EXPECT_EQ(grid->text(QAccessible::Name), "Сетка точек символа");
+  QAccessibleTableInterface* table = grid->tableInterface();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rowCount(), 8);
+  EXPECT_EQ(table->columnCount(), 11);
+  EXPECT_EQ(grid->childCount(), 88);
+
+  QAccessibleInterface* cell = table->cellAt(3, 2);  // the top row is row 8
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(QAccessible::Name), "Столбец 3, строка 5");
+  EXPECT_EQ(cell->role(), QAccessible::Cell);
+  EXPECT_EQ(grid->child(3 * 11 + 2), cell);
+  EXPECT_EQ(grid->indexOfChild(cell), 3 * 11 + 2);
+  EXPECT_EQ(cell->tableCellInterface()->table(), grid);
+  EXPECT_TRUE(cell->state().checkable);
+  EXPECT_FALSE(cell->state().checked);
+
+  QTest::mouseClick(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(30, 70));
+  EXPECT_TRUE(cell->state().checked);
+
+  // Toggling through assistive technology takes the keyboard's path.
+  cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_FALSE(cell->state().checked);
+  EXPECT_EQ(Record.Dots, TDots{});
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(cell->state().checked);
+
+  // The cursor is the focused cell.
+  Press(Qt::Key_Down);
+  QAccessibleInterface* cursor = table->cellAt(1, 0);
+  EXPECT_EQ(cursor->text(QAccessible::Name), "Столбец 1, строка 7");
+  EXPECT_EQ(grid->focusChild(), cursor);
+  EXPECT_TRUE(cursor->state().focused);
+  EXPECT_FALSE(cell->state().focused);
+  EXPECT_EQ(grid->childAt(cursor->rect().center().x(), cursor->rect().center().y()), cursor);
+}
+
+using DrawingPassKeys = TWizardUi;
+
+TEST_F(DrawingPassKeys, EachCharacterKeepsItsOwnHistoryAndCommandsReachTheFile) {
+  TypeInto(frmFileName.seditFirstCode, "65");
+  TypeInto(frmFileName.seditLastCode, "66");
+  QSignalSpy changes(&frmSymbol, &TfrmSymbol::SymbolChanged);
+  // Shortcuts work in the active window, which a page becomes a little after it shows.
+  auto key = [](TfrmSymbol* page, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+    QTest::keyClick(Focused(page), k, mods);
+  };
+  QString message;
+  Script
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 65
+        key(page, Qt::Key_Tab, Qt::ShiftModifier);
+        key(page, Qt::Key_Space);  // (1, 8)
+        key(page, Qt::Key_Return);
+      })
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 66
+        EXPECT_FALSE(page->imageSymbol->IsSet(1, 8));
+        key(page, Qt::Key_Tab, Qt::ShiftModifier);
+        key(page, Qt::Key_Right);
+        key(page, Qt::Key_Space);  // (2, 8)
+        key(page, Qt::Key_Right);
+        key(page, Qt::Key_Space);  // (3, 8)
+        key(page, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(page->imageSymbol->IsSet(3, 8));
+        QGuiApplication::clipboard()->setText("не символ");
+        // Refused in a message box, which the next step answers.
+        QTimer::singleShot(0, page, [=] { key(page, Qt::Key_V, Qt::ControlModifier); });
+      })
+      .When<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+      })
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        EXPECT_TRUE(page->imageSymbol->IsSet(2, 8));
+        page->Button1->click();
+      })
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 65 again
+        key(page, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(page->imageSymbol->IsSet(1, 8));
+        key(page, Qt::Key_Z, Qt::ControlModifier);
+        key(page, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(page->imageSymbol->IsSet(1, 8));
+        key(page, Qt::Key_Right, Qt::ControlModifier);  // now (2, 8)
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 66 again
+        key(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(page->imageSymbol->IsSet(3, 8));
+        page->bOk->click();
+      })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
+  frmFileName.bOk->click();
+  EXPECT_TRUE(message.startsWith("В буфере обмена нет символа")) << message.toStdString();
+  EXPECT_EQ(changes.count(), 8);
+  const std::string file = ReadFileBytes(FontFile);
+  ASSERT_EQ(file.size(), 16u + 2 + 24);
+  EXPECT_EQ(file.substr(18), Bytes({0x14, 0, 0x80, 0,    0, 0, 0, 0, 0, 0, 0, 0,  //
+                                    0x14, 0, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
