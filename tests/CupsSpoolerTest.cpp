@@ -52,8 +52,21 @@ TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
     SendRawToPrinter(Spooler, "nosuch", "doc", "abc");
     FAIL() << "no error";
   } catch (const ERAWPrintErrorPrinterName& e) {
-    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен");
+    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
   }
+}
+
+TEST_F(CupsSpooler, ADefaultInstanceSendsItsOptionsWithTheJob) {
+  TSocketPrinter printer;
+  Cups->AddRawQueue("lx300", printer.Uri());
+  Cups->SetDefault("lx300");
+  Cups->Lpoptions({"-p", "lx300/draft", "-o", "copies=2"});
+  Cups->Lpoptions({"-d", "lx300/draft"});
+  ASSERT_EQ(DefaultPrinterName(Spooler), "lx300/draft");
+
+  EXPECT_TRUE(SendRawToPrinter(Spooler, "", "Пробная строка", "\x1B@AB\r\n"));
+  // The socket backend sends the copies over one connection.
+  EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n\x1B@AB\r\n"});
 }
 
 TEST_F(CupsSpooler, PrinterListPointsAtTheDefaultIncludingLpoptions) {
@@ -79,6 +92,15 @@ TEST_F(CupsSpooler, NoPrinterAtAllAnswersAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(SendRawToPrinter(Spooler, "", "doc", "abc"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(IppStatus, EverySuccessfulStatusIsSuccess) {
+  for (int status : {0x0000, 0x0001, 0x0002, 0x0007, 0x00FF}) {
+    EXPECT_TRUE(IsSuccessfulIppStatus(status)) << status;
+  }
+  for (int status : {-1, 0x0100, 0x0400, 0x0406, 0x0506}) {
+    EXPECT_FALSE(IsSuccessfulIppStatus(status)) << status;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,7 +8,8 @@
 #include "Spooler.h"
 
 // A spooler that logs its calls, keeps what was written per job, and fails
-// the operations named in FailAt.
+// the operations named in FailAt ("List" for the printer list), giving the
+// reason that Reasons holds for the operation, if any.
 class TFakeSpooler : public TSpooler {
  public:
   struct Job {
@@ -18,28 +20,26 @@ class TFakeSpooler : public TSpooler {
 
   TPrinterList List{{"Epson LX-300 on LPT1:"}, 0};
   std::set<std::string> FailAt;
+  std::map<std::string, std::string> Reasons;
   bool ShortWrite = false;
   std::vector<std::string> Calls;
   std::vector<std::string> Opened;
   std::vector<Job> Jobs;
 
   bool OpenPrinter(const std::string& name, THandle& handle) override {
-    Calls.push_back("Open");
     Opened.push_back(name);
     handle = 42;
-    return !FailAt.count("Open");
+    return Step("Open");
   }
   std::uint32_t StartDocPrinter(THandle handle, const TDocInfo1& doc) override {
-    Calls.push_back("StartDoc");
-    if (handle != 42 || FailAt.count("StartDoc")) return 0;
+    if (!Step("StartDoc") || handle != 42) return 0;
     Jobs.push_back({doc.DocName, doc.Datatype, {}});
     return static_cast<std::uint32_t>(Jobs.size());
   }
   bool StartPagePrinter(THandle) override { return Step("StartPage"); }
   bool WritePrinter(THandle, const void* data, std::size_t count, std::size_t& written) override {
-    Calls.push_back("Write");
     written = 0;
-    if (FailAt.count("Write")) return false;
+    if (!Step("Write")) return false;
     written = ShortWrite ? count - 1 : count;
     Jobs.back().Data.append(static_cast<const char*>(data), written);
     return true;
@@ -47,11 +47,20 @@ class TFakeSpooler : public TSpooler {
   bool EndPagePrinter(THandle) override { return Step("EndPage"); }
   bool EndDocPrinter(THandle) override { return Step("EndDoc"); }
   bool ClosePrinter(THandle) override { return Step("Close"); }
-  TPrinterList GetPrinterList() override { return List; }
+  TPrinterList GetPrinterList() override {
+    LastFailed = FailAt.count("List") > 0;
+    if (LastFailed) LastReason = Reasons["List"];
+    return LastFailed ? TPrinterList{} : List;
+  }
+  std::string LastErrorText() override { return LastFailed ? LastReason : ""; }
 
  private:
   bool Step(const std::string& name) {
     Calls.push_back(name);
-    return !FailAt.count(name);
+    LastFailed = FailAt.count(name) > 0;
+    if (LastFailed) LastReason = Reasons[name];
+    return !LastFailed;
   }
+  bool LastFailed = false;
+  std::string LastReason;
 };

@@ -68,10 +68,16 @@ TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
         << missing.toStdString();
     std::filesystem::rename(FontFile + ".moved", FontFile);
 
+    Spooler.Reasons = {{"Open", "The printer or class does not exist."},
+                       {"Write", "Broken pipe"},
+                       {"List", "служба печати не отвечает"}};
     Spooler.FailAt = {"Open"};
-    EXPECT_EQ(Print(page), "Принтер \"Epson LX-300\" недоступен");
+    EXPECT_EQ(Print(page),
+              "Принтер \"Epson LX-300\" недоступен: The printer or class does not exist.");
     Spooler.FailAt = {"Write"};
-    EXPECT_EQ(Print(page), "Ошибка печати документа \"Пробная строка\"");
+    EXPECT_EQ(Print(page), "Ошибка печати документа \"Пробная строка\": Broken pipe");
+    Spooler.FailAt = {"List"};
+    EXPECT_EQ(Print(page), "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
     Spooler.FailAt = {};
     Spooler.List = {{}, -1};
     EXPECT_TRUE(Print(page).startsWith("Нет принтера")) << "no printer is not a silent success";

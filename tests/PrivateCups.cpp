@@ -98,6 +98,16 @@ std::string TPrivateCups::Home() {
   return home.Path.string();
 }
 
+std::string TPrivateCups::ClientRoot() {
+  // Read once per thread, like HOME.
+  static const std::string root = [] {
+    const std::string dir = Home() + "/client";
+    std::filesystem::create_directory(dir);
+    return dir;
+  }();
+  return root;
+}
+
 TPrivateCups::TPrivateCups() {
   const std::string d = Dir.Path.string();
   // Backends run as another user and must reach the spooled files.
@@ -140,14 +150,31 @@ TPrivateCups::TPrivateCups() {
 }
 
 TPrivateCups::~TPrivateCups() {
+  Thaw();
+  Stop();
+  // The user's printer choices name this scheduler's printers.
+  std::filesystem::remove(Home() + "/.cups/lpoptions");
+  std::filesystem::remove(ClientRoot() + "/lpoptions");
+}
+
+void TPrivateCups::Stop() {
   if (Pid > 0) {
     ::kill(Pid, SIGTERM);
     ::waitpid(Pid, nullptr, 0);
   }
+  Pid = -1;
+}
+
+void TPrivateCups::Freeze() {
+  if (Pid > 0) ::kill(Pid, SIGSTOP);
+}
+
+void TPrivateCups::Thaw() {
+  if (Pid > 0) ::kill(Pid, SIGCONT);
 }
 
 std::map<std::string, std::string> TPrivateCups::ClientEnv() const {
-  return {{"CUPS_SERVER", Socket}, {"HOME", Home()}};
+  return {{"CUPS_SERVER", Socket}, {"HOME", Home()}, {"CUPS_SERVERROOT", ClientRoot()}};
 }
 
 int TPrivateCups::Admin(std::vector<std::string> args) {
@@ -161,6 +188,39 @@ void TPrivateCups::AddRawQueue(const std::string& name, const std::string& uri) 
 
 void TPrivateCups::SetDefault(const std::string& name) {
   if (Admin({"-d", name}) != 0) throw std::runtime_error("lpadmin -d failed");
+}
+
+void TPrivateCups::Run(const std::vector<std::string>& argv) {
+  if (RunProgram(argv, ClientEnv()) != 0) throw std::runtime_error(argv[0] + " failed");
+}
+
+void TPrivateCups::Delete(const std::string& name) { Run({"lpadmin", "-x", name}); }
+void TPrivateCups::Reject(const std::string& name) { Run({"cupsreject", name}); }
+void TPrivateCups::Disable(const std::string& name) { Run({"cupsdisable", name}); }
+void TPrivateCups::Enable(const std::string& name) { Run({"cupsenable", name}); }
+
+void TPrivateCups::Lpoptions(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"lpoptions"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Run(argv);
+}
+
+std::vector<TPrivateCups::TJob> TPrivateCups::Jobs() const {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  std::vector<TJob> result;
+  for (int i = 0; i < count; ++i) result.push_back({jobs[i].id, jobs[i].state});
+  cupsFreeJobs(count, jobs);
+  return result;
+}
+
+std::map<std::string, std::string> TPrivateCups::SpooledDocuments() const {
+  std::map<std::string, std::string> documents;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir.Path / "spool")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("d")) documents[name] = ReadFileBytes(entry.path().string());
+  }
+  return documents;
 }
 
 std::vector<std::string> TPrivateCups::JobTitles() const {

@@ -34,17 +34,43 @@ class TPrivateCups {
   // A raw queue (no driver) whose device is the given URI, e.g. socket://127.0.0.1:9100.
   void AddRawQueue(const std::string& name, const std::string& uri);
   void SetDefault(const std::string& name);
+  void Delete(const std::string& name);
+  // cupsreject, cupsdisable and cupsenable on a queue.
+  void Reject(const std::string& name);
+  void Disable(const std::string& name);
+  void Enable(const std::string& name);
+  // Runs lpoptions as the user would: its settings stay in the private home
+  // (or, for root on newer CUPS, the private client configuration).
+  void Lpoptions(const std::vector<std::string>& args);
+  // Ends the scheduler, as a stopped print service.
+  void Stop();
+  // Freezes and thaws the scheduler: it accepts connections but answers nothing.
+  void Freeze();
+  void Thaw();
+  bool Running() const { return Pid > 0; }
   // The environment a child process needs to use this scheduler.
   std::map<std::string, std::string> ClientEnv() const;
   // "name: title" of every job the scheduler kept.
   std::vector<std::string> JobTitles() const;
+  struct TJob {
+    int Id;
+    int State;  // ipp_jstate_t
+  };
+  std::vector<TJob> Jobs() const;
+  // The documents the scheduler spooled, by file name, with their bytes;
+  // they are kept after a job ends, so a job printed in part would show here.
+  std::map<std::string, std::string> SpooledDocuments() const;
+  std::string Server() const { return Socket; }
 
   static bool Available();
-  // The private home directory that the clients of every scheduler here use.
+  // The private home directory and client configuration directory that the
+  // clients of every scheduler here use.
   static std::string Home();
+  static std::string ClientRoot();
 
  private:
   int Admin(std::vector<std::string> args);
+  void Run(const std::vector<std::string>& argv);
 
   TTempDir Dir;
   std::string Socket;

@@ -43,22 +43,43 @@ TEST(RawPrinting, NoCurrentPrinterReturnsFalseAndOpensNothing) {
   }
 }
 
-TEST(RawPrinting, PrinterThatCannotBeOpenedNamesThePrinter) {
-  for (const std::string& name : {std::string("lx300 on LPT1:"), std::string(" on LPT1:")}) {
+TEST(RawPrinting, PrinterThatCannotBeOpenedNamesThePrinterAndTheReason) {
+  struct Case {
+    std::string Name, Reason, Message;
+  };
+  for (const Case& c :
+       {Case{"lx300 on LPT1:", "", "Принтер \"lx300\" недоступен"},
+        Case{" on LPT1:", "", "Принтер \"\" недоступен"},
+        Case{"lx300", "The printer or class does not exist.",
+             "Принтер \"lx300\" недоступен: The printer or class does not exist."}}) {
     TFakeSpooler spooler;
     spooler.FailAt = {"Open"};
-    const std::string shown = name.substr(0, name.find(" on "));
+    spooler.Reasons["Open"] = c.Reason;
     try {
-      SendRawToPrinter(spooler, name, "doc", "x");
+      SendRawToPrinter(spooler, c.Name, "doc", "x");
       FAIL() << "no error";
     } catch (const ERAWPrintErrorPrinterName& e) {
-      EXPECT_STREQ(e.what(), ("Принтер \"" + shown + "\" недоступен").c_str());
+      EXPECT_EQ(std::string(e.what()), c.Message);
     }
     EXPECT_EQ(spooler.Calls, Calls{"Open"});
   }
 }
 
-TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentError) {
+TEST(RawPrinting, UnreadablePrinterListIsADocumentErrorWithItsReason) {
+  TFakeSpooler spooler;
+  spooler.FailAt = {"List"};
+  spooler.Reasons["List"] = "служба печати не отвечает";
+  try {
+    SendRawToPrinter(spooler, "", "Пробная строка", "x");
+    FAIL() << "no error";
+  } catch (const ERAWPrintError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
+  }
+  EXPECT_TRUE(spooler.Calls.empty());
+}
+
+TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentErrorWithItsReason) {
   struct Case {
     std::string Fail;
     Calls Expected;
@@ -67,24 +88,52 @@ TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentError) {
       {"StartDoc", {"Open", "StartDoc", "Close"}},
       {"StartPage", {"Open", "StartDoc", "StartPage", "EndDoc", "Close"}},
       {"Write", AllSteps},
-      {"ShortWrite", AllSteps},
       {"EndPage", AllSteps},
       {"EndDoc", AllSteps},
   };
   for (const Case& c : cases) {
-    TFakeSpooler spooler;
-    spooler.FailAt = {c.Fail};
-    spooler.ShortWrite = c.Fail == "ShortWrite";
-    try {
-      SendRawToPrinter(spooler, "", "Пробная строка", "abc");
-      ADD_FAILURE() << c.Fail << ": no error";
-    } catch (const ERAWPrintErrorPrinterName&) {
-      ADD_FAILURE() << c.Fail << ": printer-name error";
-    } catch (const ERAWPrintError& e) {
-      EXPECT_STREQ(e.what(), "Ошибка печати документа \"Пробная строка\"") << c.Fail;
+    for (const std::string reason : {"", "Destination \"lx300\" is not accepting jobs."}) {
+      TFakeSpooler spooler;
+      spooler.FailAt = {c.Fail};
+      spooler.Reasons[c.Fail] = reason;
+      try {
+        SendRawToPrinter(spooler, "", "Пробная строка", "abc");
+        ADD_FAILURE() << c.Fail << ": no error";
+      } catch (const ERAWPrintErrorPrinterName&) {
+        ADD_FAILURE() << c.Fail << ": printer-name error";
+      } catch (const ERAWPrintError& e) {
+        EXPECT_EQ(std::string(e.what()), "Ошибка печати документа \"Пробная строка\"" +
+                                             (reason.empty() ? "" : ": " + reason))
+            << c.Fail;
+      }
+      EXPECT_EQ(spooler.Calls, c.Expected) << c.Fail;
     }
-    EXPECT_EQ(spooler.Calls, c.Expected) << c.Fail;
   }
+}
+
+TEST(RawPrinting, ShortWriteIsADocumentErrorWithoutReason) {
+  TFakeSpooler spooler;
+  spooler.ShortWrite = true;
+  try {
+    SendRawToPrinter(spooler, "", "Пробная строка", "abc");
+    FAIL() << "no error";
+  } catch (const ERAWPrintError& e) {
+    EXPECT_STREQ(e.what(), "Ошибка печати документа \"Пробная строка\"");
+  }
+  EXPECT_EQ(spooler.Calls, AllSteps);
+}
+
+TEST(RawPrinting, TheFirstFailureGivesTheReason) {
+  TFakeSpooler spooler;
+  spooler.FailAt = {"Write", "EndPage", "EndDoc"};
+  spooler.Reasons = {{"Write", "Broken pipe"}, {"EndDoc", "Job cancelled"}};
+  try {
+    SendRawToPrinter(spooler, "", "doc", "abc");
+    FAIL() << "no error";
+  } catch (const ERAWPrintError& e) {
+    EXPECT_STREQ(e.what(), "Ошибка печати документа \"doc\": Broken pipe");
+  }
+  EXPECT_EQ(spooler.Calls, AllSteps);
 }
 
 TEST(RawPrinting, FailingCloseIsNotAnError) {

@@ -2,7 +2,17 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
+#include <cstring>
+
 namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// How long one call may wait for the scheduler. After a call that timed out
+// none follows on its connection, so the user hears within 5 seconds that
+// nobody answers.
+constexpr std::chrono::milliseconds Patience(2000);
 
 // CUPS writes an instance as "name/instance".
 std::pair<std::string, std::string> SplitInstance(const std::string& printerName) {
@@ -13,6 +23,58 @@ std::pair<std::string, std::string> SplitInstance(const std::string& printerName
 
 }  // namespace
 
+bool IsSuccessfulIppStatus(int status) {
+  // IPP gives the whole range 0x0000..0x00FF to "successful" status codes.
+  return status >= IPP_STATUS_OK && status <= 0x00FF;
+}
+
+// A connection to the scheduler the CUPS clients use. The library's shared
+// connection waits for ever on a scheduler that accepts but does not answer;
+// on this one every call gives up at its deadline.
+class TCupsSpooler::TConnection {
+ public:
+  TConnection()
+      : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                          static_cast<int>(Patience.count()), nullptr)) {
+    // Short waits, so that the deadline is checked often.
+    if (Http != nullptr) httpSetTimeout(Http, 0.25, OnSilence, this);
+  }
+  ~TConnection() { httpClose(Http); }
+  TConnection(const TConnection&) = delete;
+  TConnection& operator=(const TConnection&) = delete;
+
+  // Gives the next call its time.
+  void Begin() { Deadline = TClock::now() + Patience; }
+
+  // Why the last call on the connection failed.
+  std::string Reason() const {
+    const std::string server = cupsServer();
+    if (Http == nullptr) return "нет связи со службой печати (" + server + ")";
+    if (TimedOut) return "служба печати (" + server + ") не отвечает";
+    if (const ipp_status_t status = cupsLastError(); !IsSuccessfulIppStatus(status)) {
+      const char* text = cupsLastErrorString();
+      return text != nullptr ? text : ippErrorString(status);
+    }
+    if (const int error = httpError(Http); error != 0) return std::strerror(error);
+    return {};
+  }
+
+  http_t* const Http;
+  // Once set, the scheduler is not asked again on this connection.
+  bool TimedOut = false;
+
+ private:
+  static int OnSilence(http_t*, void* data) {
+    auto* self = static_cast<TConnection*>(data);
+    if (TClock::now() >= self->Deadline) self->TimedOut = true;
+    return self->TimedOut ? 0 : 1;
+  }
+
+  TClock::time_point Deadline = TClock::now() + Patience;
+};
+
+TCupsSpooler::TCupsSpooler() = default;
+
 TCupsSpooler::~TCupsSpooler() {
   for (auto& [handle, printer] : Printers) CancelJob(printer);
 }
@@ -22,74 +84,150 @@ TCupsSpooler::TOpenPrinter* TCupsSpooler::Find(THandle handle) {
   return it == Printers.end() ? nullptr : &it->second;
 }
 
+bool TCupsSpooler::Begin(TOpenPrinter& printer) {
+  if (printer.Connection->TimedOut) {
+    ErrorText = printer.Connection->Reason();
+    return false;
+  }
+  printer.Connection->Begin();
+  return true;
+}
+
 void TCupsSpooler::CancelJob(TOpenPrinter& printer) {
-  if (printer.JobId != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.Name.c_str(), printer.JobId, 0);
+  if (printer.JobId != 0 && !printer.Connection->TimedOut) {
+    printer.Connection->Begin();
+    cupsCancelJob2(printer.Connection->Http, printer.Name.c_str(), printer.JobId, 0);
+  }
   printer.JobId = 0;
 }
 
 bool TCupsSpooler::OpenPrinter(const std::string& printerName, THandle& handle) {
+  ErrorText.clear();
   if (printerName.empty()) return false;
-  auto [name, instance] = SplitInstance(printerName);
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(),
-                                       instance.empty() ? nullptr : instance.c_str());
-  if (dest == nullptr) return false;
-  cupsFreeDests(1, dest);
+  auto connection = std::make_unique<TConnection>();
+  if (connection->Http == nullptr) {
+    ErrorText = connection->Reason();
+    return false;
+  }
+  const auto [name, instance] = SplitInstance(printerName);
+  // The list, not cupsGetNamedDest: that one looks further on the shared
+  // connection when the scheduler does not answer.
+  connection->Begin();
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(connection->Http, &dests);
+  const cups_dest_t* dest =
+      cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), count, dests);
+  if (dest == nullptr) {
+    cupsFreeDests(count, dests);
+    if (!connection->TimedOut) {
+      // The scheduler's own words about a name it does not know.
+      char uri[HTTP_MAX_URI];
+      httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost",
+                       ippPort(), "/printers/%s", name.c_str());
+      ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+      ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+      connection->Begin();
+      ippDelete(cupsDoRequest(connection->Http, request, "/"));
+    }
+    ErrorText = connection->Reason();
+    return false;
+  }
+  TOpenPrinter printer;
+  printer.Name = name;
+  printer.Connection = std::move(connection);
+  for (int i = 0; i < dest->num_options; ++i) {
+    printer.Options.emplace_back(dest->options[i].name, dest->options[i].value);
+  }
+  cupsFreeDests(count, dests);
   handle = NextHandle++;
-  Printers[handle] = TOpenPrinter{name, {}, 0, false, false};
+  Printers.emplace(handle, std::move(printer));
   return true;
 }
 
 std::uint32_t TCupsSpooler::StartDocPrinter(THandle handle, const TDocInfo1& docInfo) {
+  ErrorText.clear();
   TOpenPrinter* printer = Find(handle);
-  if (printer == nullptr || printer->JobId != 0) return 0;
+  if (printer == nullptr || printer->JobId != 0 || !Begin(*printer)) return 0;
   printer->DocName = docInfo.DocName;
-  printer->JobId =
-      cupsCreateJob(CUPS_HTTP_DEFAULT, printer->Name.c_str(), docInfo.DocName.c_str(), 0, nullptr);
+  // The destination's options (an instance's copies, say) go with the job, as lp sends them.
+  cups_option_t* options = nullptr;
+  int optionCount = 0;
+  for (const auto& [name, value] : printer->Options) {
+    optionCount = cupsAddOption(name.c_str(), value.c_str(), optionCount, &options);
+  }
+  printer->JobId = cupsCreateJob(printer->Connection->Http, printer->Name.c_str(),
+                                 docInfo.DocName.c_str(), optionCount, options);
+  cupsFreeOptions(optionCount, options);
+  if (printer->JobId == 0 || printer->Connection->TimedOut) {
+    ErrorText = printer->Connection->Reason();
+    return 0;
+  }
   return static_cast<std::uint32_t>(printer->JobId);
 }
 
 bool TCupsSpooler::StartPagePrinter(THandle handle) {
+  ErrorText.clear();
   TOpenPrinter* printer = Find(handle);
-  if (printer == nullptr || printer->JobId == 0 || printer->DocumentStarted) return false;
+  if (printer == nullptr || printer->JobId == 0 || printer->DocumentStarted || !Begin(*printer)) {
+    return false;
+  }
   printer->DocumentStarted =
-      cupsStartDocument(CUPS_HTTP_DEFAULT, printer->Name.c_str(), printer->JobId,
-                        printer->DocName.c_str(), CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE;
+      cupsStartDocument(printer->Connection->Http, printer->Name.c_str(), printer->JobId,
+                        printer->DocName.c_str(), CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE &&
+      !printer->Connection->TimedOut;
+  if (!printer->DocumentStarted) ErrorText = printer->Connection->Reason();
   return printer->DocumentStarted;
 }
 
 bool TCupsSpooler::WritePrinter(THandle handle, const void* data, std::size_t count,
                                 std::size_t& written) {
+  ErrorText.clear();
   written = 0;
   TOpenPrinter* printer = Find(handle);
-  if (printer == nullptr || !printer->DocumentStarted || printer->WriteFailed) return false;
-  if (count > 0 && cupsWriteRequestData(CUPS_HTTP_DEFAULT, static_cast<const char*>(data), count) !=
-                       HTTP_STATUS_CONTINUE) {
+  if (printer == nullptr || !printer->DocumentStarted || printer->WriteFailed || !Begin(*printer)) {
+    return false;
+  }
+  if (count > 0 && (cupsWriteRequestData(printer->Connection->Http, static_cast<const char*>(data),
+                                         count) != HTTP_STATUS_CONTINUE ||
+                    printer->Connection->TimedOut)) {
     printer->WriteFailed = true;
+    ErrorText = printer->Connection->Reason();
     return false;
   }
   written = count;
   return true;
 }
 
-bool TCupsSpooler::EndPagePrinter(THandle handle) { return Find(handle) != nullptr; }
+bool TCupsSpooler::EndPagePrinter(THandle handle) {
+  ErrorText.clear();
+  return Find(handle) != nullptr;
+}
 
 bool TCupsSpooler::EndDocPrinter(THandle handle) {
+  ErrorText.clear();
   TOpenPrinter* printer = Find(handle);
   if (printer == nullptr || printer->JobId == 0) return false;
   bool ok = true;
   if (printer->DocumentStarted) {
+    printer->DocumentStarted = false;
     // The request is always completed; a job that did not get all its data is
     // then cancelled rather than printed in part.
-    ok = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer->Name.c_str()) == IPP_STATUS_OK &&
-         !printer->WriteFailed;
-    printer->DocumentStarted = false;
-    if (ok) printer->JobId = 0;
+    ok = Begin(*printer) &&
+         IsSuccessfulIppStatus(
+             cupsFinishDocument(printer->Connection->Http, printer->Name.c_str())) &&
+         !printer->Connection->TimedOut && !printer->WriteFailed;
+    if (ok) {
+      printer->JobId = 0;
+    } else if (ErrorText.empty()) {
+      ErrorText = printer->Connection->Reason();
+    }
   }
   CancelJob(*printer);
   return ok;
 }
 
 bool TCupsSpooler::ClosePrinter(THandle handle) {
+  ErrorText.clear();
   TOpenPrinter* printer = Find(handle);
   if (printer == nullptr) return false;
   CancelJob(*printer);
@@ -98,9 +236,21 @@ bool TCupsSpooler::ClosePrinter(THandle handle) {
 }
 
 TPrinterList TCupsSpooler::GetPrinterList() {
+  ErrorText.clear();
   TPrinterList list;
+  TConnection connection;
+  if (connection.Http == nullptr) {
+    ErrorText = connection.Reason();
+    return list;
+  }
+  connection.Begin();
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const int count = cupsGetDests2(connection.Http, &dests);
+  // No destinations is an answer; anything else that left the list empty is a failure.
+  if (count == 0 && (connection.TimedOut || (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND &&
+                                             !IsSuccessfulIppStatus(cupsLastError())))) {
+    ErrorText = connection.Reason();
+  }
   for (int i = 0; i < count; ++i) {
     std::string name = dests[i].name;
     if (dests[i].instance != nullptr) name += std::string("/") + dests[i].instance;

@@ -1,5 +1,13 @@
 #include "RawPrinting.h"
 
+namespace {
+
+std::string WithReason(const std::string& message, const std::string& reason) {
+  return reason.empty() ? message : message + ": " + reason;
+}
+
+}  // namespace
+
 std::string DefaultPrinterName(TSpooler& spooler) {
   const TPrinterList list = spooler.GetPrinterList();
   if (list.PrinterIndex < 0 ||
@@ -9,14 +17,22 @@ std::string DefaultPrinterName(TSpooler& spooler) {
   return list.Printers[static_cast<std::size_t>(list.PrinterIndex)];
 }
 
-void RaiseDocError(const std::string& documentName) {
-  throw ERAWPrintError("Ошибка печати документа \"" + documentName + "\"");
+void RaiseDocError(const std::string& documentName, const std::string& reason) {
+  throw ERAWPrintError(WithReason("Ошибка печати документа \"" + documentName + "\"", reason));
 }
 
 bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::string& documentName,
                       std::string_view data) {
-  if (printerName.empty()) printerName = DefaultPrinterName(spooler);
-  if (printerName.empty()) return false;
+  if (printerName.empty()) {
+    printerName = DefaultPrinterName(spooler);
+    // A list the spooler could not read says nothing about there being no printer.
+    if (printerName.empty()) {
+      if (const std::string reason = spooler.LastErrorText(); !reason.empty()) {
+        RaiseDocError(documentName, reason);
+      }
+      return false;
+    }
+  }
   // Printer lists may show "name on port"; the spooler knows the bare name.
   if (const auto cut = printerName.find(" on "); cut != std::string::npos) {
     printerName.erase(cut);
@@ -24,31 +40,37 @@ bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::str
 
   TSpooler::THandle handle{};
   if (!spooler.OpenPrinter(printerName, handle)) {
-    throw ERAWPrintErrorPrinterName("Принтер \"" + printerName + "\" недоступен");
+    throw ERAWPrintErrorPrinterName(
+        WithReason("Принтер \"" + printerName + "\" недоступен", spooler.LastErrorText()));
   }
 
   // Every stage that was started is ended, in reverse order, whatever fails;
-  // any failure is reported once, as the document error.
+  // the first failure is reported, as the document error with its reason.
   bool failed = false;
+  std::string reason;
+  const auto fail = [&] {
+    if (!failed) reason = spooler.LastErrorText();
+    failed = true;
+  };
   bool result = false;
   if (spooler.StartDocPrinter(handle, TDocInfo1{documentName, "", "RAW"}) == 0) {
-    failed = true;
+    fail();
   } else {
     if (!spooler.StartPagePrinter(handle)) {
-      failed = true;
+      fail();
     } else {
       std::size_t written = 0;
       if (!spooler.WritePrinter(handle, data.data(), data.size(), written) ||
           written < data.size()) {
-        failed = true;
+        fail();
       } else {
         result = true;
       }
-      if (!spooler.EndPagePrinter(handle)) failed = true;
+      if (!spooler.EndPagePrinter(handle)) fail();
     }
-    if (!spooler.EndDocPrinter(handle)) failed = true;
+    if (!spooler.EndDocPrinter(handle)) fail();
   }
   spooler.ClosePrinter(handle);
-  if (failed) RaiseDocError(documentName);
+  if (failed) RaiseDocError(documentName, reason);
   return result;
 }

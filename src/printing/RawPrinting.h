@@ -19,11 +19,13 @@ class ERAWPrintErrorPrinterName : public ERAWPrintError {
 // The current printer's name, or empty when there is none.
 std::string DefaultPrinterName(TSpooler& spooler);
 
-[[noreturn]] void RaiseDocError(const std::string& documentName);
+// Raises ERAWPrintError for the document, with the spooler's reason when it gave one.
+[[noreturn]] void RaiseDocError(const std::string& documentName, const std::string& reason);
 
 // Sends data unchanged to a printer as one job of data type "RAW". An empty
 // printer name means the current printer. Returns false, sending nothing, when
 // there is no printer to send to; raises ERAWPrintError (or its
-// ERAWPrintErrorPrinterName) when the spooler fails.
+// ERAWPrintErrorPrinterName) when the spooler fails, also when it cannot tell
+// which printer is current. A job that was started and failed is ended.
 bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::string& documentName,
                       std::string_view data);

@@ -36,6 +36,11 @@ class TSpooler {
   virtual bool EndDocPrinter(THandle handle) = 0;
   virtual bool ClosePrinter(THandle handle) = 0;
 
-  // Read at the moment of printing.
+  // Read at the moment of printing. A list that cannot be read is empty, and
+  // LastErrorText says why.
   virtual TPrinterList GetPrinterList() = 0;
+
+  // Why the last operation failed, in the spooler's own words; empty after
+  // one that succeeded or when the spooler gave no reason.
+  virtual std::string LastErrorText() = 0;
 };

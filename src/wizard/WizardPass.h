@@ -46,7 +46,5 @@ bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& file
 bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
                     const HeaderOptions& options);
 
-std::uint8_t Cp866ToCp1251(std::uint8_t code);
-
 // The drawing page's caption for a code, in UTF-8, lines separated by CR LF.
 std::string CodeCaption(int code);

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "Application.h"
+#include "CupsSpooler.h"
+#include "Final.h"
+#include "ModalScript.h"
+#include "PrivateCups.h"
+
+namespace {
+
+// An AppSocket address on which nothing listens.
+std::string UnreachableDevice() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return "socket://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+}
+
+// The final page's test print through a private scheduler that refuses in
+// one way or another: what the user is told, and what became of the job.
+class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
+ protected:
+  void SetUp() override {
+    if (!TPrivateCups::Available()) {
+      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+        FAIL() << "cupsd, lpadmin or the socket backend is missing";
+      }
+      GTEST_SKIP() << "no CUPS scheduler installed";
+    }
+    WriteFileBytes(FontFile, Font);
+  }
+
+  std::string TestPrintFileName() const override { return FontFile; }
+  int TestPrintFirstCode() const override { return 65; }
+  int TestPrintLastCode() const override { return 66; }
+
+  // Presses Print; returns the text of the message box it showed, if any.
+  static std::string Print(TfrmFinal& page) {
+    QString message;
+    TModalScript boxes;
+    boxes.When<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    page.bPrint->click();
+    boxes.Clear();
+    return message.toStdString();
+  }
+
+  TTempDir Dir;
+  std::string FontFile = Dir / "MyFont.fnt";
+  const std::string Font = Bytes({0x1B, 0x40, 0x1B, 0x26, 0x00, 0x41, 0x42});
+  const std::string Job = Font + "AB\r\n\r\n";
+};
+
+TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
+  struct Case {
+    const char* Name;
+    bool DeviceUnreachable;
+    std::function<void(TPrivateCups&)> BeforeClick;
+    std::string Message;                                   // empty: success, nothing shown
+    bool JobWaits;                                         // else there is no job at all
+    std::function<void(TPrivateCups&)> Release = nullptr;  // lets a waiting job print
+  };
+  const std::string docError = "Ошибка печати документа \"Пробная строка\": ";
+  const std::vector<Case> cases = {
+      {"queue rejecting jobs", false, [](TPrivateCups& c) { c.Reject("lx300"); },
+       docError + "Destination \"lx300\" is not accepting jobs.", false},
+      {"queue stopped", false, [](TPrivateCups& c) { c.Disable("lx300"); }, "", true,
+       [](TPrivateCups& c) { c.Enable("lx300"); }},
+      {"default printer deleted after the page was shown", false,
+       [](TPrivateCups& c) { c.Delete("lx300"); },
+       "Нет принтера для пробной печати. Установите принтер и выберите его принтером по "
+       "умолчанию.",
+       false},
+      {"scheduler stopped", false, [](TPrivateCups& c) { c.Stop(); },
+       docError + "нет связи со службой печати ($SERVER)", false},
+      {"scheduler not answering", false, [](TPrivateCups& c) { c.Freeze(); },
+       docError + "служба печати ($SERVER) не отвечает", false},
+      {"device unreachable", true, nullptr, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPrivateCups cups;
+    TSocketPrinter printer;
+    cups.AddRawQueue("lx300", c.DeviceUnreachable ? UnreachableDevice() : printer.Uri());
+    cups.SetDefault("lx300");
+    TCupsSpooler spooler;
+    TfrmFinal page(*this, spooler, TApplication::RunGuarded);
+    page.show();
+    if (c.BeforeClick) c.BeforeClick(cups);
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::string message = Print(page);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::string expected = c.Message;
+    if (const auto at = expected.find("$SERVER"); at != std::string::npos) {
+      expected.replace(at, 7, cups.Server());
+    }
+    EXPECT_EQ(message, expected);
+    EXPECT_TRUE(page.isVisible());
+
+    cups.Thaw();
+    // A job printed in part would leave its document in the spool.
+    const auto documents = cups.SpooledDocuments();
+    if (!c.JobWaits) {
+      EXPECT_TRUE(documents.empty());
+      if (cups.Running()) {
+        EXPECT_TRUE(cups.Jobs().empty());
+      }
+    } else {
+      ASSERT_EQ(documents.size(), 1u);
+      EXPECT_EQ(documents.begin()->second, Job);
+      const auto jobs = cups.Jobs();
+      ASSERT_EQ(jobs.size(), 1u);
+      EXPECT_LT(jobs[0].State, IPP_JSTATE_CANCELED) << "the job waits";
+    }
+    if (c.Release) {
+      c.Release(cups);
+      EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{Job});
+    } else {
+      EXPECT_TRUE(printer.WaitForJobs(1, 0).empty()) << "nothing reached the printer";
+    }
+  }
+}
+
+}  // namespace
