@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <filesystem>
 
+#include "Preview.h"
 #include "WizardUi.h"
 
 namespace {
@@ -35,6 +38,15 @@ class TestPrint : public TWizardUi {
     page->bPrint->click();
     boxes.Clear();
     return message;
+  }
+
+  static std::vector<int> PreviewCodes(const TfrmFinal* page) {
+    std::vector<int> codes;
+    for (const auto& cell : page->imagePreview->TestLine().Cells) codes.push_back(cell.Code);
+    return codes;
+  }
+  static QString Notice(const TfrmFinal* page) {
+    return page->lNotice->isVisible() ? page->lNotice->text().remove(QChar(0x200B)) : "";
   }
 };
 
@@ -88,6 +100,86 @@ TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
   });
   ASSERT_EQ(Spooler.Jobs.size(), 2u) << "the failed write's job and the last one";
   EXPECT_EQ(Spooler.Jobs[1].Data, ReadFileBytes(FontFile) + "AB\r\n\r\n");
+}
+
+TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
+  TypeInto(frmFileName.seditFirstCode, "65");
+  TypeInto(frmFileName.seditLastCode, "70");
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) {
+    QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    page->bOk->click();
+  });
+  for (int code = 66; code <= 70; ++code) {
+    Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); });
+  }
+  Script.When<TfrmFinal>([](TfrmFinal* page) {
+    EXPECT_EQ(PreviewCodes(page), (std::vector<int>{65, 66, 67, 68, 69, 70}));
+    const auto& dots = page->imagePreview->TestLine().Dots;
+    ASSERT_EQ(dots.size(), 1u) << "the dot drawn on 'A'";
+    EXPECT_LT(dots[0].X, TTestLinePreview::CellWidth);
+    EXPECT_TRUE(page->imagePreview->isVisible());
+    EXPECT_EQ(Notice(page), "");
+
+    // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
+    std::vector<QString> chain;
+    QWidget* w = page->bOk;
+    do {
+      if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w->objectName());
+      w = w->nextInFocusChain();
+    } while (w != page->bOk);
+    EXPECT_EQ(chain, (std::vector<QString>{"bOk", "bPrint", "Button1", "scrollPreview"}));
+    page->scrollPreview->setFocus();
+    Key(page, Qt::Key_Return);
+    EXPECT_TRUE(page->isVisible());
+    Key(page, Qt::Key_Escape);
+  });
+  frmFileName.bOk->click();
+  EXPECT_EQ(frmFinal.result(), mrOk);
+  EXPECT_TRUE(Spooler.Jobs.empty());
+}
+
+TEST_F(TestPrint, PreviewSaysWhatThePrinterPrintsInstead) {
+  frmFileName.cb2->setChecked(false);  // no ESC % 1
+  OnFinalPage(65, 66, [](TfrmFinal* page) {
+    EXPECT_EQ(Notice(page),
+              "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные.");
+    EXPECT_EQ(PreviewCodes(page), (std::vector<int>{65, 66}));
+    EXPECT_TRUE(page->imagePreview->isVisible());
+  });
+}
+
+TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
+  TSymbolList symbols;
+  symbols.Build(128, 255);
+  WriteDownloadFile(FontFile, {}, 128, 255, symbols);
+  frmFinal.show();
+  EXPECT_EQ(PreviewCodes(&frmFinal).size(), 128u);
+  // Two lines fit; across, the picture scrolls.
+  EXPECT_GT(frmFinal.scrollPreview->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(frmFinal.scrollPreview->verticalScrollBar()->maximum(), 0);
+  frmFinal.hide();
+
+  const std::string name = FontFile;
+  const struct {
+    const char* Case;
+    std::function<void()> Spoil;
+    std::string Reason;
+  } cases[] = {
+      {"removed", [&] { std::filesystem::remove(name); },
+       "Не удается открыть файл \"" + name + "\": No such file or directory"},
+      {"not a font", [&] { WriteFileBytes(name, "\x1B@"); },
+       "Файл \"" + name + "\" не является файлом шрифта: неизвестная команда в байте 0"},
+  };
+  for (const auto& c : cases) {
+    c.Spoil();
+    frmFinal.show();
+    EXPECT_FALSE(frmFinal.scrollPreview->isVisible()) << c.Case;
+    EXPECT_EQ(Notice(&frmFinal).toStdString(), c.Reason) << c.Case;
+    // The test print refuses it with the same reason and sends nothing.
+    EXPECT_EQ(Print(&frmFinal).toStdString(), c.Reason) << c.Case;
+    frmFinal.hide();
+  }
+  EXPECT_TRUE(Spooler.Jobs.empty());
 }
 
 }  // namespace

@@ -170,10 +170,14 @@ TEST(ReadDownloadFile, ReadsTheFileAndReportsWhatKeepsItFromReading) {
   WriteDownloadFile(name, OptionsFromMask(0b10110), 128, 255, symbols);
   EXPECT_EQ(ReadDownloadFile(name).Definitions.at(127), WriteSymbolData(symbols.ForCode(255)));
 
-  EXPECT_EQ(ReadError(dir / "missing.fnt"), "Не удается прочитать файл \"" + (dir / "missing.fnt") +
-                                                "\": No such file or directory");
+  EXPECT_EQ(ReadError(dir / "missing.fnt"),
+            "Не удается открыть файл \"" + (dir / "missing.fnt") + "\": No such file or directory");
   EXPECT_EQ(ReadError(dir.Path.string()),
             "Не удается прочитать файл \"" + dir.Path.string() + "\": Is a directory");
+  // A FIFO with no writer reads as empty instead of waiting for one.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(ReadError(dir / "fifo"),
+            "Файл \"" + (dir / "fifo") + "\" не является файлом шрифта: файл пуст");
 
   // Far longer than any font: still refused with the exact place where it goes wrong.
   WriteFileBytes(name, ReadFileBytes(name) + std::string(100000, 'x'));

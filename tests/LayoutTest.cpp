@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
+#include <filesystem>
 
+#include "FontFile.h"
 #include "WizardUi.h"
 
 // Every page must show its texts whole with whatever font and display scale
@@ -32,8 +36,8 @@ bool IsControl(const QWidget* w) {
   if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr) return false;
   return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
-         qobject_cast<const QAbstractSpinBox*>(w) || w->objectName() == "imageSymbol" ||
-         w->objectName() == "Panel1";
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+         w->objectName() == "imageSymbol" || w->objectName() == "Panel1";
 }
 
 QRect OnPage(const QWidget* w, const QWidget* page) {
@@ -51,6 +55,8 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
     if (w->isVisibleTo(page) && IsControl(w)) controls.push_back(w);
   }
   for (QWidget* w : controls) {
+    // A scroll area shows part of its content by design.
+    if (qobject_cast<const QAbstractScrollArea*>(w) != nullptr) continue;
     const auto* label = qobject_cast<const QLabel*>(w);
     const bool fits =
         label != nullptr && label->wordWrap()
@@ -111,13 +117,23 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   frmFileName.SetPages(frmSymbol, frmFinal);
   // The longest caption and a long path: they must wrap, not be cut.
   frmSymbol.lCode->setText("Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)");
-  frmFileName.editFileName->setText(QString::fromStdString(dir / "шрифты/для/матричного/принтера/"
-                                                                 "Epson LX-300/Кириллица.fnt"));
+  const std::string font = dir / "шрифты/для/матричного/принтера/Epson LX-300/Кириллица.fnt";
+  frmFileName.editFileName->setText(QString::fromStdString(font));
 
   using Faults = std::vector<std::string>;
   EXPECT_EQ(Shown(frmFileName), Faults{});
   EXPECT_EQ(Shown(frmSymbol), Faults{});
-  EXPECT_EQ(Shown(frmFinal), Faults{});
+  EXPECT_EQ(Shown(frmFinal), Faults{}) << "no file: the reason in place of the preview";
+  // The preview with a two-sentence notice above it.
+  std::filesystem::create_directories(std::filesystem::path(font).parent_path());
+  TSymbolList symbols;
+  symbols.Build(128, 255);
+  HeaderOptions options;
+  options.SelectUserDefinedSet = options.EnableUpperControlCodes = false;
+  WriteDownloadFile(font, options, 128, 255, symbols);
+  EXPECT_EQ(Shown(frmFinal), Faults{}) << "the preview";
+  EXPECT_TRUE(frmFinal.lNotice->isVisibleTo(&frmFinal));
+  EXPECT_TRUE(frmFinal.scrollPreview->isVisibleTo(&frmFinal));
   EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(121, 161)) << "the grid keeps its picture size";
 }
 

@@ -33,8 +33,8 @@ constexpr std::size_t MaxFileSize = 16 + 2 + DefinitionSize * (255 - MinCode + 1
   throw EFontReadError("Файл \"" + fileName + "\" не является файлом шрифта: " + reason);
 }
 
-[[noreturn]] void RaiseReadError(const std::string& fileName, int error) {
-  throw EFontReadError("Не удается прочитать файл \"" + fileName + "\": " + std::strerror(error));
+[[noreturn]] void RaiseReadError(const char* what, const std::string& fileName, int error) {
+  throw EFontReadError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
 }
 
 std::string At(std::size_t offset) { return "в байте " + std::to_string(offset); }
@@ -112,9 +112,10 @@ TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileN
   return font;
 }
 
-TDownloadFont ReadDownloadFile(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseReadError(fileName, errno);
+std::string ReadDownloadFileBytes(const std::string& fileName) {
+  // Without O_NONBLOCK opening a FIFO waits for a writer and reading a device for its data.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) RaiseReadError("Не удается открыть файл", fileName, errno);
 
   // One byte past the largest font is enough to tell that a file is too long,
   // and a huge or endless file (a device) is never swallowed whole.
@@ -129,9 +130,13 @@ TDownloadFont ReadDownloadFile(const std::string& fileName) {
     size += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (error != 0) RaiseReadError(fileName, error);
+  if (error != 0) RaiseReadError("Не удается прочитать файл", fileName, error);
   bytes.resize(size);
-  return ParseDownloadFont(bytes, fileName);
+  return bytes;
+}
+
+TDownloadFont ReadDownloadFile(const std::string& fileName) {
+  return ParseDownloadFont(ReadDownloadFileBytes(fileName), fileName);
 }
 
 void ReadSymbolData(const std::array<std::uint8_t, 12>& definition, TESymbol& symbol) {

@@ -30,6 +30,11 @@ class EFontReadError : public std::runtime_error {
 // in them count from 0, as hex editors do.
 TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileName);
 
+// The bytes of the file named exactly as given, or of a longer file as many
+// as it takes to tell that it is not a download file. A FIFO or a device
+// named as the font neither stalls nor floods the program. Raises EFontReadError.
+std::string ReadDownloadFileBytes(const std::string& fileName);
+
 // Reads and parses the file named exactly as given.
 TDownloadFont ReadDownloadFile(const std::string& fileName);
 

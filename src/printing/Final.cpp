@@ -6,24 +6,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
 
+#include "FontReader.h"
+#include "Preview.h"
 #include "RawPrinting.h"
 
 namespace {
 
-std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    throw EFOpenError("Не удается открыть файл \"" + fileName + "\": " + std::strerror(errno));
-  }
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw EFOpenError("Не удается прочитать файл \"" + fileName + "\"");
-  return bytes;
+// How much of the test line the page shows without scrolling.
+constexpr int ShownCells = 20;
+constexpr int ShownLines = 2;
+
+// A zero-width space after each slash lets a long path wrap between folders.
+QString WrappingPaths(QString text) {
+  text.replace('/', QStringLiteral("/\u200B"));
+  return text;
 }
 
 }  // namespace
@@ -52,8 +53,29 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   bPrint->setObjectName("bPrint");
   Button1 = new QPushButton("<< Назад", this);
   Button1->setObjectName("Button1");
+
+  lNotice = new QLabel(this);
+  lNotice->setObjectName("lNotice");
+  lNotice->setWordWrap(true);
+  lNotice->setTextFormat(Qt::PlainText);
+  imagePreview = new TPreview;
+  scrollPreview = new QScrollArea(this);
+  scrollPreview->setObjectName("scrollPreview");
+  scrollPreview->setBackgroundRole(QPalette::Dark);
+  scrollPreview->setWidget(imagePreview);
+  // Room for two lines of twenty characters, and for the scroll bar under them.
+  const QSize shown = TPreview::PaperSize(
+      ShownCells * TTestLinePreview::CellWidth,
+      (ShownLines - 1) * TTestLinePreview::LinePitch + TTestLinePreview::PinCount);
+  const int frame = 2 * scrollPreview->frameWidth();
+  scrollPreview->setFixedSize(
+      shown.width() + frame,
+      shown.height() + frame + scrollPreview->horizontalScrollBar()->sizeHint().height());
+
+  // The preview scrolls by keyboard after the buttons, which keep their order.
   setTabOrder(bOk, bPrint);
   setTabOrder(bPrint, Button1);
+  setTabOrder(Button1, scrollPreview);
 
   auto* print = new QHBoxLayout;
   print->addStretch();
@@ -69,6 +91,9 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   page->addWidget(Bevel1);
   page->addSpacing(page->spacing());
   page->addLayout(print);
+  page->addSpacing(page->spacing());
+  page->addWidget(lNotice);
+  page->addWidget(scrollPreview);
   page->addStretch();
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
@@ -81,16 +106,37 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
 
 void TfrmFinal::ShowSavedFile() {
   // The name is relative to the current directory; show where the file really is.
-  // A zero-width space after each slash lets a long path wrap between folders.
-  QString path = QFileInfo(QString::fromStdString(Source.TestPrintFileName())).absoluteFilePath();
-  path.replace('/', QStringLiteral("/\u200B"));
-  Label1->setText("Создание шрифта завершено! Файл шрифта сохранён как " + path);
+  const QString path =
+      QFileInfo(QString::fromStdString(Source.TestPrintFileName())).absoluteFilePath();
+  Label1->setText("Создание шрифта завершено! Файл шрифта сохранён как " + WrappingPaths(path));
+}
+
+void TfrmFinal::ShowPreview() {
+  // From the file as written, the bytes the test print sends.
+  QString notice;
+  try {
+    const std::string fileName = Source.TestPrintFileName();
+    imagePreview->SetTestLine(PreviewTestLine(ReadDownloadFileBytes(fileName), fileName,
+                                              Source.TestPrintFirstCode(),
+                                              Source.TestPrintLastCode()));
+    notice = imagePreview->NoticeText();
+    scrollPreview->setVisible(true);
+  } catch (const std::exception& e) {
+    // No exception may leave a show event; the reason takes the picture's place.
+    imagePreview->SetTestLine({});
+    scrollPreview->setVisible(false);
+    notice = QString::fromUtf8(e.what());
+  }
+  scrollPreview->ensureVisible(0, 0);  // each showing starts at the first character
+  lNotice->setText(WrappingPaths(notice));
+  lNotice->setVisible(!notice.isEmpty());
 }
 
 void TfrmFinal::reject() { done(mrCancel); }
 
 void TfrmFinal::showEvent(QShowEvent* event) {
   ShowSavedFile();
+  ShowPreview();
   // Take the new text's size before the dialog centres itself.
   layout()->activate();
   QDialog::showEvent(event);
@@ -99,16 +145,22 @@ void TfrmFinal::showEvent(QShowEvent* event) {
 }
 
 void TfrmFinal::keyPressEvent(QKeyEvent* event) {
-  // Esc finishes, as the Finish button does; there is no default button for Enter.
+  // Esc finishes, as the Finish button does.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     bOk->click();
     return;
   }
+  // A focused button takes Enter itself. Anywhere else (the preview) Enter
+  // presses nothing: QDialog would press Finish, which it made its default.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(event);
 }
 
 void TfrmFinal::bPrintClick() {
-  std::string data = ReadWholeFile(Source.TestPrintFileName());
+  const std::string fileName = Source.TestPrintFileName();
+  std::string data = ReadDownloadFileBytes(fileName);
+  // Anything else would reach the printer as stray text and commands.
+  ParseDownloadFont(data, fileName);
   for (int code = Source.TestPrintFirstCode(); code <= Source.TestPrintLastCode(); ++code) {
     data.push_back(static_cast<char>(code));
   }

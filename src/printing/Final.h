@@ -10,6 +10,8 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class TPreview;
 
 // Where the test print finds the saved font and the codes it defines.
 class TTestPrintSource {
@@ -18,12 +20,6 @@ class TTestPrintSource {
   virtual std::string TestPrintFileName() const = 0;
   virtual int TestPrintFirstCode() const = 0;
   virtual int TestPrintLastCode() const = 0;
-};
-
-// A file that could not be opened or read.
-class EFOpenError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // No printer to send the test line to.
@@ -45,6 +41,10 @@ class TfrmFinal : public QDialog {
   QPushButton* bOk;
   QPushButton* bPrint;
   QPushButton* Button1;
+  // What the printer does instead of the drawn characters, or why there is no preview.
+  QLabel* lNotice;
+  QScrollArea* scrollPreview;
+  TPreview* imagePreview;
 
  public slots:
   void reject() override;
@@ -56,6 +56,7 @@ class TfrmFinal : public QDialog {
  private:
   void bPrintClick();
   void ShowSavedFile();
+  void ShowPreview();
 
   const TTestPrintSource& Source;
   TSpooler& Spooler;

@@ -24,10 +24,12 @@ void TPreview::SetTestLine(TTestLinePreview line) {
   update();
 }
 
-QSize TPreview::sizeHint() const {
-  return {static_cast<int>(std::ceil(2 * Margin + Line.Width() * HalfStep)),
-          static_cast<int>(std::ceil(2 * Margin + Line.Height() * RowStep))};
+QSize TPreview::PaperSize(int halfSteps, int rows) {
+  return {static_cast<int>(std::ceil(2 * Margin + halfSteps * HalfStep)),
+          static_cast<int>(std::ceil(2 * Margin + rows * RowStep))};
 }
+
+QSize TPreview::sizeHint() const { return PaperSize(Line.Width(), Line.Height()); }
 
 void TPreview::paintEvent(QPaintEvent* event) {
   QPainter painter(this);

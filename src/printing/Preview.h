@@ -32,6 +32,9 @@ class TPreview : public QWidget {
   // What the printer does instead of printing the drawn characters; empty when it prints them.
   QString NoticeText() const { return QString::fromStdString(Line.Notice); }
 
+  // The picture of a test line halfSteps wide and rows high, margins included.
+  static QSize PaperSize(int halfSteps, int rows);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
