@@ -67,7 +67,9 @@ class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
 
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
-  const std::string Font = Bytes({0x1B, 0x40, 0x1B, 0x26, 0x00, 0x41, 0x42});
+  // A download file of codes 65 and 66, as the wizard saves it.
+  const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) +
+                           std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
   const std::string Job = Font + "AB\r\n\r\n";
 };
 

@@ -18,7 +18,7 @@
 namespace {
 
 // How much of the test line the page shows without scrolling.
-constexpr int ShownCells = 20;
+constexpr int ShownCells = 12;
 constexpr int ShownLines = 2;
 
 // A zero-width space after each slash lets a long path wrap between folders.
@@ -63,7 +63,7 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   scrollPreview->setObjectName("scrollPreview");
   scrollPreview->setBackgroundRole(QPalette::Dark);
   scrollPreview->setWidget(imagePreview);
-  // Room for two lines of twenty characters, and for the scroll bar under them.
+  // Room for two lines of a dozen characters, and for the scroll bar under them.
   const QSize shown = TPreview::PaperSize(
       ShownCells * TTestLinePreview::CellWidth,
       (ShownLines - 1) * TTestLinePreview::LinePitch + TTestLinePreview::PinCount);
