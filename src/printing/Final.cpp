@@ -63,6 +63,9 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   scrollPreview->setObjectName("scrollPreview");
   scrollPreview->setBackgroundRole(QPalette::Dark);
   scrollPreview->setWidget(imagePreview);
+  // The paper fills the view when the line is short.
+  imagePreview->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+  scrollPreview->setWidgetResizable(true);
   // Room for two lines of a dozen characters, and for the scroll bar under them.
   const QSize shown = TPreview::PaperSize(
       ShownCells * TTestLinePreview::CellWidth,
