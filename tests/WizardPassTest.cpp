@@ -149,27 +149,14 @@ TEST(CodeCaption, TextAndCp866Characters) {
     int Code;
     const char* Character;
   };
-  for (const Case& c : {Case{0x80, "А"}, Case{0xAF, "п"}, Case{0xE0, "р"}, Case{0xEF, "я"},
-                        Case{0xF0, "Ё"}, Case{0xF1, "ё"}, Case{0xF2, "Є"}, Case{0xF5, "ї"},
-                        Case{0xB0, "°"}, Case{0xF6, "ц"}, Case{65, "A"}}) {
+  // Codes without a visible glyph show a stand-in.
+  for (const Case& c : {Case{0x80, "А"}, Case{0xE0, "р"}, Case{0xF0, "Ё"}, Case{0xC0, "└"},
+                        Case{0xB0, "░"}, Case{0xF6, "Ў"}, Case{65, "A"}, Case{32, "пробел"},
+                        Case{127, "⌂"}, Case{255, "неразрывный пробел"}}) {
     EXPECT_EQ(CodeCaption(c.Code),
               "Код: " + std::to_string(c.Code) + " \r\n\r\nСимвол: " + c.Character + " \r\n(CP866)")
         << c.Code;
   }
-}
-
-TEST(CodeCaption, Cp866ToCp1251Rows) {
-  EXPECT_EQ(Cp866ToCp1251(0x80), 0xC0);
-  EXPECT_EQ(Cp866ToCp1251(0xAF), 0xEF);
-  EXPECT_EQ(Cp866ToCp1251(0xB0), 0xB0);
-  EXPECT_EQ(Cp866ToCp1251(0xDF), 0xDF);
-  EXPECT_EQ(Cp866ToCp1251(0xE0), 0xF0);
-  EXPECT_EQ(Cp866ToCp1251(0xEF), 0xFF);
-  EXPECT_EQ(Cp866ToCp1251(0xF0), 0xA8);
-  EXPECT_EQ(Cp866ToCp1251(0xF3), 0xBA);
-  EXPECT_EQ(Cp866ToCp1251(0xF4), 0xAF);
-  EXPECT_EQ(Cp866ToCp1251(0xF6), 0xF6);
-  EXPECT_EQ(Cp866ToCp1251(0x41), 0x41);
 }
 
 }  // namespace

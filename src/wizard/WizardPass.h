@@ -33,7 +33,5 @@ struct TPassInputs {
 // the application, or back to the setup page.
 void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs);
 
-std::uint8_t Cp866ToCp1251(std::uint8_t code);
-
 // The drawing page's caption for a code, in UTF-8, lines separated by CR LF.
 std::string CodeCaption(int code);

@@ -1,0 +1,20 @@
+#include "Cp866.h"
+
+#include <iconv.h>
+
+std::string Cp866Character(int code) {
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
+  if (code < 0 || code > 255) return replacement;
+  iconv_t converter = ::iconv_open("UTF-8", "CP866");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return replacement;
+  char in = static_cast<char>(code);
+  char out[8];
+  char* inPtr = &in;
+  char* outPtr = out;
+  std::size_t inLeft = 1;
+  std::size_t outLeft = sizeof(out);
+  const bool ok =
+      ::iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  ::iconv_close(converter);
+  return ok ? std::string(out, outPtr) : replacement;
+}
