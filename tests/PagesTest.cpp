@@ -84,8 +84,8 @@ TEST_F(Pages, TypingThreeHundredAndEnterRunsAPassEndingAt255) {
       [](TfrmFinal* page) { Key(page, Qt::Key_Escape); });
   QTest::keyClick(frmFileName.seditLastCode, Qt::Key_Return);
 
-  EXPECT_EQ(captions, (std::vector<QString>{"Код: 254 \n\nСимвол: ю \n(CP866)",
-                                            "Код: 255 \n\nСимвол: я \n(CP866)"}));
+  EXPECT_EQ(captions, (std::vector<QString>{"Код: 254 \n\nСимвол: ■ \n(CP866)",
+                                            "Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)"}));
   const std::string file = ReadFileBytes(FontFile);
   ASSERT_EQ(file.size(), 16u + 2 + 24);
   EXPECT_EQ(file.substr(16, 2), Bytes({254, 255}));
