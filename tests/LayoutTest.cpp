@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSet>
 
+#include "FontFill.h"
 #include "WizardUi.h"
 
 // Every page must show its texts whole with whatever font and display scale
@@ -32,8 +35,8 @@ bool IsControl(const QWidget* w) {
   if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr) return false;
   return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
-         qobject_cast<const QAbstractSpinBox*>(w) || w->objectName() == "imageSymbol" ||
-         w->objectName() == "Panel1";
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+         w->objectName() == "imageSymbol" || w->objectName() == "Panel1";
 }
 
 QRect OnPage(const QWidget* w, const QWidget* page) {
@@ -118,6 +121,13 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   EXPECT_EQ(Shown(frmFileName), Faults{});
   EXPECT_EQ(Shown(frmSymbol), Faults{});
   EXPECT_EQ(Shown(frmFinal), Faults{});
+  // The fill dialog with its longest texts: a character drawn and some missing.
+  TSymbolList symbols;
+  symbols.Build(32, 255);
+  symbols.ForCode(130).Dots[0][0] = 1;
+  TfrmFontFill frmFontFill(symbols, 32, 255);
+  frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
+  EXPECT_EQ(Shown(frmFontFill), Faults{});
   EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(121, 161)) << "the grid keeps its picture size";
 }
 

@@ -31,7 +31,7 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
     w = w->nextInFocusChain();
   } while (w != frmFileName.editFileName);
   EXPECT_EQ(chain, (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1",
-                                         "cb5", "cb2", "cb3", "cb4", "bOk", "bExit"}));
+                                         "cb5", "cb2", "cb3", "cb4", "bOk", "bExit", "bFromFont"}));
 }
 
 TEST_F(Pages, UncheckingCopyRomToRamRemovesOnlyThatCommand) {

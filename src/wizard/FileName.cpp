@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "Application.h"
+#include "FontFill.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   bOk->setDefault(true);
   bExit = new QPushButton("Выход", this);
   bExit->setObjectName("bExit");
+  bFromFont = new QPushButton("Из шрифта…", this);
+  bFromFont->setObjectName("bFromFont");
 
   auto* codes = new QGridLayout;
   codes->addWidget(Label3, 0, 0);
@@ -86,6 +89,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   codes->addWidget(Label4, 0, 1);
   codes->addWidget(seditLastCode, 1, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bFromFont);
   buttons->addStretch();
   buttons->addWidget(bExit);
   buttons->addWidget(bOk);
@@ -102,7 +106,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addLayout(buttons);
 
   QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1, cb5, cb2, cb3, cb4,
-                         bOk,          bExit};
+                         bOk,          bExit,          bFromFont};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   auto guarded = [this](void (TfrmFileName::*handler)()) {
@@ -110,6 +114,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   };
   connect(bOk, &QPushButton::clicked, this, guarded(&TfrmFileName::bOkClick));
   connect(bExit, &QPushButton::clicked, this, guarded(&TfrmFileName::bExitClick));
+  connect(bFromFont, &QPushButton::clicked, this, guarded(&TfrmFileName::bFromFontClick));
   connect(editFileName, &QLineEdit::textChanged, this, guarded(&TfrmFileName::editFileNameChange));
   connect(seditFirstCode, &QSpinBox::valueChanged, this,
           guarded(&TfrmFileName::seditLastCodeChange));
@@ -144,6 +149,7 @@ int TfrmFileName::TestPrintLastCode() const { return seditLastCode->value(); }
 void TfrmFileName::UpdateNextEnabled() {
   bOk->setEnabled(!editFileName->text().isEmpty() &&
                   seditLastCode->value() >= seditFirstCode->value());
+  bFromFont->setEnabled(seditLastCode->value() >= seditFirstCode->value());
 }
 
 void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
@@ -157,6 +163,20 @@ void TfrmFileName::bOkClick() {
 void TfrmFileName::bExitClick() {
   setResult(mrCancel);
   close();
+}
+
+void TfrmFileName::bFromFontClick() {
+  const int first = seditFirstCode->value();
+  const int last = seditLastCode->value();
+  if (last < first) return;
+  TfrmFontFill frmFontFill(SymbolList, first, last, this);
+  if (frmFontFill.exec() != mrOk) return;
+  // The list holds the range of the last pass, if any: make it hold this one.
+  if (SymbolList.Count() != static_cast<std::size_t>(last - first + 1) ||
+      SymbolList.FirstCode() != first) {
+    SymbolList.Build(first, last);
+  }
+  frmFontFill.FillSymbols(SymbolList);
 }
 
 void TfrmFileName::reject() { bExit->click(); }

@@ -49,6 +49,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   QCheckBox* cb4;
   QPushButton* bOk;
   QPushButton* bExit;
+  QPushButton* bFromFont;
 
   TSymbolList SymbolList;
 
@@ -65,6 +66,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
  private:
   void bOkClick();
   void bExitClick();
+  void bFromFontClick();
   void editFileNameChange();
   void seditLastCodeChange();
   void UpdateNextEnabled();
