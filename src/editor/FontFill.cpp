@@ -94,7 +94,7 @@ void TFontFillPreview::paintEvent(QPaintEvent* event) {
   QColor grid = clRed;
   grid.setAlpha(70);
   const QColor missing = palette().color(QPalette::Window);
-  const QColor drawn = palette().color(QPalette::PlaceholderText);
+  const QColor drawn(Qt::darkGray);
   constexpr int g = CellSize;
 
   for (int i = 0; i < static_cast<int>(Characters.size()); ++i) {
