@@ -77,12 +77,16 @@ class EndToEnd : public ::testing::Test {
     Cups->AddRawQueue("lx300", Printer->Uri());
     Cups->SetDefault("lx300");
     ::setenv("DISPLAY", X->Display.c_str(), 1);
+  }
 
+  // Starts dotfont in the test's directory, with these command-line arguments.
+  void Launch(std::vector<std::string> args = {}) {
     auto env = Cups->ClientEnv();
     env["DISPLAY"] = X->Display;
     env["QT_QPA_PLATFORM"] = "xcb";
     env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
-    Pid = StartProgram({DOTFONT_EXE}, env, Dir.Path.string());
+    args.insert(args.begin(), DOTFONT_EXE);
+    Pid = StartProgram(args, env, Dir.Path.string());
     ASSERT_GT(Pid, 0);
   }
 
@@ -171,6 +175,7 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
+  Launch();
   const std::string setup = Window("Подготовка к созданию шрифта");
   Xdo("key Tab ctrl+a");
   Xdo("type 65");
@@ -201,6 +206,31 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
   EXPECT_EQ(Cups->JobTitles(), std::vector<std::string>{"lx300: Пробная строка"});
 
   Xdo("key Escape");  // Finish
+  ASSERT_TRUE(Exited(10s)) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
+}
+
+TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
+  // Our own file with its header commands in another order: opened, it is
+  // written back in the usual order.
+  const std::string file = Dir / "Кириллица.fnt";
+  const std::string definitions = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                         0x64, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 66}) + definitions);
+  Launch({file});
+
+  Window("Подготовка к созданию шрифта");
+  Xdo("key Return");
+  Window("Прорисовка символа");
+  Xdo("key Return");
+  std::this_thread::sleep_for(500ms);
+  Window("Прорисовка символа");
+  Xdo("key Return");
+  Window("Создание шрифта завершено");
+  EXPECT_EQ(ReadFileBytes(file), Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 66}) + definitions);
+  EXPECT_FALSE(std::filesystem::exists(Dir / "MyFont.fnt"));
+
+  Xdo("key Escape");
   ASSERT_TRUE(Exited(10s)) << "the program did not end";
   EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
 }

@@ -150,6 +150,22 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
   EXPECT_EQ(Dots(128), FontDots(128, true, 2));
   EXPECT_EQ(Dots(129), Drawn);
   EXPECT_EQ(Dots(130), FontDots(130, true, 2));
+
+  // The next pass starts on the filled "А", ready to touch up.
+  std::vector<std::pair<int, int>> missingDots;
+  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
+    const TDotMatrix a = FontDots(128, true, 2);
+    for (int c = 1; c <= 11; ++c) {
+      for (int r = 1; r <= 8; ++r) {
+        const QColor centre = page->imageSymbol->Picture().pixelColor(10 * c, 170 - 20 * r);
+        if (a[c - 1][r - 1] == 1 && centre != QColor(255, 0, 0)) missingDots.push_back({c, r});
+      }
+    }
+    page->Button1->click();
+  });
+  frmFileName.bOk->click();
+  EXPECT_EQ(missingDots, (std::vector<std::pair<int, int>>{}));
+  EXPECT_EQ(Dots(128), FontDots(128, true, 2));
 }
 
 TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
@@ -261,7 +277,9 @@ TEST_F(FontFillPages, FillFromAFontThatLacksSomeCharactersLeavesThemBlankAndSays
     drawnShown = dialog->lDrawn->isVisibleTo(dialog);
     dialog->bFillAll->click();  // nothing drawn: no question
   });
+  EXPECT_FALSE(frmFileName.SymbolList.Modified());
   frmFileName.bFromFont->click();
+  EXPECT_TRUE(frmFileName.SymbolList.Modified()) << "the fill is a change to save";
   EXPECT_TRUE(missing.contains("3 из 4")) << missing.toStdString();
   EXPECT_FALSE(drawnShown);
   const TSymbolList& list = frmFileName.SymbolList;

@@ -30,13 +30,44 @@ TEST(SymbolList, SingleCodeAndEmptyRanges) {
   EXPECT_EQ(list.Count(), 0u);
 }
 
-TEST(SymbolList, RebuildDiscardsDrawings) {
+TEST(SymbolList, RebuildKeepsTheDrawingsOfCodesInBothRanges) {
   TSymbolList list;
   list.Build(32, 40);
   list.ForCode(33).Dots[0][0] = 1;
   list.ForCode(40).Dots[10][7] = 1;
-  list.Build(32, 40);
-  for (int code = 32; code <= 40; ++code) EXPECT_TRUE(AllBlank(list.ForCode(code)));
+  list.Build(36, 50);
+  ASSERT_EQ(list.Count(), 15u);
+  EXPECT_EQ(list.ForCode(40).Dots[10][7], 1);
+  for (int code = 36; code <= 50; ++code) {
+    EXPECT_EQ(list.ForCode(code).Code, code);
+    if (code != 40) {
+      EXPECT_TRUE(AllBlank(list.ForCode(code))) << code;
+    }
+  }
+  list.Build(30, 35);
+  for (int code = 30; code <= 35; ++code) EXPECT_TRUE(AllBlank(list.ForCode(code))) << code;
+}
+
+TEST(SymbolList, ModifiedComparesTheDotsWithTheLastSave) {
+  TSymbolList list;
+  list.Build(65, 70);
+  EXPECT_FALSE(list.Modified()) << "blank characters are nothing to lose";
+  list.ForCode(66).Dots[2][3] = 1;
+  EXPECT_TRUE(list.Modified());
+  list.MarkSaved();
+  EXPECT_FALSE(list.Modified());
+
+  list.ForCode(66).Dots[2][3] = 0;
+  EXPECT_TRUE(list.Modified());
+  list.ForCode(66).Dots[2][3] = 1;
+  EXPECT_FALSE(list.Modified()) << "toggled back";
+
+  list.Build(60, 75);
+  EXPECT_FALSE(list.Modified()) << "a wider range loses nothing";
+  list.Build(67, 75);
+  EXPECT_TRUE(list.Modified()) << "a drawing left the range";
+  list.Build(65, 75);
+  EXPECT_TRUE(list.Modified()) << "and came back blank";
 }
 
 TEST(SymbolList, CodeOutsideTheRangeIsRefused) {

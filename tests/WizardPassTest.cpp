@@ -20,6 +20,7 @@ class TScriptedPages : public TWizardPages {
   };
 
   std::deque<Step> Script;
+  std::deque<int> Answers;  // to "save the changes?"
   std::vector<std::string> Log;
   std::vector<std::string> Errors;
   TESymbol* Bound = nullptr;
@@ -37,6 +38,16 @@ class TScriptedPages : public TWizardPages {
   int ShowFinalPage() override {
     Log.push_back("final");
     return Next(*Bound);
+  }
+  int AskSaveChanges(const std::string& fileName) override {
+    Log.push_back("ask " + std::filesystem::path(fileName).filename().string());
+    if (Answers.empty()) {
+      ADD_FAILURE() << "unexpected question";
+      return mrNo;  // ends the pass rather than looping
+    }
+    const int answer = Answers.front();
+    Answers.pop_front();
+    return answer;
   }
   void ShowError(const std::string& message) override {
     Log.push_back("error");
@@ -99,11 +110,12 @@ TEST_F(WizardPassTest, BackOnTheFirstCodeReturnsToTheSetupPage) {
   EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 100", "symbol 101", "symbol 100", "show"}));
   EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1) << "drawings survive going back";
 
-  // A new pass starts from blank characters again.
+  // A new pass keeps what was drawn.
   Pages.Log.clear();
   Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
   Run(100, 101);
-  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 0);
+  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1);
+  EXPECT_EQ(ReadFileBytes(FileName).substr(18 + 1, 1), Bytes({0x01}));
 }
 
 TEST_F(WizardPassTest, ExitOrCloseOnAnyDrawingPageEndsWithoutAFile) {
@@ -114,6 +126,46 @@ TEST_F(WizardPassTest, ExitOrCloseOnAnyDrawingPageEndsWithoutAFile) {
     EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 50", "symbol 51", "close"})) << result;
   }
   EXPECT_FALSE(std::filesystem::exists(FileName));
+}
+
+TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksFirst) {
+  struct Case {
+    const char* Name;
+    int Answer;
+    bool Written;
+  };
+  for (const Case& c : {Case{"drop", mrNo, false}, Case{"save", mrYes, true}}) {
+    std::filesystem::remove(FileName);
+    Symbols = TSymbolList();
+    Pages.Log.clear();
+    Pages.Script = {{mrYes, SetDot(1, 1)}, {mrCancel}};
+    Pages.Answers = {c.Answer};
+    Run(50, 52);
+    EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 50", "symbol 51", "ask MyFont.fnt", "close"}))
+        << c.Name;
+    EXPECT_EQ(std::filesystem::exists(FileName), c.Written) << c.Name;
+  }
+  EXPECT_EQ(ReadFileBytes(FileName).size(), 16u + 2 + 36);
+
+  // "Cancel" stays on the character; once saved, leaving asks nothing.
+  Symbols = TSymbolList();
+  Pages.Log.clear();
+  Pages.Script = {{mrCancel, SetDot(2, 2)}, {mrYes}, {mrYes}, {mrYes}, {mrNo}, {mrCancel}};
+  Pages.Answers = {mrCancel};
+  Run(50, 52);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 50", "ask MyFont.fnt", "symbol 50", "symbol 51",
+                            "symbol 52", "final", "symbol 52", "close"}));
+}
+
+TEST_F(WizardPassTest, SavingOnTheWayOutThatFailsStays) {
+  FileName = Dir / "taken";
+  std::filesystem::create_directory(FileName);
+  Pages.Script = {{mrCancel, SetDot(3, 3)}, {mrCancel}};
+  Pages.Answers = {mrYes, mrNo};
+  Run(70, 70);
+  EXPECT_EQ(Pages.Log,
+            (Log{"hide", "symbol 70", "ask taken", "error", "symbol 70", "ask taken", "close"}));
+  EXPECT_TRUE(Symbols.Modified());
 }
 
 TEST_F(WizardPassTest, BackFromTheFinalPageShowsTheLastCodeAndNextRewrites) {
@@ -132,9 +184,10 @@ TEST_F(WizardPassTest, FailedWriteStaysOnTheLastCodeWithDrawingsAndOldFile) {
   FileName = Dir / "taken";
   std::filesystem::create_directory(FileName);
   Pages.Script = {{mrYes, SetDot(2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}};
+  Pages.Answers = {mrNo};
   Run(70, 71);
-  EXPECT_EQ(Pages.Log,
-            (Log{"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70", "close"}));
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70",
+                            "ask taken", "close"}));
   ASSERT_EQ(Pages.Errors.size(), 1u);
   EXPECT_NE(Pages.Errors[0].find(FileName), std::string::npos);
   EXPECT_EQ(Symbols.ForCode(70).Dots[1][1], 1);

@@ -1,11 +1,29 @@
 #include "SymbolList.h"
 
+#include <algorithm>
+
+namespace {
+
+bool Blank(const TESymbol::TDots& dots) {
+  return std::all_of(dots.begin(), dots.end(), [](const auto& column) {
+    return std::all_of(column.begin(), column.end(), [](std::uint8_t cell) { return cell != 1; });
+  });
+}
+
+}  // namespace
+
 void TSymbolList::Build(int first, int last) {
-  Items.clear();
-  First = first;
+  std::vector<std::unique_ptr<TESymbol>> items;
   for (int code = first; code <= last; ++code) {
-    Items.push_back(std::make_unique<TESymbol>(static_cast<std::uint8_t>(code)));
+    const int old = code - First;
+    if (old >= 0 && old < static_cast<int>(Items.size())) {
+      items.push_back(std::move(Items[static_cast<std::size_t>(old)]));
+    } else {
+      items.push_back(std::make_unique<TESymbol>(static_cast<std::uint8_t>(code)));
+    }
   }
+  Items = std::move(items);
+  First = first;
 }
 
 TESymbol& TSymbolList::ForCode(int code) {
@@ -14,4 +32,26 @@ TESymbol& TSymbolList::ForCode(int code) {
 
 const TESymbol& TSymbolList::ForCode(int code) const {
   return *Items.at(static_cast<std::size_t>(code - First));
+}
+
+void TSymbolList::MarkSaved() {
+  Saved.clear();
+  for (const auto& item : Items) {
+    if (!Blank(item->Dots)) Saved[item->Code] = item->Dots;
+  }
+}
+
+bool TSymbolList::Modified() const {
+  std::size_t drawnAndSaved = 0;
+  for (const auto& item : Items) {
+    const auto saved = Saved.find(item->Code);
+    if (saved == Saved.end()) {
+      if (!Blank(item->Dots)) return true;
+    } else {
+      if (saved->second != item->Dots) return true;
+      ++drawnAndSaved;
+    }
+  }
+  // Every saved drawing must still be in the list.
+  return drawnAndSaved != Saved.size();
 }

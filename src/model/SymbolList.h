@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,12 @@ class TESymbol {
  public:
   static constexpr int ColCount = 11;
   static constexpr int RowCount = 8;
+  using TDots = std::array<std::array<std::uint8_t, RowCount>, ColCount>;
 
   explicit TESymbol(std::uint8_t code) : Code(code) {}
 
   std::uint8_t Code;
-  std::array<std::array<std::uint8_t, RowCount>, ColCount> Dots{};
+  TDots Dots{};
 };
 
 // The character set: one record per code of the range, in code order.
@@ -25,18 +27,26 @@ class TESymbol {
 // while the list is not rebuilt.
 class TSymbolList {
  public:
-  // Drops every record, then creates blank ones for first..last
-  // (none when last < first).
+  // Makes the list hold first..last (nothing when last < first). Codes that
+  // were already in the list keep their dots; new codes start blank.
   void Build(int first, int last);
 
   std::size_t Count() const { return Items.size(); }
   int FirstCode() const { return First; }
+  int LastCode() const { return First + static_cast<int>(Items.size()) - 1; }
 
   // The record for code c, first <= c <= last.
   TESymbol& ForCode(int code);
   const TESymbol& ForCode(int code) const;
 
+  // Remembers the dots as they are now: just written to or read from a file.
+  void MarkSaved();
+  // Whether any dot differs from what was last saved; a code that left the
+  // range with dots set counts, since its drawing would be lost.
+  bool Modified() const;
+
  private:
   int First = 0;
   std::vector<std::unique_ptr<TESymbol>> Items;
+  std::map<int, TESymbol::TDots> Saved;
 };

@@ -3,15 +3,18 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "Application.h"
 #include "FontFill.h"
+#include "FontReader.h"
 
 namespace {
 
@@ -80,6 +83,8 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   bOk->setDefault(true);
   bExit = new QPushButton("Выход", this);
   bExit->setObjectName("bExit");
+  bOpen = new QPushButton("Открыть…", this);
+  bOpen->setObjectName("bOpen");
   bFromFont = new QPushButton("Из шрифта…", this);
   bFromFont->setObjectName("bFromFont");
 
@@ -89,6 +94,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   codes->addWidget(Label4, 0, 1);
   codes->addWidget(seditLastCode, 1, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bOpen);
   buttons->addWidget(bFromFont);
   buttons->addStretch();
   buttons->addWidget(bExit);
@@ -105,8 +111,8 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
-  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1, cb5, cb2, cb3, cb4,
-                         bOk,          bExit,          bFromFont};
+  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,      cb5, cb2, cb3, cb4,
+                         bOk,          bExit,          bOpen,         bFromFont};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   auto guarded = [this](void (TfrmFileName::*handler)()) {
@@ -114,6 +120,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   };
   connect(bOk, &QPushButton::clicked, this, guarded(&TfrmFileName::bOkClick));
   connect(bExit, &QPushButton::clicked, this, guarded(&TfrmFileName::bExitClick));
+  connect(bOpen, &QPushButton::clicked, this, guarded(&TfrmFileName::bOpenClick));
   connect(bFromFont, &QPushButton::clicked, this, guarded(&TfrmFileName::bFromFontClick));
   connect(editFileName, &QLineEdit::textChanged, this, guarded(&TfrmFileName::editFileNameChange));
   connect(seditFirstCode, &QSpinBox::valueChanged, this,
@@ -165,30 +172,64 @@ void TfrmFileName::bExitClick() {
   close();
 }
 
+void TfrmFileName::bOpenClick() {
+  const QString fileName = QFileDialog::getOpenFileName(this, "Открыть файл шрифта", QString(),
+                                                        "Файлы шрифта (*.fnt);;Все файлы (*)");
+  if (!fileName.isEmpty()) OpenFontFile(fileName.toStdString());
+}
+
+void TfrmFileName::OpenFontFile(const std::string& fileName) {
+  // Read first: a file that is refused must not cost the drawings a question.
+  const TDownloadFont font = ReadDownloadFile(fileName);
+  const TPassInputs current = PassInputs();
+  if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) return;
+
+  editFileName->setText(QString::fromStdString(fileName));
+  seditFirstCode->setValue(font.FirstCode);
+  seditLastCode->setValue(font.LastCode);
+  cb1->setChecked(font.Options.SelectDraftMode);
+  cb5->setChecked(font.Options.CopyRomToRam);
+  cb2->setChecked(font.Options.SelectUserDefinedSet);
+  cb3->setChecked(font.Options.EnableUpperControlCodes);
+  cb4->setChecked(font.Options.DefineUserDefinedCharacters);
+  SymbolList.Build(font.FirstCode, font.LastCode);
+  for (int code = font.FirstCode; code <= font.LastCode; ++code) {
+    ReadSymbolData(font.Definitions[static_cast<std::size_t>(code - font.FirstCode)],
+                   SymbolList.ForCode(code));
+  }
+  SymbolList.MarkSaved();
+}
+
 void TfrmFileName::bFromFontClick() {
   const int first = seditFirstCode->value();
   const int last = seditLastCode->value();
   if (last < first) return;
   TfrmFontFill frmFontFill(SymbolList, first, last, this);
   if (frmFontFill.exec() != mrOk) return;
-  // The list holds the range of the last pass, if any: make it hold this one.
-  if (SymbolList.Count() != static_cast<std::size_t>(last - first + 1) ||
-      SymbolList.FirstCode() != first) {
-    SymbolList.Build(first, last);
-  }
+  // Codes already in the list keep their drawings.
+  SymbolList.Build(first, last);
   frmFontFill.FillSymbols(SymbolList);
 }
 
 void TfrmFileName::reject() { bExit->click(); }
 
 void TfrmFileName::closeEvent(QCloseEvent* event) {
+  const TPassInputs current = PassInputs();
+  if (!PassEnded && !MayDropChanges(*this, SymbolList, current.FileName, current.Options)) {
+    event->ignore();
+    return;
+  }
   event->accept();
   emit Closed();
 }
 
 void TfrmFileName::HideSetupPage() { hide(); }
 void TfrmFileName::ShowSetupPage() { show(); }
-void TfrmFileName::CloseSetupPage() { close(); }
+void TfrmFileName::CloseSetupPage() {
+  PassEnded = true;
+  close();
+  PassEnded = false;
+}
 
 void TfrmFileName::SetCodeCaption(const std::string& caption) {
   // A label breaks lines at LF; a CR would show as a stray glyph.
@@ -200,4 +241,19 @@ int TfrmFileName::ShowSymbolPage() { return frmSymbol->exec(); }
 int TfrmFileName::ShowFinalPage() { return frmFinal->exec(); }
 void TfrmFileName::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
+}
+
+int TfrmFileName::AskSaveChanges(const std::string& fileName) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  "Сохранить изменения в файле \"" + QString::fromStdString(fileName) + "\"?",
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == yes) return mrYes;
+  if (box.clickedButton() == no) return mrNo;
+  return mrCancel;
 }

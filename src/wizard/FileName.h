@@ -29,6 +29,10 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
 
   TPassInputs PassInputs() const;
 
+  // Reads a download file into the page: its name, range, header commands and
+  // drawings. A file that cannot be read raises EFontReadError and changes nothing.
+  void OpenFontFile(const std::string& fileName);
+
   std::string TestPrintFileName() const override;
   int TestPrintFirstCode() const override;
   int TestPrintLastCode() const override;
@@ -49,6 +53,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   QCheckBox* cb4;
   QPushButton* bOk;
   QPushButton* bExit;
+  QPushButton* bOpen;
   QPushButton* bFromFont;
 
   TSymbolList SymbolList;
@@ -66,6 +71,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
  private:
   void bOkClick();
   void bExitClick();
+  void bOpenClick();
   void bFromFontClick();
   void editFileNameChange();
   void seditLastCodeChange();
@@ -79,8 +85,11 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   int ShowSymbolPage() override;
   int ShowFinalPage() override;
   void ShowError(const std::string& message) override;
+  int AskSaveChanges(const std::string& fileName) override;
 
   THandlerGuard Guard;
   TfrmSymbol* frmSymbol = nullptr;
   TfrmFinal* frmFinal = nullptr;
+  // The pass is over and closes the page: there is nothing left to ask.
+  bool PassEnded = false;
 };

@@ -4,6 +4,31 @@
 
 #include "Cp866.h"
 
+bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
+              const HeaderOptions& options) {
+  try {
+    WriteDownloadFile(fileName, options, symbols.FirstCode(), symbols.LastCode(), symbols);
+  } catch (const std::exception& e) {
+    pages.ShowError(e.what());
+    return false;
+  }
+  symbols.MarkSaved();
+  return true;
+}
+
+bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
+                    const HeaderOptions& options) {
+  if (!symbols.Modified()) return true;
+  switch (pages.AskSaveChanges(fileName)) {
+    case mrYes:
+      return SaveFont(pages, symbols, fileName, options);
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs) {
   const int first = inputs.FirstCode;
   const int last = inputs.LastCode;
@@ -20,13 +45,8 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
         ++current;
         continue;
       }
-      try {
-        WriteDownloadFile(inputs.FileName, inputs.Options, first, last, symbols);
-      } catch (const std::exception& e) {
-        // Stay on the last character: the drawings are kept and the user can retry.
-        pages.ShowError(e.what());
-        continue;
-      }
+      // On failure stay on the last character: the drawings are kept and the user can retry.
+      if (!SaveFont(pages, symbols, inputs.FileName, inputs.Options)) continue;
       if (pages.ShowFinalPage() == mrNo) continue;
       break;
     }
@@ -38,6 +58,8 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
       --current;
       continue;
     }
+    // Exit, Esc or the close box: the same character again unless the user lets go.
+    if (!MayDropChanges(pages, symbols, inputs.FileName, inputs.Options)) continue;
     break;
   }
   pages.CloseSetupPage();

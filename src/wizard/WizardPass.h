@@ -19,6 +19,8 @@ class TWizardPages {
   virtual int ShowSymbolPage() = 0;  // modal result
   virtual int ShowFinalPage() = 0;   // modal result
   virtual void ShowError(const std::string& message) = 0;
+  // "Save the changes?": mrYes, mrNo, or mrCancel to go back to where the user was.
+  virtual int AskSaveChanges(const std::string& fileName) = 0;
 };
 
 // The setup page's inputs, read once when a pass starts.
@@ -30,8 +32,19 @@ struct TPassInputs {
 };
 
 // One wizard pass: from the first character's drawing page to the end of
-// the application, or back to the setup page.
+// the application, or back to the setup page. Characters already in the list
+// keep their drawings.
 void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs);
+
+// Writes the list's characters to the file and marks them saved; a failure is
+// shown and answered with false.
+bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
+              const HeaderOptions& options);
+
+// Before unsaved drawings would be lost: true when the user saved them or
+// chose to drop them, false to stay.
+bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
+                    const HeaderOptions& options);
 
 // The drawing page's caption for a code, in UTF-8, lines separated by CR LF.
 std::string CodeCaption(int code);

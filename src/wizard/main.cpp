@@ -15,5 +15,9 @@ int main(int argc, char** argv) {
   QObject::connect(&frmFileName, &TfrmFileName::Closed, &app, &QCoreApplication::quit);
 
   frmFileName.show();
+  // dotfont [FILE]: open a download file, as when the desktop opens one with the program.
+  if (const QStringList args = QApplication::arguments(); args.size() > 1) {
+    TApplication::RunGuarded([&] { frmFileName.OpenFontFile(args.at(1).toStdString()); });
+  }
   return app.exec();
 }

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "FontFile.h"
+#include "WizardUi.h"
+
+// Drawings survive: a font is opened from its file, kept across passes, and
+// not thrown away without a question.
+
+namespace {
+
+void ClickDot(TfrmSymbol* page, int x, int y) {
+  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
+bool RedAt(TfrmSymbol* page, int x, int y) {
+  return page->imageSymbol->Picture().pixelColor(x, y) == QColor(255, 0, 0);
+}
+
+// Presses the message box button with this text; returns the box's text.
+auto Answer(const QString& button, QString* text = nullptr) {
+  return [button, text](QMessageBox* box) {
+    if (text != nullptr) *text = box->text();
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == button) {
+        b->click();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no button " << button.toStdString();
+    box->reject();
+  };
+}
+
+class KeepWork : public TWizardUi {
+ protected:
+  // A font of codes 65..66 with the top-left dot of "A" set and no ESC 6.
+  std::string SavedFont() {
+    const std::string name = Dir / "saved.fnt";
+    TSymbolList symbols;
+    symbols.Build(65, 66);
+    symbols.ForCode(65).Dots[0][7] = 1;
+    HeaderOptions options;
+    options.EnableUpperControlCodes = false;
+    WriteDownloadFile(name, options, 65, 66, symbols);
+    return name;
+  }
+  void SetRange(int first, int last) {
+    TypeInto(frmFileName.seditFirstCode, QString::number(first));
+    TypeInto(frmFileName.seditLastCode, QString::number(last));
+  }
+};
+
+TEST_F(KeepWork, OpenedFontSetsThePageAndThePassDrawsOnIt) {
+  const std::string saved = SavedFont();
+  const std::string original = ReadFileBytes(saved);
+  Script.When<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Файлы шрифта (*.fnt)", "Все файлы (*)"}));
+    dialog->selectFile(QString::fromStdString(saved));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  frmFileName.bOpen->click();
+
+  EXPECT_EQ(frmFileName.editFileName->text().toStdString(), saved);
+  EXPECT_EQ(frmFileName.seditFirstCode->value(), 65);
+  EXPECT_EQ(frmFileName.seditLastCode->value(), 66);
+  EXPECT_FALSE(frmFileName.cb3->isChecked());
+  EXPECT_TRUE(frmFileName.cb1->isChecked() && frmFileName.cb5->isChecked() &&
+              frmFileName.cb2->isChecked() && frmFileName.cb4->isChecked());
+
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        EXPECT_TRUE(RedAt(page, 10, 10)) << "the opened drawing";
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
+  frmFileName.bOk->click();
+  EXPECT_EQ(ReadFileBytes(saved), original) << "written again byte for byte";
+  EXPECT_EQ(Closed.count(), 1);
+}
+
+TEST_F(KeepWork, FileThatIsNoFontIsRefusedAndChangesNothing) {
+  const std::string bad = Dir / "notes.txt";
+  WriteFileBytes(bad, "просто текст");
+  SetRange(70, 80);
+  QString message;
+  Script.When<QMessageBox>(Answer("OK", &message));
+  TApplication::RunGuarded([&] { frmFileName.OpenFontFile(bad); });
+  Script.Clear();
+  EXPECT_TRUE(message.contains(QString::fromStdString(bad))) << message.toStdString();
+  EXPECT_EQ(frmFileName.editFileName->text().toStdString(), FontFile);
+  EXPECT_EQ(frmFileName.seditFirstCode->value(), 70);
+  EXPECT_EQ(frmFileName.seditLastCode->value(), 80);
+  EXPECT_TRUE(frmFileName.cb3->isChecked());
+}
+
+TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
+  SetRange(65, 66);
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 10, 10);
+        page->Button1->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        EXPECT_TRUE(RedAt(page, 10, 10)) << "kept across passes";
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
+  frmFileName.bOk->click();  // back to the setup page
+  frmFileName.bOk->click();  // and forward again
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+}
+
+// Every way out of the program with a drawing not yet saved, and every answer.
+enum TWayOut { DrawingExit, DrawingEsc, DrawingCloseBox, SetupExit, SetupCloseBox };
+
+struct TLeaveCase {
+  TWayOut Way;
+  const char* Button;
+};
+
+void PrintTo(const TLeaveCase& c, std::ostream* os) { *os << c.Way << " " << c.Button; }
+
+class LeavingWithChanges : public KeepWork, public ::testing::WithParamInterface<TLeaveCase> {};
+
+TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
+  const TLeaveCase c = GetParam();
+  const QString answer = QString::fromUtf8(c.Button);
+  const bool onSetupPage = c.Way == SetupExit || c.Way == SetupCloseBox;
+  SetRange(65, 66);
+  QString question;
+  auto leave = [way = c.Way](TfrmSymbol* page) {
+    if (way == DrawingExit) page->bExit->click();
+    if (way == DrawingEsc) QTest::keyClick(page, Qt::Key_Escape);
+    if (way == DrawingCloseBox) page->close();
+  };
+  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
+    ClickDot(page, 10, 10);
+    if (onSetupPage) {
+      page->Button1->click();
+    } else {
+      leave(page);
+    }
+  });
+  if (!onSetupPage) {
+    Script.When<QMessageBox>(Answer(answer, &question));
+    if (answer == "Отмена") {
+      // Back on the same character with its drawing; then leave without saving.
+      Script
+          .When<TfrmSymbol>([](TfrmSymbol* page) {
+            EXPECT_TRUE(RedAt(page, 10, 10));
+            page->bExit->click();
+          })
+          .When<QMessageBox>(Answer("Нет"));
+    }
+  }
+  frmFileName.bOk->click();
+
+  if (onSetupPage) {
+    ASSERT_TRUE(frmFileName.isVisible());
+    Script.When<QMessageBox>(Answer(answer, &question));
+    if (c.Way == SetupExit) {
+      frmFileName.bExit->click();
+    } else {
+      frmFileName.close();
+    }
+    const bool stays = answer == "Отмена";
+    EXPECT_EQ(frmFileName.isVisible(), stays);
+    EXPECT_EQ(Closed.count(), stays ? 0 : 1);
+  } else {
+    EXPECT_EQ(Closed.count(), 1);
+  }
+  EXPECT_EQ(question, "Сохранить изменения в файле \"" + QString::fromStdString(FontFile) + "\"?");
+  const bool saved = answer == "Да";
+  EXPECT_EQ(std::filesystem::exists(FontFile), saved);
+  if (saved) {
+    EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysAndAnswers, LeavingWithChanges,
+                         ::testing::ValuesIn(std::vector<TLeaveCase>{{DrawingExit, "Да"},
+                                                                     {DrawingExit, "Нет"},
+                                                                     {DrawingExit, "Отмена"},
+                                                                     {DrawingEsc, "Да"},
+                                                                     {DrawingEsc, "Нет"},
+                                                                     {DrawingEsc, "Отмена"},
+                                                                     {DrawingCloseBox, "Да"},
+                                                                     {DrawingCloseBox, "Нет"},
+                                                                     {DrawingCloseBox, "Отмена"},
+                                                                     {SetupExit, "Да"},
+                                                                     {SetupExit, "Нет"},
+                                                                     {SetupExit, "Отмена"},
+                                                                     {SetupCloseBox, "Да"},
+                                                                     {SetupCloseBox, "Нет"},
+                                                                     {SetupCloseBox, "Отмена"}}));
+
+TEST_F(KeepWork, NothingUnsavedEndsAtOnce) {
+  SetRange(65, 65);
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bExit->click(); });
+  frmFileName.bOk->click();
+  EXPECT_EQ(Closed.count(), 1);
+}
+
+}  // namespace
