@@ -4,6 +4,8 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <filesystem>
 
 #include "FontFile.h"
+#include "FontFill.h"
 #include "WizardUi.h"
 
 // Every page must show its texts whole with whatever font and display scale
@@ -37,6 +40,7 @@ bool IsControl(const QWidget* w) {
   return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
          qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+         qobject_cast<const QComboBox*>(w) ||
          w->objectName() == "imageSymbol" || w->objectName() == "Panel1";
 }
 
@@ -134,6 +138,13 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   EXPECT_EQ(Shown(frmFinal), Faults{}) << "the preview";
   EXPECT_TRUE(frmFinal.lNotice->isVisibleTo(&frmFinal));
   EXPECT_TRUE(frmFinal.scrollPreview->isVisibleTo(&frmFinal));
+  // The fill dialog with its longest texts: a character drawn and some missing.
+  TSymbolList drawn;
+  drawn.Build(32, 255);
+  drawn.ForCode(130).Dots[0][0] = 1;
+  TfrmFontFill frmFontFill(drawn, 32, 255);
+  frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
+  EXPECT_EQ(Shown(frmFontFill), Faults{});
   EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(121, 161)) << "the grid keeps its picture size";
 }
 

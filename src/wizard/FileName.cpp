@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "Application.h"
+#include "FontFill.h"
 #include "FontReader.h"
 
 namespace {
@@ -84,6 +85,8 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   bExit->setObjectName("bExit");
   bOpen = new QPushButton("Открыть…", this);
   bOpen->setObjectName("bOpen");
+  bFromFont = new QPushButton("Из шрифта…", this);
+  bFromFont->setObjectName("bFromFont");
 
   auto* codes = new QGridLayout;
   codes->addWidget(Label3, 0, 0);
@@ -92,6 +95,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   codes->addWidget(seditLastCode, 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bOpen);
+  buttons->addWidget(bFromFont);
   buttons->addStretch();
   buttons->addWidget(bExit);
   buttons->addWidget(bOk);
@@ -107,8 +111,8 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
-  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1, cb5, cb2, cb3, cb4,
-                         bOk,          bExit,          bOpen};
+  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,      cb5, cb2, cb3, cb4,
+                         bOk,          bExit,          bOpen,         bFromFont};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   auto guarded = [this](void (TfrmFileName::*handler)()) {
@@ -117,6 +121,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   connect(bOk, &QPushButton::clicked, this, guarded(&TfrmFileName::bOkClick));
   connect(bExit, &QPushButton::clicked, this, guarded(&TfrmFileName::bExitClick));
   connect(bOpen, &QPushButton::clicked, this, guarded(&TfrmFileName::bOpenClick));
+  connect(bFromFont, &QPushButton::clicked, this, guarded(&TfrmFileName::bFromFontClick));
   connect(editFileName, &QLineEdit::textChanged, this, guarded(&TfrmFileName::editFileNameChange));
   connect(seditFirstCode, &QSpinBox::valueChanged, this,
           guarded(&TfrmFileName::seditLastCodeChange));
@@ -151,6 +156,7 @@ int TfrmFileName::TestPrintLastCode() const { return seditLastCode->value(); }
 void TfrmFileName::UpdateNextEnabled() {
   bOk->setEnabled(!editFileName->text().isEmpty() &&
                   seditLastCode->value() >= seditFirstCode->value());
+  bFromFont->setEnabled(seditLastCode->value() >= seditFirstCode->value());
 }
 
 void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
@@ -194,6 +200,17 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
                    SymbolList.ForCode(code));
   }
   SymbolList.MarkSaved();
+}
+
+void TfrmFileName::bFromFontClick() {
+  const int first = seditFirstCode->value();
+  const int last = seditLastCode->value();
+  if (last < first) return;
+  TfrmFontFill frmFontFill(SymbolList, first, last, this);
+  if (frmFontFill.exec() != mrOk) return;
+  // Codes already in the list keep their drawings.
+  SymbolList.Build(first, last);
+  frmFontFill.FillSymbols(SymbolList);
 }
 
 void TfrmFileName::reject() { bExit->click(); }

@@ -54,6 +54,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   QPushButton* bOk;
   QPushButton* bExit;
   QPushButton* bOpen;
+  QPushButton* bFromFont;
 
   TSymbolList SymbolList;
 
@@ -71,6 +72,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void bOkClick();
   void bExitClick();
   void bOpenClick();
+  void bFromFontClick();
   void editFileNameChange();
   void seditLastCodeChange();
   void UpdateNextEnabled();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRawFont>
+#include <optional>
+
+#include "PrintableDots.h"
+
+// An installed font's characters drawn on the printer's grid: each code's
+// CP866 character, its capital letters from the baseline row up to row 8.
+class TFontDots {
+ public:
+  // Rendering pixels per half-step column and per dot row. The pixels are
+  // square: a dot row is as high as a dot, two columns, is wide.
+  static constexpr int ColumnPixels = 4;
+  static constexpr int RowPixels = 8;
+  // A cell covered less than this gets no dot.
+  static constexpr int MinimumCoverage = ColumnPixels * RowPixels * 5 / 16;
+
+  // font: its family and weight count; baselineRow: 1..8, the lowest row of
+  // a capital letter.
+  TFontDots(const QFont& font, int baselineRow);
+
+  // The code's character as dots, or nothing when the font has no glyph for it.
+  std::optional<TDotMatrix> Dots(int code) const;
+
+  // The character as rendered before it becomes dots: black on white, 11
+  // columns by 8 rows of cells; a null image when the font lacks the glyph.
+  QImage Rendering(int code) const;
+
+ private:
+  int BaselineRow;
+  QFont Font;  // sized for the grid
+  QFontMetricsF Metrics;
+  QRawFont Raw;  // the font itself, without the fonts Qt falls back on
+};
+
+// The character that a code stands for in CP866, as the drawing page names it.
+QString Cp866Text(int code);

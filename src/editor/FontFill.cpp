@@ -1,0 +1,322 @@
+#include "FontFill.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <algorithm>
+
+#include "FontDots.h"
+
+namespace {
+
+const QColor clRed(255, 0, 0);
+// Between characters of a line and after its code; between lines. Narrow, so
+// that a line of 16 fits a small screen at a display scale of 2.
+constexpr int Gap = 2;
+constexpr int LineGap = 4;
+constexpr int CharacterWidth = 6 * TFontFillPreview::CellSize + 1;
+constexpr int CharacterHeight = TESymbol::RowCount * TFontFillPreview::CellSize + 1;
+constexpr int DefaultBaselineRow = 3;
+constexpr int VisibleLines = 4;
+
+bool HasDots(const TDotMatrix& dots) {
+  return std::any_of(dots.begin(), dots.end(), [](const auto& column) {
+    return std::any_of(column.begin(), column.end(), [](std::uint8_t cell) { return cell == 1; });
+  });
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TFontFillPreview::TFontFillPreview(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TFontFillPreview::SetCharacters(int first, std::vector<TCharacter> characters) {
+  First = first;
+  Characters = std::move(characters);
+  updateGeometry();
+  resize(sizeHint());
+  update();
+}
+
+int TFontFillPreview::LineCount() const {
+  if (Characters.empty()) return 0;
+  const int last = First + static_cast<int>(Characters.size()) - 1;
+  return last / PerLine - First / PerLine + 1;
+}
+
+int TFontFillPreview::CodeWidth() const { return fontMetrics().horizontalAdvance("255") + 2 * Gap; }
+
+int TFontFillPreview::LinesHeight(int lines) const {
+  return LineGap + lines * (std::max(CharacterHeight, fontMetrics().height()) + LineGap);
+}
+
+QSize TFontFillPreview::sizeHint() const {
+  return {Gap + CodeWidth() + PerLine * (CharacterWidth + Gap), LinesHeight(LineCount())};
+}
+
+QRect TFontFillPreview::CharacterRect(int code) const {
+  const int line = code / PerLine - First / PerLine;
+  const int x = Gap + CodeWidth() + code % PerLine * (CharacterWidth + Gap);
+  const int y = LinesHeight(line);
+  return {x, y, CharacterWidth, CharacterHeight};
+}
+
+void TFontFillPreview::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QColor window = palette().color(QPalette::Base);
+  painter.fillRect(event->rect(), window);
+  // The grid is fainter than on the drawing page: at this size red lines
+  // would drown the dots.
+  QColor grid = clRed;
+  grid.setAlpha(70);
+  const QColor missing = palette().color(QPalette::Window);
+  const QColor drawn(Qt::darkGray);
+  constexpr int g = CellSize;
+
+  for (int i = 0; i < static_cast<int>(Characters.size()); ++i) {
+    const int code = First + i;
+    const QRect box = CharacterRect(code);
+    if (code == First || code % PerLine == 0) {
+      painter.setPen(palette().color(QPalette::Text));
+      painter.drawText(QRect(Gap, box.top(), CodeWidth() - 2 * Gap, box.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(code));
+    }
+    if (!box.intersects(event->rect())) continue;
+    const TCharacter& character = Characters[static_cast<std::size_t>(i)];
+    if (!character.Dots) {
+      painter.fillRect(box, missing);
+      continue;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(grid);
+    for (int x = box.left(); x <= box.right(); x += g)
+      painter.drawLine(x, box.top(), x, box.bottom());
+    for (int y = box.top(); y <= box.bottom(); y += g)
+      painter.drawLine(box.left(), y, box.right(), y);
+    // Columns are half a cell apart, rows a cell apart, as on the drawing page.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QColor colour = character.Drawn ? drawn : clRed;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (int c = 1; c <= TESymbol::ColCount; ++c) {
+      for (int r = 1; r <= TESymbol::RowCount; ++r) {
+        if ((*character.Dots)[c - 1][r - 1] != 1) continue;
+        painter.drawEllipse(QRectF(box.left() + (c - 1) * g / 2.0, box.top() + (8 - r) * g, g, g));
+      }
+    }
+    painter.setBrush(Qt::NoBrush);
+  }
+}
+
+TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent)
+    : QDialog(parent), First(first), Last(last) {
+  setObjectName("frmFontFill");
+  setWindowTitle("Символы из шрифта");
+
+  for (int code = First; code <= Last; ++code) {
+    const int index = code - symbols.FirstCode();
+    const bool listed = index >= 0 && index < static_cast<int>(symbols.Count());
+    if (listed && HasDots(symbols.ForCode(code).Dots)) {
+      Drawn.emplace_back(symbols.ForCode(code).Dots);
+    } else {
+      Drawn.emplace_back();
+    }
+  }
+
+  Label1 = MakeLabel(this, "Label1",
+                     QString("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
+                             "можно поправить по точкам.")
+                         .arg(First)
+                         .arg(Last));
+  Label1->setWordWrap(true);
+
+  Label2 = MakeLabel(this, "Label2", "&Шрифт:");
+  comboFont = new QFontComboBox(this);
+  comboFont->setObjectName("comboFont");
+  // Typing picks a font from the list; Enter is left to the default button.
+  comboFont->setEditable(false);
+  // Printer characters share one width, as the letters of a fixed-pitch font do.
+  comboFont->setCurrentFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Label2->setBuddy(comboFont);
+  cbBold = new QCheckBox("&Полужирный", this);
+  cbBold->setObjectName("cbBold");
+
+  Label3 = MakeLabel(this, "Label3", "&Базовая линия на строке:");
+  seditBaseline = new QSpinBox(this);
+  seditBaseline->setObjectName("seditBaseline");
+  seditBaseline->setRange(1, TESymbol::RowCount);
+  seditBaseline->setValue(DefaultBaselineRow);
+  seditBaseline->setAccessibleDescription(
+      "Строка, на которой стоят буквы; заглавные доходят до строки 8, строки ниже остаются "
+      "для хвостов букв, как у «у» и «р».");
+  seditBaseline->setToolTip(seditBaseline->accessibleDescription());
+  Label3->setBuddy(seditBaseline);
+
+  Label4 = MakeLabel(this, "Label4", "&Образец:");
+  imagePreview = new TFontFillPreview;
+  imagePreview->setObjectName("imagePreview");
+  imagePreview->setAccessibleName("Образец заполнения");
+  imagePreview->setAccessibleDescription(
+      QString("Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.")
+          .arg(First)
+          .arg(Last));
+  ScrollBox1 = new QScrollArea(this);
+  ScrollBox1->setObjectName("ScrollBox1");
+  ScrollBox1->setWidget(imagePreview);
+  ScrollBox1->setAccessibleName(imagePreview->accessibleName());
+  ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+  // The keys scroll the preview; the frame shows when they would.
+  ScrollBox1->setStyleSheet(
+      "QScrollArea { border: 1px solid palette(mid); }"
+      "QScrollArea:focus { border: 1px solid palette(highlight); }");
+  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Label4->setBuddy(ScrollBox1);
+
+  lMissing = MakeLabel(this, "lMissing", "");
+  lMissing->setWordWrap(true);
+  lDrawn = MakeLabel(this, "lDrawn", "");
+  lDrawn->setWordWrap(true);
+  const auto drawnCount =
+      std::count_if(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
+  lDrawn->setText(QString("Уже нарисовано символов: %1. На образце они серые: «Заполнить» "
+                          "их не тронет, «Заполнить все» заменит.")
+                      .arg(drawnCount));
+  lDrawn->setVisible(drawnCount > 0);
+
+  bFill = MakeButton(this, "bFill", "Заполнить");
+  bFill->setDefault(true);
+  bFillAll = MakeButton(this, "bFillAll", "Заполнить все");
+  bCancel = MakeButton(this, "bCancel", "Отмена");
+
+  auto* fields = new QGridLayout;
+  fields->addWidget(Label2, 0, 0);
+  fields->addWidget(comboFont, 0, 1);
+  fields->addWidget(cbBold, 0, 2);
+  fields->addWidget(Label3, 1, 0);
+  fields->addWidget(seditBaseline, 1, 1, Qt::AlignLeft);
+  fields->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bCancel);
+  buttons->addStretch();
+  buttons->addWidget(bFillAll);
+  buttons->addWidget(bFill);
+
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->addWidget(Label1);
+  page->addLayout(fields);
+  page->addWidget(Label4);
+  page->addWidget(ScrollBox1);
+  page->addWidget(lMissing);
+  page->addWidget(lDrawn);
+  page->addSpacing(page->spacing());
+  page->addLayout(buttons);
+
+  QWidget* tabOrder[] = {comboFont, cbBold, seditBaseline, ScrollBox1, bFill, bFillAll, bCancel};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  connect(bFill, &QPushButton::clicked, this, &TfrmFontFill::bFillClick);
+  connect(bFillAll, &QPushButton::clicked, this, &TfrmFontFill::bFillAllClick);
+  connect(bCancel, &QPushButton::clicked, this, &TfrmFontFill::reject);
+  connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
+  connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
+  connect(seditBaseline, &QSpinBox::valueChanged, this, &TfrmFontFill::comboFontChange);
+
+  comboFontChange();
+  // The preview shows whole lines, all of them when there are few.
+  const int lines = (Last / TFontFillPreview::PerLine) - (First / TFontFillPreview::PerLine) + 1;
+  ScrollBox1->setFixedSize(
+      imagePreview->sizeHint().width() + ScrollBox1->verticalScrollBar()->sizeHint().width() +
+          2 * ScrollBox1->frameWidth(),
+      imagePreview->LinesHeight(std::min(lines, VisibleLines)) + 2 * ScrollBox1->frameWidth());
+  ScrollBox1->verticalScrollBar()->setSingleStep(imagePreview->LinesHeight(1));
+}
+
+void TfrmFontFill::comboFontChange() {
+  QFont font = comboFont->currentFont();
+  font.setBold(cbBold->isChecked());
+  const TFontDots fontDots(font, seditBaseline->value());
+  Glyphs.clear();
+  std::vector<TFontFillPreview::TCharacter> characters;
+  for (int code = First; code <= Last; ++code) {
+    Glyphs.push_back(fontDots.Dots(code));
+    const auto& drawn = Drawn[static_cast<std::size_t>(code - First)];
+    characters.push_back(drawn ? TFontFillPreview::TCharacter{drawn, true}
+                               : TFontFillPreview::TCharacter{Glyphs.back(), false});
+  }
+  imagePreview->SetCharacters(First, std::move(characters));
+
+  const int missing = MissingCount();
+  lMissing->setText(missing == 0 ? QString("В шрифте есть все символы диапазона.")
+                                 : QString("Символов, которых нет в шрифте: %1 из %2. Они "
+                                           "останутся как есть (на образце — пустые клетки).")
+                                       .arg(missing)
+                                       .arg(Last - First + 1));
+}
+
+// Esc and the close box cancel, as the button does.
+void TfrmFontFill::reject() { done(mrCancel); }
+
+int TfrmFontFill::MissingCount() const {
+  return static_cast<int>(std::count_if(Glyphs.begin(), Glyphs.end(),
+                                        [](const auto& dots) { return !dots.has_value(); }));
+}
+
+void TfrmFontFill::bFillClick() {
+  ReplaceDrawn = false;
+  done(mrOk);
+}
+
+void TfrmFontFill::bFillAllClick() {
+  const bool anyDrawn =
+      std::any_of(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
+  if (anyDrawn && !AskReplaceDrawn()) return;
+  ReplaceDrawn = true;
+  done(mrOk);
+}
+
+bool TfrmFontFill::AskReplaceDrawn() {
+  QMessageBox box(QMessageBox::Question, windowTitle(), "Заменить уже нарисованные символы?",
+                  QMessageBox::NoButton, this);
+  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
+  // Replacing loses the user's work: a stray Enter must not do it.
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+void TfrmFontFill::FillSymbols(TSymbolList& symbols) const {
+  for (int code = First; code <= Last; ++code) {
+    const auto& glyph = Glyphs[static_cast<std::size_t>(code - First)];
+    TESymbol& symbol = symbols.ForCode(code);
+    if (!glyph || (!ReplaceDrawn && HasDots(symbol.Dots))) continue;
+    symbol.Dots = *glyph;
+  }
+}

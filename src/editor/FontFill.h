@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "Pages.h"
+#include "PrintableDots.h"
+#include "SymbolList.h"
+
+class QCheckBox;
+class QFontComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+// The characters of a code range as small dot grids, in lines of 16 codes as
+// in a code table: what a fill from a font would give.
+class TFontFillPreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Pixels of one grid cell; the drawing page's cells are 20.
+  static constexpr int CellSize = 4;
+  static constexpr int PerLine = 16;
+
+  struct TCharacter {
+    std::optional<TDotMatrix> Dots;  // none: the font lacks the character
+    bool Drawn = false;              // the user's drawing, which a fill keeps
+  };
+
+  explicit TFontFillPreview(QWidget* parent = nullptr);
+
+  void SetCharacters(int first, std::vector<TCharacter> characters);
+  // Where the character of a code is drawn, in widget pixels.
+  QRect CharacterRect(int code) const;
+
+  QSize sizeHint() const override;
+  // The height that shows this many lines.
+  int LinesHeight(int lines) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int LineCount() const;
+  int CodeWidth() const;
+
+  int First = 0;
+  std::vector<TCharacter> Characters;
+};
+
+// Fills the characters of a code range with the letters of an installed font.
+class TfrmFontFill : public QDialog {
+  Q_OBJECT
+
+ public:
+  // symbols: the character set as it is, for which characters are drawn.
+  TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent = nullptr);
+
+  // After the dialog ended with mrOk: puts the font's characters into the
+  // records of the range, which the list must hold; "Заполнить" leaves drawn
+  // characters alone. A character the font lacks changes nothing.
+  void FillSymbols(TSymbolList& symbols) const;
+
+  // How many characters of the range the chosen font lacks.
+  int MissingCount() const;
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QFontComboBox* comboFont;
+  QCheckBox* cbBold;
+  QLabel* Label3;
+  QSpinBox* seditBaseline;
+  QLabel* Label4;
+  QScrollArea* ScrollBox1;
+  TFontFillPreview* imagePreview;
+  QLabel* lMissing;
+  QLabel* lDrawn;
+  QPushButton* bFill;
+  QPushButton* bFillAll;
+  QPushButton* bCancel;
+
+ public slots:
+  void reject() override;
+
+ private:
+  void bFillClick();
+  void bFillAllClick();
+  void comboFontChange();
+  bool AskReplaceDrawn();
+
+  int First;
+  int Last;
+  std::vector<std::optional<TDotMatrix>> Drawn;  // by code from First
+  std::vector<std::optional<TDotMatrix>> Glyphs;
+  bool ReplaceDrawn = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+
+#include "SymbolList.h"
+
+// How much of a rendered glyph falls on each half-step cell of the grid, in
+// pixels of the rendering. In a row, column c is [c - 1]; in a glyph, row r
+// is [r - 1].
+using TRowCoverage = std::array<int, TESymbol::ColCount>;
+using TGlyphCoverage = std::array<TRowCoverage, TESymbol::RowCount>;
+using TRowDots = std::array<bool, TESymbol::ColCount>;
+using TDotMatrix = decltype(TESymbol::Dots);
+
+// The dots of one row that print the glyph best: no two in adjacent columns,
+// only columns covered at least `minimum` (and more than nothing), and the
+// largest total coverage. Ties go to fewer dots, then to dots nearer the
+// middle column, so that a row symmetric about it stays symmetric, then to
+// dots further left.
+TRowDots PrintableRow(const TRowCoverage& coverage, int minimum);
+
+// A glyph's dots, every row printable.
+TDotMatrix PrintableDots(const TGlyphCoverage& coverage, int minimum);

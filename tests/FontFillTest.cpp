@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QFontComboBox>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSpinBox>
+
+#include "AdjacentDots.h"
+#include "FontDots.h"
+#include "FontFill.h"
+#include "WizardUi.h"
+
+namespace {
+
+const QString Mono = "DejaVu Sans Mono";
+
+TESymbol Symbol(const TDotMatrix& dots) {
+  TESymbol symbol(0);
+  symbol.Dots = dots;
+  return symbol;
+}
+
+// The lowest and highest rows, and the leftmost and rightmost columns, with dots.
+struct TInk {
+  int Bottom = 9, Top = 0, Left = 12, Right = 0;
+};
+
+TInk InkOf(const TDotMatrix& dots) {
+  TInk ink;
+  for (int c = 1; c <= 11; ++c) {
+    for (int r = 1; r <= 8; ++r) {
+      if (dots[c - 1][r - 1] != 1) continue;
+      ink = {std::min(ink.Bottom, r), std::max(ink.Top, r), std::min(ink.Left, c),
+             std::max(ink.Right, c)};
+    }
+  }
+  return ink;
+}
+
+struct GlyphCase {
+  int Code;
+  const char* Letter;
+  int Baseline;
+  int Bottom;  // lowest row with dots
+  int Top;     // highest
+};
+
+TEST(FontDots, LettersStandOnTheBaselineAndOnlyTailsGoBelow) {
+  ASSERT_TRUE(QFontDatabase::families().contains(Mono));
+  const std::vector<GlyphCase> cases = {
+      {128, "А", 3, 3, 8},  // capitals reach row 8
+      {134, "Ж", 3, 3, 8},
+      {227, "у", 3, 1, 7},  // the tail goes into rows 1 and 2, the top stays below the capitals
+      {128, "А", 1, 1, 8},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.Letter) + " on row " + std::to_string(c.Baseline);
+    ASSERT_EQ(Cp866Text(c.Code), QString::fromUtf8(c.Letter));
+    const auto dots = TFontDots(QFont(Mono), c.Baseline).Dots(c.Code);
+    ASSERT_TRUE(dots.has_value()) << name;
+    const TInk ink = InkOf(*dots);
+    EXPECT_EQ(ink.Bottom, c.Bottom) << name;
+    EXPECT_EQ(ink.Top, c.Top) << name;
+    EXPECT_EQ(AdjacentDots(Symbol(*dots)), std::vector<TAdjacentDots>{}) << name;
+    // A fixed-pitch letter is centred: as much room on the left as on the right.
+    EXPECT_GE(ink.Left, 2) << name;
+    EXPECT_LE(std::abs((ink.Left - 1) - (11 - ink.Right)), 1) << name;
+  }
+}
+
+TEST(FontDots, AGlyphTheFontLacksGivesNoDots) {
+  // A symbol font: Greek where Latin would be, no Cyrillic at all.
+  const QFont symbols("Standard Symbols PS");
+  ASSERT_TRUE(QFontInfo(symbols).family().startsWith(symbols.family()));
+  EXPECT_FALSE(TFontDots(symbols, 3).Dots(128).has_value());
+  EXPECT_TRUE(TFontDots(symbols, 3).Dots(65).has_value());
+  EXPECT_TRUE(TFontDots(QFont(Mono), 3).Dots(128).has_value());
+}
+
+TEST(FontDots, BoldIsHeavier) {
+  QFont bold(Mono);
+  bold.setBold(true);
+  auto count = [](const TDotMatrix& dots) {
+    int n = 0;
+    for (const auto& column : dots)
+      n += static_cast<int>(std::count(column.begin(), column.end(), 1));
+    return n;
+  };
+  int regular = 0, heavy = 0;
+  for (int code : {128, 134, 142, 160}) {
+    regular += count(*TFontDots(QFont(Mono), 3).Dots(code));
+    heavy += count(*TFontDots(bold, 3).Dots(code));
+  }
+  EXPECT_GT(heavy, regular);
+}
+
+// The setup page's range 128..130 ("А", "Б", "В"), with one dot drawn in "Б"
+// in a pass, after which the user went back to the setup page.
+class FontFill : public TWizardUi {
+ protected:
+  FontFill() {
+    TypeInto(frmFileName.seditFirstCode, "128");
+    TypeInto(frmFileName.seditLastCode, "130");
+    Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+        .When<TfrmSymbol>([](TfrmSymbol* page) {
+          QTest::mouseClick(page->imageSymbol, Qt::LeftButton, {}, QPoint(10, 150));  // (1, 1)
+          page->Button1->click();
+        })
+        .When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
+    frmFileName.bOk->click();
+    Drawn[0][0] = 1;
+  }
+
+  const TDotMatrix& Dots(int code) { return frmFileName.SymbolList.ForCode(code).Dots; }
+  static TDotMatrix FontDots(int code, bool bold = false, int baseline = 3) {
+    QFont font(Mono);
+    font.setBold(bold);
+    return TFontDots(font, baseline).Dots(code).value();
+  }
+  static void ChooseMono(TfrmFontFill* dialog) { dialog->comboFont->setCurrentFont(QFont(Mono)); }
+  // Clicked once the script's step is over: the question it asks is a modal loop of its own.
+  static void ClickLater(QPushButton* button) {
+    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+  }
+  static QPushButton* Answer(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == text) return qobject_cast<QPushButton*>(b);
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+  }
+
+  TDotMatrix Drawn{};
+};
+
+TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
+  ASSERT_TRUE(frmFileName.isVisible());
+  ASSERT_EQ(Dots(129), Drawn);
+  Script.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Символы из шрифта");
+    ChooseMono(dialog);
+    dialog->cbBold->setChecked(true);
+    dialog->seditBaseline->setValue(2);
+    EXPECT_TRUE(dialog->lDrawn->isVisibleTo(dialog)) << "the dialog says one is drawn";
+    EXPECT_EQ(dialog->lMissing->text(), "В шрифте есть все символы диапазона.");
+    Key(dialog, Qt::Key_Return);  // "Заполнить", the default button
+  });
+  frmFileName.bFromFont->click();
+  EXPECT_EQ(Dots(128), FontDots(128, true, 2));
+  EXPECT_EQ(Dots(129), Drawn);
+  EXPECT_EQ(Dots(130), FontDots(130, true, 2));
+
+  // The next pass starts on the filled "А", ready to touch up.
+  std::vector<std::pair<int, int>> missingDots;
+  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
+    const TDotMatrix a = FontDots(128, true, 2);
+    for (int c = 1; c <= 11; ++c) {
+      for (int r = 1; r <= 8; ++r) {
+        const QColor centre = page->imageSymbol->Picture().pixelColor(10 * c, 170 - 20 * r);
+        if (a[c - 1][r - 1] == 1 && centre != QColor(255, 0, 0)) missingDots.push_back({c, r});
+      }
+    }
+    page->Button1->click();
+  });
+  frmFileName.bOk->click();
+  EXPECT_EQ(missingDots, (std::vector<std::pair<int, int>>{}));
+  EXPECT_EQ(Dots(128), FontDots(128, true, 2));
+}
+
+TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
+  QString question;
+  Script
+      .When<TfrmFontFill>([](TfrmFontFill* dialog) {
+        ChooseMono(dialog);
+        ClickLater(dialog->bFillAll);
+      })
+      .When<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        EXPECT_EQ(box->defaultButton(), Answer(box, "Нет")) << "Enter keeps the drawing";
+        Answer(box, "Нет")->click();
+      })
+      .When<TfrmFontFill>([](TfrmFontFill* dialog) { ClickLater(dialog->bFillAll); })
+      .When<QMessageBox>([](QMessageBox* box) { Answer(box, "Да")->click(); });
+  frmFileName.bFromFont->click();
+  EXPECT_EQ(question, "Заменить уже нарисованные символы?");
+  for (int code : {128, 129, 130}) EXPECT_EQ(Dots(code), FontDots(code)) << code;
+}
+
+TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
+  Script.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+    ChooseMono(dialog);
+    const QImage shown = dialog->imagePreview->grab().toImage();
+    // The centre of dot (c, r) of a code's picture: columns half a cell apart.
+    auto centre = [&](int code, int c, int r) {
+      const QRect box = dialog->imagePreview->CharacterRect(code);
+      const int g = TFontFillPreview::CellSize;
+      return shown.pixelColor(box.left() + (c - 1) * g / 2 + g / 2,
+                              box.top() + (8 - r) * g + g / 2);
+    };
+    const TDotMatrix a = FontDots(128);
+    for (int c = 1; c <= 11; ++c) {
+      for (int r = 1; r <= 8; ++r) {
+        const bool set = a[c - 1][r - 1] == 1;
+        // A neighbour's circle covers half of a clear dot.
+        const bool neighbour = (c > 1 && a[c - 2][r - 1] == 1) || (c < 11 && a[c][r - 1] == 1);
+        if (set || !neighbour) {
+          EXPECT_EQ(centre(128, c, r) == QColor(255, 0, 0), set) << c << "," << r;
+        }
+      }
+    }
+    const QColor drawn = centre(129, 1, 1);
+    EXPECT_NE(drawn, QColor(255, 0, 0));
+    EXPECT_NE(drawn, dialog->palette().color(QPalette::Base));
+    EXPECT_EQ(centre(129, 3, 1), dialog->palette().color(QPalette::Base)) << "only the drawn dot";
+    Key(dialog, Qt::Key_Escape);
+  });
+  frmFileName.bFromFont->click();
+}
+
+TEST_F(FontFill, EscapeChangesNothing) {
+  Script.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+    ChooseMono(dialog);
+    Key(dialog, Qt::Key_Escape);
+  });
+  frmFileName.bFromFont->click();
+  EXPECT_EQ(Dots(128), TDotMatrix{});
+  EXPECT_EQ(Dots(129), Drawn);
+  EXPECT_EQ(Dots(130), TDotMatrix{});
+}
+
+TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
+  TSymbolList symbols;
+  TfrmFontFill dialog(symbols, 128, 255);
+  std::vector<QString> chain;
+  QWidget* w = dialog.comboFont;
+  do {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&dialog) &&
+        !qobject_cast<QAbstractSpinBox*>(w->parent()))
+      chain.push_back(w->objectName());
+    w = w->nextInFocusChain();
+  } while (w != dialog.comboFont);
+  EXPECT_EQ(chain, (std::vector<QString>{"comboFont", "cbBold", "seditBaseline", "ScrollBox1",
+                                         "bFill", "bFillAll", "bCancel"}));
+
+  auto name = [](QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a != nullptr ? a->text(QAccessible::Name) : QString("<none>");
+  };
+  // A combo box's name is its current text; its label is a relation.
+  const auto labels =
+      QAccessible::queryAccessibleInterface(dialog.comboFont)->relations(QAccessible::Label);
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                          [&](const auto& l) { return l.first->object() == dialog.Label2; }));
+  EXPECT_EQ(name(dialog.seditBaseline), "Базовая линия на строке:");
+  EXPECT_EQ(name(dialog.ScrollBox1), "Образец заполнения");
+  EXPECT_EQ(name(dialog.imagePreview), "Образец заполнения");
+  EXPECT_TRUE(dialog.imagePreview->accessibleDescription().contains("128–255"));
+
+  EXPECT_EQ(dialog.seditBaseline->value(), 3);
+  EXPECT_FALSE(dialog.cbBold->isChecked());
+  EXPECT_TRUE(dialog.bFill->isDefault());
+  EXPECT_FALSE(dialog.lDrawn->isVisibleTo(&dialog)) << "nothing is drawn";
+}
+
+using FontFillPages = TWizardUi;
+
+TEST_F(FontFillPages, FillFromAFontThatLacksSomeCharactersLeavesThemBlankAndSaysHowMany) {
+  // 126 "~" is in the symbol font, 127..129 are not; nothing is drawn yet.
+  TypeInto(frmFileName.seditFirstCode, "126");
+  TypeInto(frmFileName.seditLastCode, "129");
+  QString missing;
+  bool drawnShown = true;
+  Script.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
+    dialog->comboFont->setCurrentFont(QFont("Standard Symbols PS"));
+    missing = dialog->lMissing->text();
+    drawnShown = dialog->lDrawn->isVisibleTo(dialog);
+    dialog->bFillAll->click();  // nothing drawn: no question
+  });
+  EXPECT_FALSE(frmFileName.SymbolList.Modified());
+  frmFileName.bFromFont->click();
+  EXPECT_TRUE(frmFileName.SymbolList.Modified()) << "the fill is a change to save";
+  EXPECT_TRUE(missing.contains("3 из 4")) << missing.toStdString();
+  EXPECT_FALSE(drawnShown);
+  const TSymbolList& list = frmFileName.SymbolList;
+  ASSERT_EQ(list.Count(), 4u);
+  EXPECT_NE(list.ForCode(126).Dots, TDotMatrix{});
+  for (int code : {127, 128, 129}) EXPECT_EQ(list.ForCode(code).Dots, TDotMatrix{}) << code;
+}
+
+}  // namespace
