@@ -40,8 +40,8 @@ bool IsControl(const QWidget* w) {
   return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
          qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
-         qobject_cast<const QComboBox*>(w) ||
-         w->objectName() == "imageSymbol" || w->objectName() == "Panel1";
+         qobject_cast<const QComboBox*>(w) || w->objectName() == "imageSymbol" ||
+         w->objectName() == "Panel1";
 }
 
 QRect OnPage(const QWidget* w, const QWidget* page) {
