@@ -147,16 +147,10 @@ TEST_F(WriteDownloadFileTest, FailedWriteKeepsThePreviousFileIntact) {
   const std::string name = Dir / "MyFont.fnt";
   WriteFileBytes(name, "previous good font");
 
-  // A file size limit makes write() itself fail part way, as a full disk would.
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  EXPECT_THROW(Write(name), EFontFileError);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    const TFileSizeLimit limit(100);
+    EXPECT_THROW(Write(name), EFontFileError);
+  }
 
   EXPECT_EQ(ReadFileBytes(name), "previous good font");
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"MyFont.fnt"});

@@ -337,21 +337,13 @@ TEST_F(SaveTargetTest, FailureWritingInPlaceSaysTheFileMayBeIncomplete) {
   WriteFileBytes(name, "old contents");
   fs::create_hard_link(name, Dir / "b");
 
-  // A file size limit makes write() fail part way, as a full disk would.
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string message;
   try {
+    const TFileSizeLimit limit(100);
     WriteDownloadFile(name, HeaderOptions{}, 128, 255, Symbols);
   } catch (const EFontFileError& e) {
     message = e.what();
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(message,
             SaveMessage(name, std::strerror(EFBIG), " (файл может быть записан не полностью)"));
