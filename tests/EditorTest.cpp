@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
@@ -143,6 +144,17 @@ TEST_F(DotGrid, AdjacentDotsAreNamedBesideTheGridAndTheWarningGoesWithThem) {
   Page.SetCurrSymbol(fresh);
   EXPECT_EQ(Page.lAdjacent->text(), "") << "each character has its own warning";
   EXPECT_EQ(Picture(), Painted({}, 2)) << "the picture itself is unchanged";
+
+  // A warning for every row scrolls rather than moving the buttons under the mouse.
+  Page.show();
+  Page.layout()->activate();
+  const QSize before = Page.size();
+  TESymbol pairs(67);
+  for (int r = 1; r <= 8; ++r) pairs.Dots[0][r - 1] = pairs.Dots[1][r - 1] = 1;
+  Page.SetCurrSymbol(pairs);
+  Page.layout()->activate();
+  EXPECT_EQ(Page.lAdjacent->text().count("Строка"), 8);
+  EXPECT_EQ(Page.size(), before);
 }
 
 // Records the regions the picture is asked to repaint.

@@ -98,6 +98,33 @@ TEST_F(KeepWork, FileThatIsNoFontIsRefusedAndChangesNothing) {
   EXPECT_TRUE(frmFileName.cb3->isChecked());
 }
 
+TEST_F(KeepWork, OpeningOverUnsavedDrawingsAsksFirst) {
+  const std::string saved = SavedFont();
+  SetRange(70, 71);
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) {
+    ClickDot(page, 60, 150);  // column 6, row 1
+    page->Button1->click();
+  });
+  frmFileName.bOk->click();
+
+  auto open = [&](const char* answer) {
+    QString question;
+    Script.When<QMessageBox>(Answer(answer, &question));
+    TApplication::RunGuarded([&] { frmFileName.OpenFontFile(saved); });
+    EXPECT_EQ(question,
+              "Сохранить изменения в файле \"" + QString::fromStdString(FontFile) + "\"?");
+  };
+  open("Отмена");
+  EXPECT_EQ(frmFileName.seditFirstCode->value(), 70);
+  EXPECT_EQ(frmFileName.SymbolList.ForCode(70).Dots[5][0], 1) << "the drawing stays";
+
+  open("Нет");
+  EXPECT_EQ(frmFileName.seditFirstCode->value(), 65);
+  EXPECT_EQ(frmFileName.SymbolList.ForCode(65).Dots[0][7], 1) << "the opened drawing";
+  EXPECT_FALSE(frmFileName.SymbolList.Modified());
+  EXPECT_FALSE(std::filesystem::exists(FontFile)) << "nothing was saved";
+}
+
 TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
   SetRange(65, 66);
   Script

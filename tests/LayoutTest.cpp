@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -48,6 +49,15 @@ QRect OnPage(const QWidget* w, const QWidget* page) {
   return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
 }
 
+// A wrapped label breaks lines between words only: a longer word is cut.
+bool WordsFit(const QLabel* label) {
+  static const QRegularExpression breaks("[\\s\\x{200B}]+");
+  for (const QString& word : label->text().split(breaks, Qt::SkipEmptyParts)) {
+    if (label->fontMetrics().horizontalAdvance(word) > label->contentsRect().width()) return false;
+  }
+  return true;
+}
+
 // Controls smaller than their content needs, and controls that cover each other.
 std::vector<std::string> LayoutFaults(QWidget* page) {
   std::vector<std::string> faults;
@@ -64,7 +74,7 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
     const auto* label = qobject_cast<const QLabel*>(w);
     const bool fits =
         label != nullptr && label->wordWrap()
-            ? w->height() >= w->heightForWidth(w->width())
+            ? w->height() >= w->heightForWidth(w->width()) && WordsFit(label)
             : w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height();
     if (!fits) faults.push_back(name(w) + " is cut off");
   }

@@ -9,10 +9,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <algorithm>
 
 #include "AdjacentDots.h"
+#include "Cp866.h"
 
 namespace {
 
@@ -50,21 +52,36 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   QFont bold = lCode->font();
   bold.setBold(true);
   lCode->setFont(bold);
-  // Wide enough for every caption's lines, so that the page keeps its size from
-  // one character to the next; longer names wrap.
+  // Wide enough for every caption's lines and words, so that the page keeps its
+  // size from one character to the next; a long name wraps between its words.
   const QFontMetrics metrics(bold);
-  lCode->setFixedWidth(
-      std::max({metrics.horizontalAdvance("Символ: W "), metrics.horizontalAdvance("Код: 255 "),
-                metrics.horizontalAdvance("(CP866)")}));
+  int captionWidth = 0;
+  for (const char* line : {"Символ: W ", "Код: 255 ", "(CP866)"}) {
+    captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
+  }
+  for (int code = 32; code <= 255; ++code) {
+    for (const QString& word : QString::fromStdString(Cp866Name(code)).split(' ')) {
+      captionWidth = std::max(captionWidth, metrics.horizontalAdvance(word + ' '));
+    }
+  }
+  lCode->setFixedWidth(captionWidth);
 
-  // What the printer will not print of this character; room for one warning
-  // is kept so that the page does not jump when it comes and goes.
-  lAdjacent = new QLabel(this);
+  // What the printer will not print of this character. Room for a few lines is
+  // kept, and more scroll, so that the page never changes size under the mouse.
+  lAdjacent = new QLabel;
   lAdjacent->setObjectName("lAdjacent");
   lAdjacent->setWordWrap(true);
   lAdjacent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lAdjacent->setTextFormat(Qt::PlainText);
-  lAdjacent->setMinimumHeight(2 * lAdjacent->fontMetrics().lineSpacing());
+  scrollAdjacent = new QScrollArea(this);
+  scrollAdjacent->setObjectName("scrollAdjacent");
+  scrollAdjacent->setFrameShape(QFrame::NoFrame);
+  scrollAdjacent->setFocusPolicy(Qt::NoFocus);
+  scrollAdjacent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollAdjacent->setWidgetResizable(true);
+  scrollAdjacent->setWidget(lAdjacent);
+  scrollAdjacent->viewport()->setBackgroundRole(QPalette::Window);
+  scrollAdjacent->setFixedHeight(4 * lAdjacent->fontMetrics().lineSpacing());
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
@@ -102,7 +119,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   page->addWidget(Label1);
   page->addWidget(Bevel1);
   page->addLayout(middle);
-  page->addWidget(lAdjacent);
+  page->addWidget(scrollAdjacent);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 

@@ -15,6 +15,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // Clipboard text that is not a drawn character, refused by paste.
 class EPasteError : public std::runtime_error {
@@ -39,6 +40,7 @@ class TfrmSymbol : public QDialog {
   QFrame* Bevel1;
   QLabel* lCode;
   QLabel* lAdjacent;
+  QScrollArea* scrollAdjacent;
   QFrame* Panel1;
   TDotGrid* imageSymbol;
   QPushButton* bOk;

@@ -18,3 +18,16 @@ std::string Cp866Character(int code) {
   ::iconv_close(converter);
   return ok ? std::string(out, outPtr) : replacement;
 }
+
+std::string Cp866Name(int code) {
+  switch (code) {
+    case 32:
+      return "пробел";
+    case 127:
+      return "⌂";
+    case 255:
+      return "неразрывный пробел";
+    default:
+      return Cp866Character(code);
+  }
+}

@@ -5,3 +5,8 @@
 // The character that a code (0..255) stands for in CP866, the DOS Cyrillic
 // code page, in UTF-8; U+FFFD when the system cannot decode it.
 std::string Cp866Character(int code);
+
+// What to show a user for a code: its CP866 character, or a name where the
+// character has no visible glyph (32, 255) and the house that CP866 screens
+// draw for 127.
+std::string Cp866Name(int code);

@@ -66,20 +66,5 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
 }
 
 std::string CodeCaption(int code) {
-  std::string character;
-  switch (code) {
-    // Codes that draw nothing visible are named, or drawn as CP866 screens draw them.
-    case 32:
-      character = "пробел";
-      break;
-    case 127:
-      character = "⌂";
-      break;
-    case 255:
-      character = "неразрывный пробел";
-      break;
-    default:
-      character = Cp866Character(code);
-  }
-  return "Код: " + std::to_string(code) + " \r\n\r\nСимвол: " + character + " \r\n(CP866)";
+  return "Код: " + std::to_string(code) + " \r\n\r\nСимвол: " + Cp866Name(code) + " \r\n(CP866)";
 }
