@@ -212,22 +212,18 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
 
 TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
   // Our own file with its header commands in another order: opened, it is
-  // written back in the usual order.
+  // written back in the usual order. One code, so that every page has its own title.
   const std::string file = Dir / "Кириллица.fnt";
-  const std::string definitions = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                         0x64, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 66}) + definitions);
+  const std::string definition = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 65}) + definition);
   Launch({file});
 
   Window("Подготовка к созданию шрифта");
   Xdo("key Return");
   Window("Прорисовка символа");
   Xdo("key Return");
-  std::this_thread::sleep_for(500ms);
-  Window("Прорисовка символа");
-  Xdo("key Return");
   Window("Создание шрифта завершено");
-  EXPECT_EQ(ReadFileBytes(file), Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 66}) + definitions);
+  EXPECT_EQ(ReadFileBytes(file), Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 65}) + definition);
   EXPECT_FALSE(std::filesystem::exists(Dir / "MyFont.fnt"));
 
   Xdo("key Escape");
