@@ -69,6 +69,38 @@ TEST(FontDots, LettersStandOnTheBaselineAndOnlyTailsGoBelow) {
   }
 }
 
+TEST(FontDots, MarksAboveCapitalsStayOnTheGrid) {
+  struct Pair {
+    int Marked, Plain;
+    const char* Name;
+  };
+  const TFontDots font(QFont(Mono), 3);
+  for (const auto& p : {Pair{240, 133, "Ё/Е"}, Pair{137, 136, "Й/И"}, Pair{244, 73, "Ї/I"},
+                        Pair{246, 147, "Ў/У"}}) {
+    const TDotMatrix marked = font.Dots(p.Marked).value();
+    const TDotMatrix plain = font.Dots(p.Plain).value();
+    auto topRow = [](const TDotMatrix& dots) {
+      std::vector<int> row;
+      for (const auto& column : dots) row.push_back(column[7]);
+      return row;
+    };
+    // The mark is in row 8, where the plain letter has its top.
+    EXPECT_NE(topRow(marked), topRow(plain)) << p.Name;
+    const TInk ink = InkOf(marked);
+    EXPECT_EQ(ink.Bottom, 3) << p.Name << " stands on the baseline";
+    EXPECT_EQ(ink.Top, 8) << p.Name;
+  }
+}
+
+TEST(FontDots, BlocksKeepFillingTheCell) {
+  // Taller than the capitals, but drawn to meet the neighbouring characters.
+  const TInk ink = InkOf(TFontDots(QFont(Mono), 3).Dots(219).value());  // "█"
+  EXPECT_EQ(ink.Bottom, 1);
+  EXPECT_EQ(ink.Top, 8);
+  EXPECT_EQ(ink.Left, 1);
+  EXPECT_EQ(ink.Right, 11);
+}
+
 TEST(FontDots, AGlyphTheFontLacksGivesNoDots) {
   // A symbol font: Greek where Latin would be, no Cyrillic at all.
   const QFont symbols("Standard Symbols PS");

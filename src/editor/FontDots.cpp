@@ -1,5 +1,6 @@
 #include "FontDots.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -25,6 +26,55 @@ QFont SizedForCapHeight(QFont font, qreal height) {
   return font;
 }
 
+// Box drawing and blocks are drawn to meet the next character's: they keep
+// the common size even where they run past the grid.
+bool TilesWithNeighbours(char32_t ucs4) { return ucs4 >= 0x2500 && ucs4 <= 0x259F; }
+
+// The text on a white image ImageWidth wide, its baseline `baseline` pixels
+// from the top. The glyph's advance is centred, as the font would place it in
+// a cell of a fixed-pitch font; box drawing then meets the cell's edges. Ink
+// wider than the grid is narrowed to fit, and ink that would stick out is moved in.
+QImage Drawn(const QFont& font, const QString& text, int height, int baseline) {
+  const QFontMetricsF metrics(font);
+  const qreal advance = metrics.horizontalAdvance(text);
+  const QRectF ink = metrics.tightBoundingRect(text);
+  const qreal scale = ink.width() > ImageWidth ? ImageWidth / ink.width() : 1.0;
+  qreal x = (ImageWidth - advance * scale) / 2;
+  const qreal inkLeft = x + ink.left() * scale;
+  const qreal inkRight = x + ink.right() * scale;
+  if (inkLeft < 0) {
+    x -= inkLeft;
+  } else if (inkRight > ImageWidth) {
+    x -= inkRight - ImageWidth;
+  }
+
+  QImage image(ImageWidth, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.translate(x, baseline);
+  painter.scale(scale, 1.0);
+  painter.drawText(QPointF(0, 0), text);
+  return image;
+}
+
+bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
+
+// How many rows of pixels the drawn ink rises above the baseline.
+int InkAbove(const QFont& font, const QString& text) {
+  // Room enough for any glyph of the font at this size.
+  const int room = 2 * std::max(ImageHeight, font.pixelSize());
+  const QImage image = Drawn(font, text, room, room);
+  for (int y = 0; y < room; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    if (std::any_of(line, line + image.width(), IsInk)) return room - y;
+  }
+  return 0;
+}
+
 }  // namespace
 
 QString Cp866Text(int code) {
@@ -36,41 +86,31 @@ QString Cp866Text(int code) {
 TFontDots::TFontDots(const QFont& font, int baselineRow)
     : BaselineRow(std::clamp(baselineRow, 1, TESymbol::RowCount)),
       Font(SizedForCapHeight(font, (TESymbol::RowCount - BaselineRow + 1) * RowPixels)),
-      Metrics(Font),
       Raw(QRawFont::fromFont(Font)) {}
 
 QImage TFontDots::Rendering(int code) const {
   const QString text = Cp866Text(code);
   const char32_t ucs4 = text.toUcs4().value(0);
   if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
-
-  // The glyph's advance is centred, as the font would place it in a cell of
-  // a fixed-pitch font; box drawing then meets the cell's edges. Ink wider
-  // than the grid is narrowed to fit, and ink that would stick out is moved in.
-  const qreal advance = Metrics.horizontalAdvance(text);
-  const QRectF ink = Metrics.tightBoundingRect(text);
-  const qreal scale = ink.width() > ImageWidth ? ImageWidth / ink.width() : 1.0;
-  qreal x = (ImageWidth - advance * scale) / 2;
-  const qreal inkLeft = x + ink.left() * scale;
-  const qreal inkRight = x + ink.right() * scale;
-  if (inkLeft < 0) {
-    x -= inkLeft;
-  } else if (inkRight > ImageWidth) {
-    x -= inkRight - ImageWidth;
-  }
-
-  QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.setFont(Font);
-  painter.setPen(Qt::black);
   // The baseline is the bottom edge of the baseline row.
-  painter.translate(x, (TESymbol::RowCount - BaselineRow + 1) * RowPixels);
-  painter.scale(scale, 1.0);
-  painter.drawText(QPointF(0, 0), text);
-  return image;
+  const int baseline = (TESymbol::RowCount - BaselineRow + 1) * RowPixels;
+  if (TilesWithNeighbours(ucs4)) return Drawn(Font, text, ImageHeight, baseline);
+
+  // A glyph taller than the capitals, such as a letter with a mark above
+  // them, is drawn smaller, still on the baseline, so that the mark is not
+  // lost. Round letters rise a little above the flat ones; that little is
+  // cut off. A tail longer than the rows below the baseline is cut off too:
+  // fitting it would shrink every letter with a tail.
+  constexpr int overshoot = RowPixels / 4;
+  QFont font = Font;
+  if (const int above = InkAbove(font, text); above > baseline + overshoot) {
+    // Hinting may round the smaller glyph up by a pixel: step down until it fits.
+    for (int size = Font.pixelSize() * baseline / above; size >= 1; --size) {
+      font.setPixelSize(size);
+      if (InkAbove(font, text) <= baseline + overshoot) break;
+    }
+  }
+  return Drawn(font, text, ImageHeight, baseline);
 }
 
 std::optional<TDotMatrix> TFontDots::Dots(int code) const {
@@ -81,7 +121,7 @@ std::optional<TDotMatrix> TFontDots::Dots(int code) const {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     const int row = TESymbol::RowCount - y / RowPixels;
     for (int x = 0; x < ImageWidth; ++x) {
-      if (qGray(line[x]) < 128) ++coverage[row - 1][x / ColumnPixels];
+      if (IsInk(line[x])) ++coverage[row - 1][x / ColumnPixels];
     }
   }
   return PrintableDots(coverage, MinimumCoverage);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QRawFont>
 #include <optional>
@@ -10,6 +9,8 @@
 
 // An installed font's characters drawn on the printer's grid: each code's
 // CP866 character, its capital letters from the baseline row up to row 8.
+// A character that would rise above the grid, such as a capital with a mark,
+// is drawn smaller on the same baseline.
 class TFontDots {
  public:
   // Rendering pixels per half-step column and per dot row. The pixels are
@@ -32,8 +33,7 @@ class TFontDots {
 
  private:
   int BaselineRow;
-  QFont Font;  // sized for the grid
-  QFontMetricsF Metrics;
+  QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on
 };
 

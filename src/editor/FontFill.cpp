@@ -29,12 +29,6 @@ constexpr int CharacterHeight = TESymbol::RowCount * TFontFillPreview::CellSize 
 constexpr int DefaultBaselineRow = 3;
 constexpr int VisibleLines = 4;
 
-bool HasDots(const TDotMatrix& dots) {
-  return std::any_of(dots.begin(), dots.end(), [](const auto& column) {
-    return std::any_of(column.begin(), column.end(), [](std::uint8_t cell) { return cell == 1; });
-  });
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -140,7 +134,7 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   for (int code = First; code <= Last; ++code) {
     const int index = code - symbols.FirstCode();
     const bool listed = index >= 0 && index < static_cast<int>(symbols.Count());
-    if (listed && HasDots(symbols.ForCode(code).Dots)) {
+    if (listed && HasSetDots(symbols.ForCode(code).Dots)) {
       Drawn.emplace_back(symbols.ForCode(code).Dots);
     } else {
       Drawn.emplace_back();
@@ -316,7 +310,7 @@ void TfrmFontFill::FillSymbols(TSymbolList& symbols) const {
   for (int code = First; code <= Last; ++code) {
     const auto& glyph = Glyphs[static_cast<std::size_t>(code - First)];
     TESymbol& symbol = symbols.ForCode(code);
-    if (!glyph || (!ReplaceDrawn && HasDots(symbol.Dots))) continue;
+    if (!glyph || (!ReplaceDrawn && HasSetDots(symbol.Dots))) continue;
     symbol.Dots = *glyph;
   }
 }

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Blank(const TESymbol::TDots& dots) {
-  return std::all_of(dots.begin(), dots.end(), [](const auto& column) {
-    return std::all_of(column.begin(), column.end(), [](std::uint8_t cell) { return cell != 1; });
+bool HasSetDots(const TESymbol::TDots& dots) {
+  return std::any_of(dots.begin(), dots.end(), [](const auto& column) {
+    return std::any_of(column.begin(), column.end(), [](std::uint8_t cell) { return cell == 1; });
   });
 }
-
-}  // namespace
 
 void TSymbolList::Build(int first, int last) {
   std::vector<std::unique_ptr<TESymbol>> items;
@@ -37,7 +33,7 @@ const TESymbol& TSymbolList::ForCode(int code) const {
 void TSymbolList::MarkSaved() {
   Saved.clear();
   for (const auto& item : Items) {
-    if (!Blank(item->Dots)) Saved[item->Code] = item->Dots;
+    if (HasSetDots(item->Dots)) Saved[item->Code] = item->Dots;
   }
 }
 
@@ -46,7 +42,7 @@ bool TSymbolList::Modified() const {
   for (const auto& item : Items) {
     const auto saved = Saved.find(item->Code);
     if (saved == Saved.end()) {
-      if (!Blank(item->Dots)) return true;
+      if (HasSetDots(item->Dots)) return true;
     } else {
       if (saved->second != item->Dots) return true;
       ++drawnAndSaved;

@@ -22,6 +22,9 @@ class TESymbol {
   TDots Dots{};
 };
 
+// Whether any cell of the matrix is a set dot.
+bool HasSetDots(const TESymbol::TDots& dots);
+
 // The character set: one record per code of the range, in code order.
 // Records live on the heap so that a page may keep a reference to one
 // while the list is not rebuilt.

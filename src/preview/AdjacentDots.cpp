@@ -1,5 +1,7 @@
 #include "AdjacentDots.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsSet(const TESymbol& symbol, int column, int row) {
@@ -19,30 +21,35 @@ std::vector<TAdjacentDots> AdjacentDots(const TESymbol& symbol) {
 }
 
 std::string AdjacentDotsText(const TESymbol& symbol) {
-  std::string text;
-  for (int r = 1; r <= TESymbol::RowCount; ++r) {
-    // Runs of two or more set dots, written "3 и 4" or "5–8".
-    std::vector<std::string> runs;
-    bool onlyOnePair = true;
-    for (int c = 1; c <= TESymbol::ColCount;) {
-      int end = c;
-      while (IsSet(symbol, c, r) && end < TESymbol::ColCount && IsSet(symbol, end + 1, r)) ++end;
-      if (end == c) {
-        ++c;
-        continue;
-      }
-      const std::string joint = end == c + 1 ? " и " : "–";
-      if (end > c + 1) onlyOnePair = false;
-      runs.push_back(std::to_string(c) + joint + std::to_string(end));
-      c = end + 1;
+  // Pairs that share a dot make one run, written "3 и 4" or "5–8".
+  struct TRun {
+    int Row, Left, Right;
+  };
+  std::vector<TRun> runs;
+  for (const TAdjacentDots& pair : AdjacentDots(symbol)) {
+    if (!runs.empty() && runs.back().Row == pair.Row && runs.back().Right == pair.LeftColumn) {
+      runs.back().Right = pair.LeftColumn + 1;
+    } else {
+      runs.push_back({pair.Row, pair.LeftColumn, pair.LeftColumn + 1});
     }
-    if (runs.empty()) continue;
-    if (runs.size() > 1) onlyOnePair = false;
+  }
+
+  std::string text;
+  for (auto first = runs.begin(); first != runs.end();) {
+    const int row = first->Row;
+    const auto last =
+        std::find_if(first, runs.end(), [&](const TRun& run) { return run.Row != row; });
+    const bool onlyOnePair = last - first == 1 && first->Right == first->Left + 1;
 
     if (!text.empty()) text += '\n';
-    text += "Строка " + std::to_string(r) + ": точки в соседних столбцах ";
-    for (std::size_t i = 0; i < runs.size(); ++i) text += (i > 0 ? ", " : "") + runs[i];
+    text += "Строка " + std::to_string(row) + ": точки в соседних столбцах ";
+    for (auto run = first; run != last; ++run) {
+      if (run != first) text += ", ";
+      const std::string joint = run->Right == run->Left + 1 ? " и " : "–";
+      text += std::to_string(run->Left) + joint + std::to_string(run->Right);
+    }
     text += onlyOnePair ? " — принтер не напечатает обе." : " — принтер напечатает не все.";
+    first = last;
   }
   return text;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "AdjacentDots.h"
+
 namespace {
 
 bool IsUpperControlCode(int code) { return code >= 128 && code <= 159; }
@@ -13,16 +15,21 @@ void AddSentence(std::string& text, const std::string& sentence) {
 
 void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell& cell,
              std::vector<TPrintedDot>& dots) {
+  TESymbol symbol(static_cast<std::uint8_t>(cell.Code));
+  ReadSymbolData(definition, symbol);
+  // Both dots of every adjacent pair.
+  TESymbol::TDots foul{};
+  for (const TAdjacentDots& pair : AdjacentDots(symbol)) {
+    foul[pair.LeftColumn - 1][pair.Row - 1] = 1;
+    foul[pair.LeftColumn][pair.Row - 1] = 1;
+  }
   const int topPin = cell.TopPins ? 1 : 2;
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    const int left = c > 1 ? definition[c - 1] : 0;
-    const int right = c < TESymbol::ColCount ? definition[c + 1] : 0;
     for (int r = TESymbol::RowCount; r >= 1; --r) {
-      const int bit = 1 << (r - 1);
-      if ((definition[c] & bit) == 0) continue;
+      if (symbol.Dots[c - 1][r - 1] != 1) continue;
       const int pin = topPin + TESymbol::RowCount - r;  // row 8 is the highest
       dots.push_back({cell.X + c - 1, cell.Line * TTestLinePreview::LinePitch + pin - 1,
-                      ((left | right) & bit) != 0});
+                      foul[c - 1][r - 1] == 1});
     }
   }
 }
