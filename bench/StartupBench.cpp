@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         b = RunOnce(program);
         a = RunOnce(floor);
       }
-      std::fprintf(stderr, "pair %2d: %7.1f ms %7.1f ms %6.1f MiB | %7.1f ms %7.1f ms %6.1f MiB\n",
+      std::printf("pair %2d: %7.1f ms %7.1f ms %6.1f MiB | %7.1f ms %7.1f ms %6.1f MiB\n",
                    i + 1, a.Ms, a.CpuMs, a.MiB, b.Ms, b.CpuMs, b.MiB);
       floorMs.push_back(a.Ms);
       floorCpu.push_back(a.CpuMs);
