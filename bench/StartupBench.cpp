@@ -198,8 +198,8 @@ int main(int argc, char** argv) {
         b = RunOnce(program);
         a = RunOnce(floor);
       }
-      std::printf("pair %2d: %7.1f ms %7.1f ms %6.1f MiB | %7.1f ms %7.1f ms %6.1f MiB\n",
-                   i + 1, a.Ms, a.CpuMs, a.MiB, b.Ms, b.CpuMs, b.MiB);
+      std::printf("pair %2d: %7.1f ms %7.1f ms %6.1f MiB | %7.1f ms %7.1f ms %6.1f MiB\n", i + 1,
+                  a.Ms, a.CpuMs, a.MiB, b.Ms, b.CpuMs, b.MiB);
       floorMs.push_back(a.Ms);
       floorCpu.push_back(a.CpuMs);
       programCpu.push_back(b.CpuMs);
