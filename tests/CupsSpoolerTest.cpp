@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CupsSpooler.h"
+#include "LazySpooler.h"
 #include "PrivateCups.h"
 #include "RawPrinting.h"
 
@@ -41,6 +42,21 @@ TEST_F(CupsSpooler, RawJobReachesTheDefaultPrinterByteForByte) {
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0], data);
   EXPECT_EQ(Cups->JobTitles(), std::vector<std::string>{"lx300: Пробная строка"});
+}
+
+TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) {
+  TSocketPrinter printer;
+  Cups->AddRawQueue("lx300", printer.Uri());
+  Cups->SetDefault("lx300");
+  TLazySpooler spooler(CUPS_MODULE);
+  EXPECT_TRUE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n"));
+  EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n"});
+  try {
+    SendRawToPrinter(spooler, "nosuch", "doc", "abc");
+    FAIL() << "no error";
+  } catch (const ERAWPrintErrorPrinterName& e) {
+    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
+  }
 }
 
 TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {

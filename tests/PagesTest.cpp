@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <filesystem>
+#include <memory>
 
 #include "WizardUi.h"
 
@@ -121,6 +122,43 @@ TEST_F(Pages, BackFromTheFirstDrawingPageKeepsTheSetupInputs) {
   EXPECT_EQ(in.LastCode, 90);
   EXPECT_FALSE(in.Options.EnableUpperControlCodes);
   EXPECT_FALSE(std::filesystem::exists(FontFile));
+}
+
+TEST_F(Pages, TheDrawingAndFinalPagesAreBuiltWhenAPassFirstNeedsThemAndKept) {
+  std::vector<std::unique_ptr<TfrmSymbol>> symbolPages;
+  std::vector<std::unique_ptr<TfrmFinal>> finalPages;
+  frmFileName.SetPages(
+      [&]() -> TfrmSymbol& {
+        return *symbolPages.emplace_back(std::make_unique<TfrmSymbol>(TApplication::RunGuarded));
+      },
+      [&]() -> TfrmFinal& {
+        return *finalPages.emplace_back(
+            std::make_unique<TfrmFinal>(frmFileName, Spooler, TApplication::RunGuarded));
+      });
+  TypeInto(frmFileName.seditFirstCode, "65");
+  TypeInto(frmFileName.seditLastCode, "65");
+  EXPECT_TRUE(symbolPages.empty());
+
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
+  frmFileName.bOk->click();
+  EXPECT_EQ(symbolPages.size(), 1u);
+  EXPECT_TRUE(finalPages.empty()) << "no pass has reached the final page";
+
+  auto next = [&](TfrmSymbol* page) {
+    EXPECT_EQ(page, symbolPages.front().get());
+    page->bOk->click();
+  };
+  Script.When<TfrmSymbol>(next)
+      .When<TfrmFinal>([](TfrmFinal* page) { page->Button1->click(); })
+      .When<TfrmSymbol>(next)
+      .When<TfrmFinal>([&](TfrmFinal* page) {
+        EXPECT_EQ(page, finalPages.front().get());
+        page->bOk->click();
+      });
+  frmFileName.bOk->click();
+  EXPECT_EQ(symbolPages.size(), 1u);
+  EXPECT_EQ(finalPages.size(), 1u);
+  EXPECT_EQ(Closed.count(), 1);
 }
 
 TEST_F(Pages, DrawingPageKeys) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeSpooler.h"
+#include "LazySpooler.h"
 #include "RawPrinting.h"
 #include "TempDir.h"
 
@@ -140,6 +141,33 @@ TEST(RawPrinting, FailingCloseIsNotAnError) {
   TFakeSpooler spooler;
   spooler.FailAt = {"Close"};
   EXPECT_TRUE(SendRawToPrinter(spooler, "", "doc", "x"));
+}
+
+TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason) {
+  TTempDir dir;
+  WriteFileBytes(dir / "text.so", "not a library");
+  struct Case {
+    std::string Module, Reason;
+  };
+  for (const Case& c :
+       {Case{dir / "missing.so", "No such file or directory"}, Case{dir / "text.so", "text.so"},
+        Case{"libm.so.6", "DotfontNewCupsSpooler"}}) {
+    TLazySpooler spooler(c.Module);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        SendRawToPrinter(spooler, "", "Пробная строка", "x");
+        ADD_FAILURE() << c.Module << ": no error";
+      } catch (const ERAWPrintError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Ошибка печати документа \"Пробная строка\": Не удалось загрузить "
+                                "модуль печати: ",
+                                0),
+                  0u)
+            << message;
+        EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -131,9 +131,26 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   UpdateNextEnabled();
 }
 
+void TfrmFileName::SetPages(TSymbolPageFactory symbolPage, TFinalPageFactory finalPage) {
+  MakeSymbolPage = std::move(symbolPage);
+  MakeFinalPage = std::move(finalPage);
+  frmSymbol = nullptr;
+  frmFinal = nullptr;
+}
+
 void TfrmFileName::SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage) {
-  frmSymbol = &symbolPage;
-  frmFinal = &finalPage;
+  SetPages([&symbolPage]() -> TfrmSymbol& { return symbolPage; },
+           [&finalPage]() -> TfrmFinal& { return finalPage; });
+}
+
+TfrmSymbol& TfrmFileName::SymbolPage() {
+  if (frmSymbol == nullptr) frmSymbol = &MakeSymbolPage();
+  return *frmSymbol;
+}
+
+TfrmFinal& TfrmFileName::FinalPage() {
+  if (frmFinal == nullptr) frmFinal = &MakeFinalPage();
+  return *frmFinal;
 }
 
 TPassInputs TfrmFileName::PassInputs() const {
@@ -163,9 +180,9 @@ void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
 void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
 
 void TfrmFileName::bOkClick() {
-  if (!bOk->isEnabled() || frmSymbol == nullptr || frmFinal == nullptr) return;
+  if (!bOk->isEnabled() || !MakeSymbolPage || !MakeFinalPage) return;
   // Each character's undo history lasts for one pass.
-  frmSymbol->ResetHistory();
+  SymbolPage().ResetHistory();
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 
@@ -235,12 +252,12 @@ void TfrmFileName::CloseSetupPage() {
 
 void TfrmFileName::SetCodeCaption(const std::string& caption) {
   // A label breaks lines at LF; a CR would show as a stray glyph.
-  frmSymbol->lCode->setText(QString::fromStdString(caption).replace("\r\n", "\n"));
+  SymbolPage().lCode->setText(QString::fromStdString(caption).replace("\r\n", "\n"));
 }
 
-void TfrmFileName::SetCurrSymbol(TESymbol& symbol) { frmSymbol->SetCurrSymbol(symbol); }
-int TfrmFileName::ShowSymbolPage() { return frmSymbol->exec(); }
-int TfrmFileName::ShowFinalPage() { return frmFinal->exec(); }
+void TfrmFileName::SetCurrSymbol(TESymbol& symbol) { SymbolPage().SetCurrSymbol(symbol); }
+int TfrmFileName::ShowSymbolPage() { return SymbolPage().exec(); }
+int TfrmFileName::ShowFinalPage() { return FinalPage().exec(); }
 void TfrmFileName::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "Final.h"
 #include "Pages.h"
@@ -24,7 +25,12 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
  public:
   explicit TfrmFileName(THandlerGuard guard = {}, QWidget* parent = nullptr);
 
-  // The pages the wizard pass shows; both outlive this page's passes.
+  // Build the pages the wizard pass shows, each when the pass first needs it;
+  // what they return outlives this page's passes.
+  using TSymbolPageFactory = std::function<TfrmSymbol&()>;
+  using TFinalPageFactory = std::function<TfrmFinal&()>;
+  void SetPages(TSymbolPageFactory symbolPage, TFinalPageFactory finalPage);
+  // Pages that are built already.
   void SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage);
 
   TPassInputs PassInputs() const;
@@ -76,6 +82,8 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void editFileNameChange();
   void seditLastCodeChange();
   void UpdateNextEnabled();
+  TfrmSymbol& SymbolPage();
+  TfrmFinal& FinalPage();
 
   void HideSetupPage() override;
   void ShowSetupPage() override;
@@ -88,6 +96,8 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   int AskSaveChanges(const std::string& fileName) override;
 
   THandlerGuard Guard;
+  TSymbolPageFactory MakeSymbolPage;
+  TFinalPageFactory MakeFinalPage;
   TfrmSymbol* frmSymbol = nullptr;
   TfrmFinal* frmFinal = nullptr;
   // The pass is over and closes the page: there is nothing left to ask.

@@ -1,17 +1,28 @@
+#include <memory>
+
 #include "Application.h"
-#include "CupsSpooler.h"
 #include "FileName.h"
 #include "Final.h"
+#include "LazySpooler.h"
 #include "Symbol.h"
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
-  TCupsSpooler spooler;
+  TLazySpooler spooler;
 
   TfrmFileName frmFileName(TApplication::RunGuarded);
-  TfrmSymbol frmSymbol(TApplication::RunGuarded);
-  TfrmFinal frmFinal(frmFileName, spooler, TApplication::RunGuarded);
-  frmFileName.SetPages(frmSymbol, frmFinal);
+  // The user sees the setup page first: the other pages wait for the first pass.
+  std::unique_ptr<TfrmSymbol> frmSymbol;
+  std::unique_ptr<TfrmFinal> frmFinal;
+  frmFileName.SetPages(
+      [&]() -> TfrmSymbol& {
+        frmSymbol = std::make_unique<TfrmSymbol>(TApplication::RunGuarded);
+        return *frmSymbol;
+      },
+      [&]() -> TfrmFinal& {
+        frmFinal = std::make_unique<TfrmFinal>(frmFileName, spooler, TApplication::RunGuarded);
+        return *frmFinal;
+      });
   QObject::connect(&frmFileName, &TfrmFileName::Closed, &app, &QCoreApplication::quit);
 
   frmFileName.show();

@@ -13,6 +13,7 @@ set(desktop usr/share/applications/${APP_ID}.desktop)
 set(metainfo usr/share/metainfo/${APP_ID}.metainfo.xml)
 set(expected
   usr/bin/dotfont
+  usr/${CUPS_MODULE_INSTALL_DIR}/${CUPS_MODULE}
   ${desktop}
   ${metainfo}
   usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
@@ -29,6 +30,11 @@ endif()
 execute_process(COMMAND test -x "${STAGE}/usr/bin/dotfont" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(SEND_ERROR "usr/bin/dotfont is not executable")
+endif()
+
+# The program looks for its CUPS module this way from where it is installed.
+if(NOT EXISTS "${STAGE}/usr/bin/${CUPS_MODULE_DIR}/${CUPS_MODULE}")
+  message(SEND_ERROR "usr/bin/dotfont does not find usr/bin/${CUPS_MODULE_DIR}/${CUPS_MODULE}")
 endif()
 
 # The first match in an installed file, such as a key's value in the desktop
