@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <filesystem>
 
-#include "Preview.h"
+#include "TestLineView.h"
 #include "WizardUi.h"
 
 namespace {
@@ -42,7 +42,7 @@ class TestPrint : public TWizardUi {
 
   static std::vector<int> PreviewCodes(const TfrmFinal* page) {
     std::vector<int> codes;
-    for (const auto& cell : page->imagePreview->TestLine().Cells) codes.push_back(cell.Code);
+    for (const auto& cell : page->imageTestLine->TestLine().Cells) codes.push_back(cell.Code);
     return codes;
   }
   static QString Notice(const TfrmFinal* page) {
@@ -114,10 +114,10 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
   }
   Script.When<TfrmFinal>([](TfrmFinal* page) {
     EXPECT_EQ(PreviewCodes(page), (std::vector<int>{65, 66, 67, 68, 69, 70}));
-    const auto& dots = page->imagePreview->TestLine().Dots;
+    const auto& dots = page->imageTestLine->TestLine().Dots;
     ASSERT_EQ(dots.size(), 1u) << "the dot drawn on 'A'";
-    EXPECT_LT(dots[0].X, TTestLinePreview::CellWidth);
-    EXPECT_TRUE(page->imagePreview->isVisible());
+    EXPECT_LT(dots[0].X, TPrintedLine::CellWidth);
+    EXPECT_TRUE(page->imageTestLine->isVisible());
     EXPECT_EQ(Notice(page), "");
 
     // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
@@ -127,8 +127,8 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
       if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w->objectName());
       w = w->nextInFocusChain();
     } while (w != page->bOk);
-    EXPECT_EQ(chain, (std::vector<QString>{"bOk", "bPrint", "Button1", "scrollPreview"}));
-    page->scrollPreview->setFocus();
+    EXPECT_EQ(chain, (std::vector<QString>{"bOk", "bPrint", "Button1", "scrollTestLine"}));
+    page->scrollTestLine->setFocus();
     Key(page, Qt::Key_Return);
     EXPECT_TRUE(page->isVisible());
     Key(page, Qt::Key_Escape);
@@ -144,7 +144,7 @@ TEST_F(TestPrint, PreviewSaysWhatThePrinterPrintsInstead) {
     EXPECT_EQ(Notice(page),
               "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные.");
     EXPECT_EQ(PreviewCodes(page), (std::vector<int>{65, 66}));
-    EXPECT_TRUE(page->imagePreview->isVisible());
+    EXPECT_TRUE(page->imageTestLine->isVisible());
   });
 }
 
@@ -155,8 +155,8 @@ TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
   frmFinal.show();
   EXPECT_EQ(PreviewCodes(&frmFinal).size(), 128u);
   // Two lines fit; across, the picture scrolls.
-  EXPECT_GT(frmFinal.scrollPreview->horizontalScrollBar()->maximum(), 0);
-  EXPECT_EQ(frmFinal.scrollPreview->verticalScrollBar()->maximum(), 0);
+  EXPECT_GT(frmFinal.scrollTestLine->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(frmFinal.scrollTestLine->verticalScrollBar()->maximum(), 0);
   frmFinal.hide();
 
   const std::string name = FontFile;
@@ -173,7 +173,7 @@ TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
   for (const auto& c : cases) {
     c.Spoil();
     frmFinal.show();
-    EXPECT_FALSE(frmFinal.scrollPreview->isVisible()) << c.Case;
+    EXPECT_FALSE(frmFinal.scrollTestLine->isVisible()) << c.Case;
     EXPECT_EQ(Notice(&frmFinal).toStdString(), c.Reason) << c.Case;
     // The test print refuses it with the same reason and sends nothing.
     EXPECT_EQ(Print(&frmFinal).toStdString(), c.Reason) << c.Case;

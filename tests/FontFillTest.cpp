@@ -222,11 +222,11 @@ TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
 TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
   Script.When<TfrmFontFill>([](TfrmFontFill* dialog) {
     ChooseMono(dialog);
-    const QImage shown = dialog->imagePreview->grab().toImage();
+    const QImage shown = dialog->imageGlyphs->grab().toImage();
     // The centre of dot (c, r) of a code's picture: columns half a cell apart.
     auto centre = [&](int code, int c, int r) {
-      const QRect box = dialog->imagePreview->CharacterRect(code);
-      const int g = TFontFillPreview::CellSize;
+      const QRect box = dialog->imageGlyphs->CharacterRect(code);
+      const int g = TGlyphTable::CellSize;
       return shown.pixelColor(box.left() + (c - 1) * g / 2 + g / 2,
                               box.top() + (8 - r) * g + g / 2);
     };
@@ -286,8 +286,8 @@ TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
                           [&](const auto& l) { return l.first->object() == dialog.Label2; }));
   EXPECT_EQ(name(dialog.seditBaseline), "Базовая линия на строке:");
   EXPECT_EQ(name(dialog.ScrollBox1), "Образец заполнения");
-  EXPECT_EQ(name(dialog.imagePreview), "Образец заполнения");
-  EXPECT_TRUE(dialog.imagePreview->accessibleDescription().contains("128–255"));
+  EXPECT_EQ(name(dialog.imageGlyphs), "Образец заполнения");
+  EXPECT_TRUE(dialog.imageGlyphs->accessibleDescription().contains("128–255"));
 
   EXPECT_EQ(dialog.seditBaseline->value(), 3);
   EXPECT_FALSE(dialog.cbBold->isChecked());

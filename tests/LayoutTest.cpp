@@ -147,7 +147,7 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   WriteDownloadFile(font, options, 128, 255, symbols);
   EXPECT_EQ(Shown(frmFinal), Faults{}) << "the preview";
   EXPECT_TRUE(frmFinal.lNotice->isVisibleTo(&frmFinal));
-  EXPECT_TRUE(frmFinal.scrollPreview->isVisibleTo(&frmFinal));
+  EXPECT_TRUE(frmFinal.scrollTestLine->isVisibleTo(&frmFinal));
   // The fill dialog with its longest texts: a character drawn and some missing.
   TSymbolList drawn;
   drawn.Build(32, 255);

@@ -24,8 +24,8 @@ const QColor clRed(255, 0, 0);
 // that a line of 16 fits a small screen at a display scale of 2.
 constexpr int Gap = 2;
 constexpr int LineGap = 4;
-constexpr int CharacterWidth = 6 * TFontFillPreview::CellSize + 1;
-constexpr int CharacterHeight = TESymbol::RowCount * TFontFillPreview::CellSize + 1;
+constexpr int CharacterWidth = 6 * TGlyphTable::CellSize + 1;
+constexpr int CharacterHeight = TESymbol::RowCount * TGlyphTable::CellSize + 1;
 constexpr int DefaultBaselineRow = 3;
 constexpr int VisibleLines = 4;
 
@@ -44,11 +44,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 
 }  // namespace
 
-TFontFillPreview::TFontFillPreview(QWidget* parent) : QWidget(parent) {
+TGlyphTable::TGlyphTable(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TFontFillPreview::SetCharacters(int first, std::vector<TCharacter> characters) {
+void TGlyphTable::SetCharacters(int first, std::vector<TCharacter> characters) {
   First = first;
   Characters = std::move(characters);
   updateGeometry();
@@ -56,30 +56,30 @@ void TFontFillPreview::SetCharacters(int first, std::vector<TCharacter> characte
   update();
 }
 
-int TFontFillPreview::LineCount() const {
+int TGlyphTable::LineCount() const {
   if (Characters.empty()) return 0;
   const int last = First + static_cast<int>(Characters.size()) - 1;
   return last / PerLine - First / PerLine + 1;
 }
 
-int TFontFillPreview::CodeWidth() const { return fontMetrics().horizontalAdvance("255") + 2 * Gap; }
+int TGlyphTable::CodeWidth() const { return fontMetrics().horizontalAdvance("255") + 2 * Gap; }
 
-int TFontFillPreview::LinesHeight(int lines) const {
+int TGlyphTable::LinesHeight(int lines) const {
   return LineGap + lines * (std::max(CharacterHeight, fontMetrics().height()) + LineGap);
 }
 
-QSize TFontFillPreview::sizeHint() const {
+QSize TGlyphTable::sizeHint() const {
   return {Gap + CodeWidth() + PerLine * (CharacterWidth + Gap), LinesHeight(LineCount())};
 }
 
-QRect TFontFillPreview::CharacterRect(int code) const {
+QRect TGlyphTable::CharacterRect(int code) const {
   const int line = code / PerLine - First / PerLine;
   const int x = Gap + CodeWidth() + code % PerLine * (CharacterWidth + Gap);
   const int y = LinesHeight(line);
   return {x, y, CharacterWidth, CharacterHeight};
 }
 
-void TFontFillPreview::paintEvent(QPaintEvent* event) {
+void TGlyphTable::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QColor window = palette().color(QPalette::Base);
   painter.fillRect(event->rect(), window);
@@ -171,17 +171,17 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   Label3->setBuddy(seditBaseline);
 
   Label4 = MakeLabel(this, "Label4", "&Образец:");
-  imagePreview = new TFontFillPreview;
-  imagePreview->setObjectName("imagePreview");
-  imagePreview->setAccessibleName("Образец заполнения");
-  imagePreview->setAccessibleDescription(
+  imageGlyphs = new TGlyphTable;
+  imageGlyphs->setObjectName("imageGlyphs");
+  imageGlyphs->setAccessibleName("Образец заполнения");
+  imageGlyphs->setAccessibleDescription(
       QString("Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.")
           .arg(First)
           .arg(Last));
   ScrollBox1 = new QScrollArea(this);
   ScrollBox1->setObjectName("ScrollBox1");
-  ScrollBox1->setWidget(imagePreview);
-  ScrollBox1->setAccessibleName(imagePreview->accessibleName());
+  ScrollBox1->setWidget(imageGlyphs);
+  ScrollBox1->setAccessibleName(imageGlyphs->accessibleName());
   ScrollBox1->setFocusPolicy(Qt::StrongFocus);
   // The keys scroll the preview; the frame shows when they would.
   ScrollBox1->setStyleSheet(
@@ -243,12 +243,12 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
 
   comboFontChange();
   // The preview shows whole lines, all of them when there are few.
-  const int lines = (Last / TFontFillPreview::PerLine) - (First / TFontFillPreview::PerLine) + 1;
+  const int lines = (Last / TGlyphTable::PerLine) - (First / TGlyphTable::PerLine) + 1;
   ScrollBox1->setFixedSize(
-      imagePreview->sizeHint().width() + ScrollBox1->verticalScrollBar()->sizeHint().width() +
+      imageGlyphs->sizeHint().width() + ScrollBox1->verticalScrollBar()->sizeHint().width() +
           2 * ScrollBox1->frameWidth(),
-      imagePreview->LinesHeight(std::min(lines, VisibleLines)) + 2 * ScrollBox1->frameWidth());
-  ScrollBox1->verticalScrollBar()->setSingleStep(imagePreview->LinesHeight(1));
+      imageGlyphs->LinesHeight(std::min(lines, VisibleLines)) + 2 * ScrollBox1->frameWidth());
+  ScrollBox1->verticalScrollBar()->setSingleStep(imageGlyphs->LinesHeight(1));
 }
 
 void TfrmFontFill::comboFontChange() {
@@ -256,14 +256,14 @@ void TfrmFontFill::comboFontChange() {
   font.setBold(cbBold->isChecked());
   const TFontDots fontDots(font, seditBaseline->value());
   Glyphs.clear();
-  std::vector<TFontFillPreview::TCharacter> characters;
+  std::vector<TGlyphTable::TCharacter> characters;
   for (int code = First; code <= Last; ++code) {
     Glyphs.push_back(fontDots.Dots(code));
     const auto& drawn = Drawn[static_cast<std::size_t>(code - First)];
-    characters.push_back(drawn ? TFontFillPreview::TCharacter{drawn, true}
-                               : TFontFillPreview::TCharacter{Glyphs.back(), false});
+    characters.push_back(drawn ? TGlyphTable::TCharacter{drawn, true}
+                               : TGlyphTable::TCharacter{Glyphs.back(), false});
   }
-  imagePreview->SetCharacters(First, std::move(characters));
+  imageGlyphs->SetCharacters(First, std::move(characters));
 
   const int missing = MissingCount();
   lMissing->setText(missing == 0 ? QString("В шрифте есть все символы диапазона.")

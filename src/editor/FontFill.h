@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "Pages.h"
+#include "ModalResult.h"
 #include "PrintableDots.h"
 #include "SymbolList.h"
 
@@ -17,7 +17,7 @@ class QSpinBox;
 
 // The characters of a code range as small dot grids, in lines of 16 codes as
 // in a code table: what a fill from a font would give.
-class TFontFillPreview : public QWidget {
+class TGlyphTable : public QWidget {
   Q_OBJECT
 
  public:
@@ -30,7 +30,7 @@ class TFontFillPreview : public QWidget {
     bool Drawn = false;              // the user's drawing, which a fill keeps
   };
 
-  explicit TFontFillPreview(QWidget* parent = nullptr);
+  explicit TGlyphTable(QWidget* parent = nullptr);
 
   void SetCharacters(int first, std::vector<TCharacter> characters);
   // Where the character of a code is drawn, in widget pixels.
@@ -75,7 +75,7 @@ class TfrmFontFill : public QDialog {
   QSpinBox* seditBaseline;
   QLabel* Label4;
   QScrollArea* ScrollBox1;
-  TFontFillPreview* imagePreview;
+  TGlyphTable* imageGlyphs;
   QLabel* lMissing;
   QLabel* lDrawn;
   QPushButton* bFill;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DotGrid.h"
-#include "Pages.h"
+#include "ModalResult.h"
 #include "SymbolList.h"
 
 class QAction;

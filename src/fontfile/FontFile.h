@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "SaveFile.h"
 #include "SymbolList.h"
 
 // Which ESC/P commands open the file, in the order they are written.
@@ -16,12 +16,6 @@ struct HeaderOptions {
   bool DefineUserDefinedCharacters = true;  // ESC & 0
 };
 
-// A download file that could not be saved; the message names the file and the reason.
-class EFontFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The 12 bytes of one ESC & character definition: attribute byte, then columns 1..11.
 std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);
 
@@ -29,11 +23,6 @@ std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);
 std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last,
                                const TSymbolList& symbols);
 
-// Saves the download file under fileName, exactly as typed; a symbolic link
-// is followed and stays. A plain file of the user's own is replaced only once
-// the new one is complete on disk, so a failure leaves it as it was. A device,
-// FIFO, hard-linked or another user's file, or one in a folder that refuses a
-// replacement, is written in place, and a failure part way says the file may
-// be incomplete. Failures raise EFontFileError.
+// Saves the download file under fileName, exactly as typed (SaveFileBytes).
 void WriteDownloadFile(const std::string& fileName, const HeaderOptions& options, int first,
                        int last, const TSymbolList& symbols);

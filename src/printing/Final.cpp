@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "FontReader.h"
-#include "Preview.h"
+#include "TestLineView.h"
 #include "RawPrinting.h"
 
 namespace {
@@ -58,27 +58,27 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   lNotice->setObjectName("lNotice");
   lNotice->setWordWrap(true);
   lNotice->setTextFormat(Qt::PlainText);
-  imagePreview = new TPreview;
-  scrollPreview = new QScrollArea(this);
-  scrollPreview->setObjectName("scrollPreview");
-  scrollPreview->setBackgroundRole(QPalette::Dark);
-  scrollPreview->setWidget(imagePreview);
+  imageTestLine = new TTestLineView;
+  scrollTestLine = new QScrollArea(this);
+  scrollTestLine->setObjectName("scrollTestLine");
+  scrollTestLine->setBackgroundRole(QPalette::Dark);
+  scrollTestLine->setWidget(imageTestLine);
   // The paper fills the view when the line is short.
-  imagePreview->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
-  scrollPreview->setWidgetResizable(true);
+  imageTestLine->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+  scrollTestLine->setWidgetResizable(true);
   // Room for two lines of a dozen characters, and for the scroll bar under them.
-  const QSize shown = TPreview::PaperSize(
-      ShownCells * TTestLinePreview::CellWidth,
-      (ShownLines - 1) * TTestLinePreview::LinePitch + TTestLinePreview::PinCount);
-  const int frame = 2 * scrollPreview->frameWidth();
-  scrollPreview->setFixedSize(
+  const QSize shown = TTestLineView::PaperSize(
+      ShownCells * TPrintedLine::CellWidth,
+      (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
+  const int frame = 2 * scrollTestLine->frameWidth();
+  scrollTestLine->setFixedSize(
       shown.width() + frame,
-      shown.height() + frame + scrollPreview->horizontalScrollBar()->sizeHint().height());
+      shown.height() + frame + scrollTestLine->horizontalScrollBar()->sizeHint().height());
 
   // The preview scrolls by keyboard after the buttons, which keep their order.
   setTabOrder(bOk, bPrint);
   setTabOrder(bPrint, Button1);
-  setTabOrder(Button1, scrollPreview);
+  setTabOrder(Button1, scrollTestLine);
 
   auto* print = new QHBoxLayout;
   print->addStretch();
@@ -96,7 +96,7 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   page->addLayout(print);
   page->addSpacing(page->spacing());
   page->addWidget(lNotice);
-  page->addWidget(scrollPreview);
+  page->addWidget(scrollTestLine);
   page->addStretch();
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
@@ -114,23 +114,23 @@ void TfrmFinal::ShowSavedFile() {
   Label1->setText("Создание шрифта завершено! Файл шрифта сохранён как " + WrappingPaths(path));
 }
 
-void TfrmFinal::ShowPreview() {
+void TfrmFinal::ShowTestLine() {
   // From the file as written, the bytes the test print sends.
   QString notice;
   try {
     const std::string fileName = Source.TestPrintFileName();
-    imagePreview->SetTestLine(PreviewTestLine(ReadDownloadFileBytes(fileName), fileName,
+    imageTestLine->SetTestLine(PrintedTestLine(ReadDownloadFileBytes(fileName), fileName,
                                               Source.TestPrintFirstCode(),
                                               Source.TestPrintLastCode()));
-    notice = imagePreview->NoticeText();
-    scrollPreview->setVisible(true);
+    notice = imageTestLine->NoticeText();
+    scrollTestLine->setVisible(true);
   } catch (const std::exception& e) {
     // No exception may leave a show event; the reason takes the picture's place.
-    imagePreview->SetTestLine({});
-    scrollPreview->setVisible(false);
+    imageTestLine->SetTestLine({});
+    scrollTestLine->setVisible(false);
     notice = QString::fromUtf8(e.what());
   }
-  scrollPreview->ensureVisible(0, 0);  // each showing starts at the first character
+  scrollTestLine->ensureVisible(0, 0);  // each showing starts at the first character
   lNotice->setText(WrappingPaths(notice));
   lNotice->setVisible(!notice.isEmpty());
 }
@@ -139,7 +139,7 @@ void TfrmFinal::reject() { done(mrCancel); }
 
 void TfrmFinal::showEvent(QShowEvent* event) {
   ShowSavedFile();
-  ShowPreview();
+  ShowTestLine();
   // Take the new text's size before the dialog centres itself.
   layout()->activate();
   QDialog::showEvent(event);

@@ -4,14 +4,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "Pages.h"
+#include "ModalResult.h"
 #include "Spooler.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class TPreview;
+class TTestLineView;
 
 // Where the test print finds the saved font and the codes it defines.
 class TTestPrintSource {
@@ -43,8 +43,8 @@ class TfrmFinal : public QDialog {
   QPushButton* Button1;
   // What the printer does instead of the drawn characters, or why there is no preview.
   QLabel* lNotice;
-  QScrollArea* scrollPreview;
-  TPreview* imagePreview;
+  QScrollArea* scrollTestLine;
+  TTestLineView* imageTestLine;
 
  public slots:
   void reject() override;
@@ -56,7 +56,7 @@ class TfrmFinal : public QDialog {
  private:
   void bPrintClick();
   void ShowSavedFile();
-  void ShowPreview();
+  void ShowTestLine();
 
   const TTestPrintSource& Source;
   TSpooler& Spooler;

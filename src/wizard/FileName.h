@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Final.h"
-#include "Pages.h"
+#include "ModalResult.h"
 #include "SpinEdit.h"
 #include "Symbol.h"
 #include "SymbolList.h"

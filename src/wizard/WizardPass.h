@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FontFile.h"
-#include "Pages.h"
+#include "ModalResult.h"
 #include "SymbolList.h"
 
 // What the pass needs of the three pages.

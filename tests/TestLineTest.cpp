@@ -86,7 +86,7 @@ struct DotsCase {
   std::vector<TPrintedDot> Dots;  // of the second character, at x 12
 };
 
-TEST(TestLinePreview, DotsLandOnThePinsBitSevenChooses) {
+TEST(PrintedTestLine, DotsLandOnThePinsBitSevenChooses) {
   const std::vector<DotsCase> cases = {
       // Top pins: row 8 on pin 1 (y 0), row 1 on pin 8 (y 7).
       {"bit 7 set", Definition(0x80, {{1, 8}, {2, 1}}), {{12, 0, false}, {13, 7, false}}},
@@ -100,8 +100,8 @@ TEST(TestLinePreview, DotsLandOnThePinsBitSevenChooses) {
        {{21, 7, false}, {21, 8, true}, {22, 8, true}}},
   };
   for (const auto& c : cases) {
-    const TTestLinePreview line =
-        PreviewTestLine(Font(64, {Definition(0x00, {}), c.Definition}), 64, 65);
+    const TPrintedLine line =
+        PrintedTestLine(Font(64, {Definition(0x00, {}), c.Definition}), 64, 65);
     EXPECT_EQ(line.Dots, c.Dots) << c.Name;
     ASSERT_EQ(line.Cells.size(), 2u);
     EXPECT_EQ(line.Cells[1].X, 12) << c.Name;
@@ -110,16 +110,16 @@ TEST(TestLinePreview, DotsLandOnThePinsBitSevenChooses) {
   }
 }
 
-TEST(TestLinePreview, FullRowIsAllMarked) {
-  const auto line = PreviewTestLine(Font(65, {Definition(0x80, Row(4))}), 65, 65);
+TEST(PrintedTestLine, FullRowIsAllMarked) {
+  const auto line = PrintedTestLine(Font(65, {Definition(0x80, Row(4))}), 65, 65);
   ASSERT_EQ(line.Dots.size(), 11u);
   for (int c = 0; c < 11; ++c) EXPECT_EQ(line.Dots[c], (TPrintedDot{c, 4, true}));
 }
 
-TEST(TestLinePreview, WrapsAfter80Characters) {
+TEST(PrintedTestLine, WrapsAfter80Characters) {
   // One dot top left in every character, 169 characters: lines of 80, 80 and 9.
   const auto line =
-      PreviewTestLine(Font(32, std::vector(169, Definition(0x00, {{1, 8}}))), 32, 200);
+      PrintedTestLine(Font(32, std::vector(169, Definition(0x00, {{1, 8}}))), 32, 200);
   EXPECT_EQ(line.LineCount(), 3);
   EXPECT_EQ(line.Width(), 80 * 12);
   EXPECT_EQ(line.Height(), 2 * 12 + 9);
@@ -141,7 +141,7 @@ struct HeaderCase {
   std::string Notice;
 };
 
-TEST(TestLinePreview, HeaderDecidesWhatThePrinterPrints) {
+TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
   auto codes = [](std::initializer_list<std::pair<int, int>> ranges) {
     std::vector<int> all;
     for (auto [a, b] : ranges)
@@ -188,7 +188,7 @@ TEST(TestLinePreview, HeaderDecidesWhatThePrinterPrints) {
        noEsc26 + " " + noEsc6},
   };
   for (const auto& c : cases) {
-    const auto line = PreviewTestLine(
+    const auto line = PrintedTestLine(
         Font(120, std::vector(51, Definition(0x00, {{1, 8}})), c.Options), c.First, c.Last);
     std::vector<int> printed;
     for (const auto& cell : line.Cells) {
@@ -204,8 +204,8 @@ TEST(TestLinePreview, HeaderDecidesWhatThePrinterPrints) {
   }
 }
 
-TEST(TestLinePreview, CodesTheFileDoesNotDefineAreNotDrawn) {
-  const auto line = PreviewTestLine(Font(65, {Definition(0x00, {{1, 8}})}), 64, 66);
+TEST(PrintedTestLine, CodesTheFileDoesNotDefineAreNotDrawn) {
+  const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), 64, 66);
   ASSERT_EQ(line.Cells.size(), 3u);
   EXPECT_FALSE(line.Cells[0].Downloaded);
   EXPECT_TRUE(line.Cells[1].Downloaded);
@@ -216,14 +216,14 @@ TEST(TestLinePreview, CodesTheFileDoesNotDefineAreNotDrawn) {
             "его памяти.");
 }
 
-TEST(TestLinePreview, ReadsTheFileAsWritten) {
+TEST(PrintedTestLine, ReadsTheFileAsWritten) {
   TSymbolList symbols;
   symbols.Build(65, 66);
   symbols.ForCode(66).Dots[0][0] = 1;  // row 1: the writer sets bit 7
   const std::string bytes = EncodeDownloadFont({}, 65, 66, symbols);
-  const auto line = PreviewTestLine(bytes, "MyFont.fnt", 65, 66);
+  const auto line = PrintedTestLine(bytes, "MyFont.fnt", 65, 66);
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 7, false}}));
-  EXPECT_THROW(PreviewTestLine(bytes + "x", "MyFont.fnt", 65, 66), EFontReadError);
+  EXPECT_THROW(PrintedTestLine(bytes + "x", "MyFont.fnt", 65, 66), EFontReadError);
 }
 
 }  // namespace

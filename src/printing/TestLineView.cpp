@@ -1,4 +1,4 @@
-#include "Preview.h"
+#include "TestLineView.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -6,41 +6,41 @@
 
 namespace {
 
-double PaperX(double halfSteps) { return TPreview::Margin + halfSteps * TPreview::HalfStep; }
-double PaperY(double rows) { return TPreview::Margin + rows * TPreview::RowStep; }
+double PaperX(double halfSteps) { return TTestLineView::Margin + halfSteps * TTestLineView::HalfStep; }
+double PaperY(double rows) { return TTestLineView::Margin + rows * TTestLineView::RowStep; }
 
 }  // namespace
 
-TPreview::TPreview(QWidget* parent) : QWidget(parent) {
-  setObjectName("imagePreview");
+TTestLineView::TTestLineView(QWidget* parent) : QWidget(parent) {
+  setObjectName("imageTestLine");
   setAccessibleName("Предпросмотр пробной строки");
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void TPreview::SetTestLine(TTestLinePreview line) {
+void TTestLineView::SetTestLine(TPrintedLine line) {
   Line = std::move(line);
   updateGeometry();
   resize(sizeHint());
   update();
 }
 
-QSize TPreview::PaperSize(int halfSteps, int rows) {
+QSize TTestLineView::PaperSize(int halfSteps, int rows) {
   return {static_cast<int>(std::ceil(2 * Margin + halfSteps * HalfStep)),
           static_cast<int>(std::ceil(2 * Margin + rows * RowStep))};
 }
 
-QSize TPreview::sizeHint() const { return PaperSize(Line.Width(), Line.Height()); }
+QSize TTestLineView::sizeHint() const { return PaperSize(Line.Width(), Line.Height()); }
 
-void TPreview::paintEvent(QPaintEvent* event) {
+void TTestLineView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), Paper);
 
   // Lines and frames on whole pixels, crisp; dots antialiased, round.
-  constexpr int lineLength = TTestLinePreview::LineLength;
+  constexpr int lineLength = TPrintedLine::LineLength;
   for (int line = 0; line < Line.LineCount(); ++line) {
     const int cells = std::min<int>(lineLength, Line.Cells.size() - line * lineLength);
-    const double y = PaperY(line * TTestLinePreview::LinePitch + TTestLinePreview::Baseline);
-    painter.fillRect(QRectF(PaperX(0), y, cells * TTestLinePreview::CellWidth * HalfStep, 1),
+    const double y = PaperY(line * TPrintedLine::LinePitch + TPrintedLine::Baseline);
+    painter.fillRect(QRectF(PaperX(0), y, cells * TPrintedLine::CellWidth * HalfStep, 1),
                      BaselineColor);
   }
 
@@ -49,10 +49,10 @@ void TPreview::paintEvent(QPaintEvent* event) {
   painter.setBrush(Qt::NoBrush);
   for (const auto& cell : Line.Cells) {
     if (cell.Downloaded) continue;
-    const int top = cell.Line * TTestLinePreview::LinePitch;
+    const int top = cell.Line * TPrintedLine::LinePitch;
     painter.drawRect(QRectF(QPointF(PaperX(cell.X), PaperY(top)),
                             QPointF(PaperX(cell.X + TESymbol::ColCount - 1) + RowStep,
-                                    PaperY(top + TTestLinePreview::PinCount)))
+                                    PaperY(top + TPrintedLine::PinCount)))
                          .toRect()
                          .adjusted(0, 0, -1, -1));
   }

@@ -8,7 +8,7 @@
 
 // A picture of the test line as the printer puts it on paper. It is as big as
 // its content; the page puts it in a scroll area.
-class TPreview : public QWidget {
+class TTestLineView : public QWidget {
   Q_OBJECT
 
  public:
@@ -25,10 +25,10 @@ class TPreview : public QWidget {
   static inline const QColor BaselineColor{0, 90, 200};
   static inline const QColor ForeignCellColor{160, 160, 160};  // the printer's own character
 
-  explicit TPreview(QWidget* parent = nullptr);
+  explicit TTestLineView(QWidget* parent = nullptr);
 
-  void SetTestLine(TTestLinePreview line);
-  const TTestLinePreview& TestLine() const { return Line; }
+  void SetTestLine(TPrintedLine line);
+  const TPrintedLine& TestLine() const { return Line; }
   // What the printer does instead of printing the drawn characters; empty when it prints them.
   QString NoticeText() const { return QString::fromStdString(Line.Notice); }
 
@@ -42,5 +42,5 @@ class TPreview : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  TTestLinePreview Line;
+  TPrintedLine Line;
 };

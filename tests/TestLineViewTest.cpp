@@ -3,28 +3,28 @@
 #include <QImage>
 
 #include "FontFile.h"
-#include "Preview.h"
+#include "TestLineView.h"
 
 namespace {
 
 // Two characters as the writer saves them: 'A' with one dot top left (no
 // descender: bottom pins), 'B' with two adjacent dots in row 1 (descender: top pins).
-TEST(Preview, DrawsDotsWhereThePrinterPutsThem) {
+TEST(TestLineView, DrawsDotsWhereThePrinterPutsThem) {
   TSymbolList symbols;
   symbols.Build(65, 66);
   symbols.ForCode(65).Dots[0][7] = 1;
   symbols.ForCode(66).Dots[2][0] = 1;
   symbols.ForCode(66).Dots[3][0] = 1;
-  TPreview preview;
+  TTestLineView preview;
   preview.SetTestLine(
-      PreviewTestLine(EncodeDownloadFont({}, 65, 66, symbols), "MyFont.fnt", 65, 66));
+      PrintedTestLine(EncodeDownloadFont({}, 65, 66, symbols), "MyFont.fnt", 65, 66));
 
   EXPECT_EQ(preview.accessibleName(), "Предпросмотр пробной строки");
   EXPECT_EQ(preview.NoticeText(), "");
-  ASSERT_DOUBLE_EQ(TPreview::HalfStep / TPreview::RowStep, 0.6);
-  const double m = TPreview::Margin;
-  const double h = TPreview::HalfStep;
-  const double row = TPreview::RowStep;
+  ASSERT_DOUBLE_EQ(TTestLineView::HalfStep / TTestLineView::RowStep, 0.6);
+  const double m = TTestLineView::Margin;
+  const double h = TTestLineView::HalfStep;
+  const double row = TTestLineView::RowStep;
   // Two cells of 12 half-steps, nine pin rows, a margin round them.
   EXPECT_EQ(preview.sizeHint(),
             QSize(static_cast<int>(std::ceil(2 * m + 24 * h)), static_cast<int>(2 * m + 9 * row)));
@@ -34,16 +34,16 @@ TEST(Preview, DrawsDotsWhereThePrinterPutsThem) {
     return image.pixelColor(static_cast<int>(m + halfSteps * h), static_cast<int>(m + rows * row));
   };
   // A dot is a row across; these are the centres of the pin rows and columns.
-  EXPECT_EQ(at(0.5 / 0.6, 1.5), TPreview::Ink);    // 'A' on pin 2
-  EXPECT_EQ(at(0.5 / 0.6, 0.5), TPreview::Paper);  // pin 1 stays blank
-  EXPECT_EQ(at(0.5 / 0.6, 0.05), TPreview::Paper);
-  EXPECT_EQ(at(14 + 0.5 / 0.6, 7.5), TPreview::FoulInk);  // 'B' column 3 on pin 8
-  EXPECT_EQ(at(15 + 0.5 / 0.6, 7.5), TPreview::FoulInk);  // and column 4
-  EXPECT_EQ(at(13 + 0.5 / 0.6, 7.5), TPreview::Paper);    // column 2
-  EXPECT_EQ(at(14 + 0.5 / 0.6, 8.5), TPreview::Paper);    // pin 9
+  EXPECT_EQ(at(0.5 / 0.6, 1.5), TTestLineView::Ink);    // 'A' on pin 2
+  EXPECT_EQ(at(0.5 / 0.6, 0.5), TTestLineView::Paper);  // pin 1 stays blank
+  EXPECT_EQ(at(0.5 / 0.6, 0.05), TTestLineView::Paper);
+  EXPECT_EQ(at(14 + 0.5 / 0.6, 7.5), TTestLineView::FoulInk);  // 'B' column 3 on pin 8
+  EXPECT_EQ(at(15 + 0.5 / 0.6, 7.5), TTestLineView::FoulInk);  // and column 4
+  EXPECT_EQ(at(13 + 0.5 / 0.6, 7.5), TTestLineView::Paper);    // column 2
+  EXPECT_EQ(at(14 + 0.5 / 0.6, 8.5), TTestLineView::Paper);    // pin 9
   // The baseline runs under pin 8 across both characters, below 'B''s dots.
-  for (double x : {6.0, 18.0, 23.0}) EXPECT_EQ(at(x, 8), TPreview::BaselineColor) << x;
-  EXPECT_EQ(at(24 + 1, 8), TPreview::Paper);
+  for (double x : {6.0, 18.0, 23.0}) EXPECT_EQ(at(x, 8), TTestLineView::BaselineColor) << x;
+  EXPECT_EQ(at(24 + 1, 8), TTestLineView::Paper);
   // Round dots: the corner of a dot's square is (almost) paper, not ink.
   EXPECT_GT(image.pixelColor(static_cast<int>(m), static_cast<int>(m + row)).lightness(), 200);
 }

@@ -33,7 +33,7 @@ struct TPrintedCell {
 
 // The test line as a 9-pin printer prints it, character by character in code
 // order. Control codes take no room on paper and have no cell.
-struct TTestLinePreview {
+struct TPrintedLine {
   static constexpr int CellWidth = 12;   // 11 columns and one blank half-step
   static constexpr int LineLength = 80;  // characters on a line of an 80-column printer
   static constexpr int PinCount = 9;
@@ -53,9 +53,9 @@ struct TTestLinePreview {
 };
 
 // The test line of codes first..last printed after the font's file is sent.
-TTestLinePreview PreviewTestLine(const TDownloadFont& font, int first, int last);
+TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
 
 // The same from the file's bytes as sent; raises EFontReadError naming
 // fileName when they are not a download file.
-TTestLinePreview PreviewTestLine(std::string_view fileBytes, const std::string& fileName, int first,
+TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
                                  int last);

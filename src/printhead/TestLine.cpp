@@ -28,7 +28,7 @@ void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell&
     for (int r = TESymbol::RowCount; r >= 1; --r) {
       if (symbol.Dots[c - 1][r - 1] != 1) continue;
       const int pin = topPin + TESymbol::RowCount - r;  // row 8 is the highest
-      dots.push_back({cell.X + c - 1, cell.Line * TTestLinePreview::LinePitch + pin - 1,
+      dots.push_back({cell.X + c - 1, cell.Line * TPrintedLine::LinePitch + pin - 1,
                       foul[c - 1][r - 1] == 1});
     }
   }
@@ -36,19 +36,19 @@ void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell&
 
 }  // namespace
 
-int TTestLinePreview::LineCount() const { return Cells.empty() ? 0 : Cells.back().Line + 1; }
+int TPrintedLine::LineCount() const { return Cells.empty() ? 0 : Cells.back().Line + 1; }
 
-int TTestLinePreview::Width() const {
+int TPrintedLine::Width() const {
   const int perLine = LineCount() > 1 ? LineLength : static_cast<int>(Cells.size());
   return perLine * CellWidth;
 }
 
-int TTestLinePreview::Height() const {
+int TPrintedLine::Height() const {
   return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + PinCount;
 }
 
-TTestLinePreview PreviewTestLine(const TDownloadFont& font, int first, int last) {
-  TTestLinePreview line;
+TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
+  TPrintedLine line;
   const HeaderOptions& options = font.Options;
   const bool fontUsed = options.DefineUserDefinedCharacters && options.SelectUserDefinedSet;
   if (!options.DefineUserDefinedCharacters) {
@@ -77,8 +77,8 @@ TTestLinePreview PreviewTestLine(const TDownloadFont& font, int first, int last)
     if (!options.EnableUpperControlCodes && IsUpperControlCode(code)) continue;
     TPrintedCell cell;
     cell.Code = code;
-    cell.Line = printed / TTestLinePreview::LineLength;
-    cell.X = printed % TTestLinePreview::LineLength * TTestLinePreview::CellWidth;
+    cell.Line = printed / TPrintedLine::LineLength;
+    cell.X = printed % TPrintedLine::LineLength * TPrintedLine::CellWidth;
     ++printed;
     cell.Downloaded = fontUsed && code >= font.FirstCode && code <= font.LastCode;
     if (cell.Downloaded) {
@@ -91,7 +91,7 @@ TTestLinePreview PreviewTestLine(const TDownloadFont& font, int first, int last)
   return line;
 }
 
-TTestLinePreview PreviewTestLine(std::string_view fileBytes, const std::string& fileName, int first,
+TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
                                  int last) {
-  return PreviewTestLine(ParseDownloadFont(fileBytes, fileName), first, last);
+  return PrintedTestLine(ParseDownloadFont(fileBytes, fileName), first, last);
 }
