@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "AdjacentDots.h"
+#include "Cp866.h"
 #include "FontDots.h"
 #include "FontFill.h"
 #include "WizardUi.h"
@@ -15,7 +16,7 @@ namespace {
 
 const QString Mono = "DejaVu Sans Mono";
 
-TESymbol Symbol(const TDotMatrix& dots) {
+TESymbol Symbol(const TDots& dots) {
   TESymbol symbol(0);
   symbol.Dots = dots;
   return symbol;
@@ -26,7 +27,7 @@ struct TInk {
   int Bottom = 9, Top = 0, Left = 12, Right = 0;
 };
 
-TInk InkOf(const TDotMatrix& dots) {
+TInk InkOf(const TDots& dots) {
   TInk ink;
   for (int c = 1; c <= 11; ++c) {
     for (int r = 1; r <= 8; ++r) {
@@ -56,7 +57,7 @@ TEST(FontDots, LettersStandOnTheBaselineAndOnlyTailsGoBelow) {
   };
   for (const auto& c : cases) {
     const std::string name = std::string(c.Letter) + " on row " + std::to_string(c.Baseline);
-    ASSERT_EQ(Cp866Text(c.Code), QString::fromUtf8(c.Letter));
+    ASSERT_EQ(Cp866Glyph(c.Code), c.Letter);
     const auto dots = TFontDots(QFont(Mono), c.Baseline).Dots(c.Code);
     ASSERT_TRUE(dots.has_value()) << name;
     const TInk ink = InkOf(*dots);
@@ -77,9 +78,9 @@ TEST(FontDots, MarksAboveCapitalsStayOnTheGrid) {
   const TFontDots font(QFont(Mono), 3);
   for (const auto& p : {Pair{240, 133, "Ё/Е"}, Pair{137, 136, "Й/И"}, Pair{244, 73, "Ї/I"},
                         Pair{246, 147, "Ў/У"}}) {
-    const TDotMatrix marked = font.Dots(p.Marked).value();
-    const TDotMatrix plain = font.Dots(p.Plain).value();
-    auto topRow = [](const TDotMatrix& dots) {
+    const TDots marked = font.Dots(p.Marked).value();
+    const TDots plain = font.Dots(p.Plain).value();
+    auto topRow = [](const TDots& dots) {
       std::vector<int> row;
       for (const auto& column : dots) row.push_back(column[7]);
       return row;
@@ -113,7 +114,7 @@ TEST(FontDots, AGlyphTheFontLacksGivesNoDots) {
 TEST(FontDots, BoldIsHeavier) {
   QFont bold(Mono);
   bold.setBold(true);
-  auto count = [](const TDotMatrix& dots) {
+  auto count = [](const TDots& dots) {
     int n = 0;
     for (const auto& column : dots)
       n += static_cast<int>(std::count(column.begin(), column.end(), 1));
@@ -144,8 +145,8 @@ class FontFill : public TWizardUi {
     Drawn[0][0] = 1;
   }
 
-  const TDotMatrix& Dots(int code) { return frmFileName.SymbolList.ForCode(code).Dots; }
-  static TDotMatrix FontDots(int code, bool bold = false, int baseline = 3) {
+  const TDots& Dots(int code) { return frmFileName.SymbolList.ForCode(code).Dots; }
+  static TDots FontDots(int code, bool bold = false, int baseline = 3) {
     QFont font(Mono);
     font.setBold(bold);
     return TFontDots(font, baseline).Dots(code).value();
@@ -163,7 +164,7 @@ class FontFill : public TWizardUi {
     return nullptr;
   }
 
-  TDotMatrix Drawn{};
+  TDots Drawn{};
 };
 
 TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
@@ -186,7 +187,7 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
   // The next pass starts on the filled "А", ready to touch up.
   std::vector<std::pair<int, int>> missingDots;
   Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
-    const TDotMatrix a = FontDots(128, true, 2);
+    const TDots a = FontDots(128, true, 2);
     for (int c = 1; c <= 11; ++c) {
       for (int r = 1; r <= 8; ++r) {
         const QColor centre = page->imageSymbol->Picture().pixelColor(10 * c, 170 - 20 * r);
@@ -230,7 +231,7 @@ TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
       return shown.pixelColor(box.left() + (c - 1) * g / 2 + g / 2,
                               box.top() + (8 - r) * g + g / 2);
     };
-    const TDotMatrix a = FontDots(128);
+    const TDots a = FontDots(128);
     for (int c = 1; c <= 11; ++c) {
       for (int r = 1; r <= 8; ++r) {
         const bool set = a[c - 1][r - 1] == 1;
@@ -256,9 +257,9 @@ TEST_F(FontFill, EscapeChangesNothing) {
     Key(dialog, Qt::Key_Escape);
   });
   frmFileName.bFromFont->click();
-  EXPECT_EQ(Dots(128), TDotMatrix{});
+  EXPECT_EQ(Dots(128), TDots{});
   EXPECT_EQ(Dots(129), Drawn);
-  EXPECT_EQ(Dots(130), TDotMatrix{});
+  EXPECT_EQ(Dots(130), TDots{});
 }
 
 TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
@@ -316,8 +317,8 @@ TEST_F(FontFillPages, FillFromAFontThatLacksSomeCharactersLeavesThemBlankAndSays
   EXPECT_FALSE(drawnShown);
   const TSymbolList& list = frmFileName.SymbolList;
   ASSERT_EQ(list.Count(), 4u);
-  EXPECT_NE(list.ForCode(126).Dots, TDotMatrix{});
-  for (int code : {127, 128, 129}) EXPECT_EQ(list.ForCode(code).Dots, TDotMatrix{}) << code;
+  EXPECT_NE(list.ForCode(126).Dots, TDots{});
+  for (int code : {127, 128, 129}) EXPECT_EQ(list.ForCode(code).Dots, TDots{}) << code;
 }
 
 }  // namespace

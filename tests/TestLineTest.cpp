@@ -14,23 +14,23 @@ void PrintTo(const TAdjacentDots& p, std::ostream* os) {
 
 namespace {
 
-using TDots = std::vector<std::pair<int, int>>;  // (column, row)
+using TDotList = std::vector<std::pair<int, int>>;  // (column, row)
 
-TESymbol Drawn(const TDots& dots) {
+TESymbol Drawn(const TDotList& dots) {
   TESymbol symbol(65);
   for (auto [c, r] : dots) symbol.Dots[c - 1][r - 1] = 1;
   return symbol;
 }
 
-TDots Row(int row) {
-  TDots dots;
+TDotList Row(int row) {
+  TDotList dots;
   for (int c = 1; c <= 11; ++c) dots.push_back({c, row});
   return dots;
 }
 
 struct AdjacentCase {
   const char* Name;
-  TDots Dots;
+  TDotList Dots;
   std::vector<TAdjacentDots> Pairs;  // (row, left column)
   std::string Text;
 };
@@ -64,7 +64,7 @@ TEST(AdjacentDots, PairsInARowAndTheWarning) {
   }
 }
 
-std::array<std::uint8_t, 12> Definition(std::uint8_t attribute, const TDots& dots) {
+std::array<std::uint8_t, 12> Definition(std::uint8_t attribute, const TDotList& dots) {
   std::array<std::uint8_t, 12> definition{attribute};
   for (auto [c, r] : dots) definition[c] |= static_cast<std::uint8_t>(1 << (r - 1));
   return definition;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "Glyph.h"
 #include "Image.h"
 
@@ -22,8 +25,20 @@ class TDotGrid : public TImage {
   bool IsSet(int col, int row) const;
   int CursorCol() const { return CurCol; }
   int CursorRow() const { return CurRow; }
-  // The box of dot (col, row) in picture pixels; neighbouring boxes overlap by half.
+  // The picture's geometry, in picture pixels (x to the right, y down from the
+  // top-left corner). Grid cells hold two columns of dots, one on the cell's
+  // centre and one on its border, so neighbouring dots overlap by half.
+  static constexpr int CellSize = 20;
+  static constexpr int ColumnStep = CellSize / 2;
+  static constexpr int PictureWidth = (TESymbol::ColCount - 1) * ColumnStep + CellSize + 1;
+  static constexpr int PictureHeight = TESymbol::RowCount * CellSize + 1;
+
+  // The box of dot (col, row), which its circle fills.
   static QRect DotBox(int col, int row);
+  // The dot (column, row) that a point of the picture picks: the nearest
+  // column, the band the point is in. None outside the picture and on its
+  // bottom pixel row.
+  static std::optional<std::pair<int, int>> PointToCell(int x, int y);
 
  signals:
   // Space on the cursor's dot, or a toggle asked for by assistive technology.

@@ -77,19 +77,13 @@ int InkAbove(const QFont& font, const QString& text) {
 
 }  // namespace
 
-QString Cp866Text(int code) {
-  // DOS screens show DEL as a house; the drawing page's caption names it so too.
-  if (code == 127) return QString(QChar(0x2302));
-  return QString::fromStdString(Cp866Character(code));
-}
-
 TFontDots::TFontDots(const QFont& font, int baselineRow)
     : BaselineRow(std::clamp(baselineRow, 1, TESymbol::RowCount)),
       Font(SizedForCapHeight(font, (TESymbol::RowCount - BaselineRow + 1) * RowPixels)),
       Raw(QRawFont::fromFont(Font)) {}
 
 QImage TFontDots::Rendering(int code) const {
-  const QString text = Cp866Text(code);
+  const QString text = QString::fromStdString(Cp866Glyph(code));
   const char32_t ucs4 = text.toUcs4().value(0);
   if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
   // The baseline is the bottom edge of the baseline row.
@@ -113,7 +107,7 @@ QImage TFontDots::Rendering(int code) const {
   return Drawn(font, text, ImageHeight, baseline);
 }
 
-std::optional<TDotMatrix> TFontDots::Dots(int code) const {
+std::optional<TDots> TFontDots::Dots(int code) const {
   const QImage image = Rendering(code);
   if (image.isNull()) return std::nullopt;
   TGlyphCoverage coverage{};

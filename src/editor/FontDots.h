@@ -25,7 +25,7 @@ class TFontDots {
   TFontDots(const QFont& font, int baselineRow);
 
   // The code's character as dots, or nothing when the font has no glyph for it.
-  std::optional<TDotMatrix> Dots(int code) const;
+  std::optional<TDots> Dots(int code) const;
 
   // The character as rendered before it becomes dots: black on white, 11
   // columns by 8 rows of cells; a null image when the font lacks the glyph.
@@ -36,6 +36,3 @@ class TFontDots {
   QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on
 };
-
-// The character that a code stands for in CP866, as the drawing page names it.
-QString Cp866Text(int code);

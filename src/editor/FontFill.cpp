@@ -118,7 +118,7 @@ void TGlyphTable::paintEvent(QPaintEvent* event) {
     painter.setBrush(colour);
     for (int c = 1; c <= TESymbol::ColCount; ++c) {
       for (int r = 1; r <= TESymbol::RowCount; ++r) {
-        if ((*character.Dots)[c - 1][r - 1] != 1) continue;
+        if (!IsSet(*character.Dots, c, r)) continue;
         painter.drawEllipse(QRectF(box.left() + (c - 1) * g / 2.0, box.top() + (8 - r) * g, g, g));
       }
     }

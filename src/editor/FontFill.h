@@ -26,8 +26,8 @@ class TGlyphTable : public QWidget {
   static constexpr int PerLine = 16;
 
   struct TCharacter {
-    std::optional<TDotMatrix> Dots;  // none: the font lacks the character
-    bool Drawn = false;              // the user's drawing, which a fill keeps
+    std::optional<TDots> Dots;  // none: the font lacks the character
+    bool Drawn = false;         // the user's drawing, which a fill keeps
   };
 
   explicit TGlyphTable(QWidget* parent = nullptr);
@@ -93,7 +93,7 @@ class TfrmFontFill : public QDialog {
 
   int First;
   int Last;
-  std::vector<std::optional<TDotMatrix>> Drawn;  // by code from First
-  std::vector<std::optional<TDotMatrix>> Glyphs;
+  std::vector<std::optional<TDots>> Drawn;  // by code from First
+  std::vector<std::optional<TDots>> Glyphs;
   bool ReplaceDrawn = false;
 };

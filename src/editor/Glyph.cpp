@@ -8,8 +8,6 @@ namespace {
 constexpr int Cols = TESymbol::ColCount;
 constexpr int Rows = TESymbol::RowCount;
 
-bool IsSet(const TDots& dots, int col, int row) { return dots[col - 1][row - 1] == 1; }
-
 std::string_view TrimRight(std::string_view line) {
   const auto end = line.find_last_not_of(" \t\r");
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);

@@ -6,8 +6,7 @@
 
 #include "SymbolList.h"
 
-// Whole-character operations of the editor, on a character's 11 x 8 dots.
-using TDots = decltype(TESymbol::Dots);
+// Whole-character operations of the editor, on a character's dots.
 
 // The dots as clipboard text: 8 lines of 11 characters, the top row first,
 // '#' for a set dot and '.' for an empty one, each line ending in '\n'.

@@ -19,8 +19,6 @@
 namespace {
 
 const QColor clRed(255, 0, 0);
-constexpr int ImageWidth = 121;
-constexpr int ImageHeight = 161;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
@@ -161,7 +159,7 @@ void TfrmSymbol::ShowAdjacentDots() {
 void TfrmSymbol::PaintAll() {
   TCanvas& canvas = imageSymbol->Canvas();
   canvas.BrushColor = WindowColor();
-  canvas.Rectangle(0, 0, ImageWidth, ImageHeight);
+  canvas.Rectangle(0, 0, TDotGrid::PictureWidth, TDotGrid::PictureHeight);
   DrawDots();
   DrawGrid();
   imageSymbol->update();
@@ -170,7 +168,7 @@ void TfrmSymbol::PaintAll() {
 void TfrmSymbol::DrawDots() {
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     for (int r = 1; r <= TESymbol::RowCount; ++r) {
-      if (CurrSymbol->Dots[c - 1][r - 1] == 1) PaintDot(c, r, clRed);
+      if (IsSet(CurrSymbol->Dots, c, r)) PaintDot(c, r, clRed);
     }
   }
 }
@@ -179,13 +177,15 @@ void TfrmSymbol::DrawGrid() {
   TCanvas& canvas = imageSymbol->Canvas();
   canvas.PenColor = clRed;
   canvas.BrushColor = WindowColor();
-  for (int x = 0; x <= 120; x += 20) {
+  const int right = TDotGrid::PictureWidth - 1;
+  const int bottom = TDotGrid::PictureHeight - 1;
+  for (int x = 0; x <= right; x += TDotGrid::CellSize) {
     canvas.MoveTo(x, 0);
-    canvas.LineTo(x, 160);
+    canvas.LineTo(x, bottom);
   }
-  for (int y = 0; y <= 160; y += 20) {
+  for (int y = 0; y <= bottom; y += TDotGrid::CellSize) {
     canvas.MoveTo(0, y);
-    canvas.LineTo(120, y);
+    canvas.LineTo(right, y);
   }
 }
 
@@ -193,17 +193,8 @@ void TfrmSymbol::PaintDot(int col, int row, const QColor& color) {
   TCanvas& canvas = imageSymbol->Canvas();
   canvas.PenColor = color;
   canvas.BrushColor = color;
-  canvas.Ellipse(10 * col - 10, 160 - 20 * row, 10 * col + 10, 180 - 20 * row);
-}
-
-std::optional<std::pair<int, int>> TfrmSymbol::PointToCell(int x, int y) {
-  // A release outside the picture (the button went down inside it) or on its
-  // bottom pixel row names no dot.
-  if (x < 0 || x >= ImageWidth || y < 0 || y >= ImageHeight) return std::nullopt;
-  const int col = std::min((x - 5) / 10 + 1, TESymbol::ColCount);
-  const int row = 9 - (y / 20 + 1);
-  if (row < 1) return std::nullopt;
-  return std::make_pair(col, row);
+  const QRect box = TDotGrid::DotBox(col, row);
+  canvas.Ellipse(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
 }
 
 bool TfrmSymbol::ToggleDot(int col, int row) {
@@ -214,7 +205,7 @@ bool TfrmSymbol::ToggleDot(int col, int row) {
 
 void TfrmSymbol::imageSymbolMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
   if (CurrSymbol == nullptr) return;
-  const auto cell = PointToCell(x, y);
+  const auto cell = TDotGrid::PointToCell(x, y);
   if (!cell) return;
   ToggleAndPaint(cell->first, cell->second);
 }
@@ -230,12 +221,14 @@ void TfrmSymbol::ToggleAndPaint(int c, int r) {
   PaintDot(c, r, ToggleDot(c, r) ? clRed : WindowColor());
   // Neighbouring columns overlap this circle by half: put them back whole.
   for (int n : {c - 1, c + 1}) {
-    if (n >= 1 && n <= TESymbol::ColCount && CurrSymbol->Dots[n - 1][r - 1] == 1) {
+    if (n >= 1 && n <= TESymbol::ColCount && IsSet(CurrSymbol->Dots, n, r)) {
       PaintDot(n, r, clRed);
     }
   }
   DrawGrid();
-  imageSymbol->update(QRect(10 * c - 20, 160 - 20 * r, 40, 20).intersected(imageSymbol->rect()));
+  const QRect withNeighbours =
+      TDotGrid::DotBox(c, r).adjusted(-TDotGrid::ColumnStep, 0, TDotGrid::ColumnStep, 0);
+  imageSymbol->update(withNeighbours.intersected(imageSymbol->rect()));
   Changed();
 }
 
@@ -285,11 +278,7 @@ void TfrmSymbol::ResetHistory() {
   UpdateCommands();
 }
 
-void TfrmSymbol::RememberDots() {
-  THistory& history = Histories[CurrSymbol->Code];
-  history.Undo.push_back(CurrSymbol->Dots);
-  history.Redo.clear();
-}
+void TfrmSymbol::RememberDots() { Histories[CurrSymbol->Code].Remember(CurrSymbol->Dots); }
 
 // A whole-character change, painted as binding the record paints it.
 void TfrmSymbol::ReplaceDots(const TDots& dots) {
@@ -302,22 +291,16 @@ void TfrmSymbol::ReplaceDots(const TDots& dots) {
 
 void TfrmSymbol::Undo() {
   if (CurrSymbol == nullptr) return;
-  THistory& history = Histories[CurrSymbol->Code];
-  Restore(history.Undo, history.Redo);
+  if (const auto dots = Histories[CurrSymbol->Code].Undo(CurrSymbol->Dots)) ShowRestored(*dots);
 }
 
 void TfrmSymbol::Redo() {
   if (CurrSymbol == nullptr) return;
-  THistory& history = Histories[CurrSymbol->Code];
-  Restore(history.Redo, history.Undo);
+  if (const auto dots = Histories[CurrSymbol->Code].Redo(CurrSymbol->Dots)) ShowRestored(*dots);
 }
 
-// Takes the dots on top of one stack and keeps the present ones on the other.
-void TfrmSymbol::Restore(std::vector<TDots>& from, std::vector<TDots>& to) {
-  if (from.empty()) return;
-  to.push_back(CurrSymbol->Dots);
-  CurrSymbol->Dots = from.back();
-  from.pop_back();
+void TfrmSymbol::ShowRestored(const TDots& dots) {
+  CurrSymbol->Dots = dots;
   PaintAll();
   Changed();
 }
@@ -345,11 +328,11 @@ void TfrmSymbol::Changed() {
 }
 
 void TfrmSymbol::UpdateCommands() {
-  const THistory* history = nullptr;
+  const TUndoHistory* history = nullptr;
   if (CurrSymbol != nullptr) {
     const auto found = Histories.find(CurrSymbol->Code);
     if (found != Histories.end()) history = &found->second;
   }
-  actUndo->setEnabled(history != nullptr && !history->Undo.empty());
-  actRedo->setEnabled(history != nullptr && !history->Redo.empty());
+  actUndo->setEnabled(history != nullptr && history->CanUndo());
+  actRedo->setEnabled(history != nullptr && history->CanRedo());
 }

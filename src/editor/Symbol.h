@@ -10,6 +10,7 @@
 #include "DotGrid.h"
 #include "ModalResult.h"
 #include "SymbolList.h"
+#include "UndoHistory.h"
 
 class QAction;
 class QFrame;
@@ -66,7 +67,6 @@ class TfrmSymbol : public QDialog {
   void DrawDots();
   void DrawGrid();
   void PaintDot(int col, int row, const QColor& color);
-  static std::optional<std::pair<int, int>> PointToCell(int x, int y);
   bool ToggleDot(int col, int row);
 
   QColor WindowColor() const;
@@ -74,7 +74,7 @@ class TfrmSymbol : public QDialog {
   void CreateKeyboardCommands();
   void Undo();
   void Redo();
-  void Restore(std::vector<TDots>& from, std::vector<TDots>& to);
+  void ShowRestored(const TDots& dots);
   void CopySymbol();
   void PasteSymbol();
   void ReplaceDots(const TDots& dots);
@@ -82,15 +82,10 @@ class TfrmSymbol : public QDialog {
   void Changed();
   void UpdateCommands();
 
-  // Whole-matrix snapshots; each character keeps its own for the pass.
-  struct THistory {
-    std::vector<TDots> Undo;
-    std::vector<TDots> Redo;
-  };
-
   THandlerGuard Guard;
   TESymbol* CurrSymbol = nullptr;
-  std::map<int, THistory> Histories;
+  // Each character keeps its own for the pass.
+  std::map<int, TUndoHistory> Histories;
   QAction* actUndo = nullptr;
   QAction* actRedo = nullptr;
 };

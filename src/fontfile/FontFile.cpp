@@ -12,7 +12,7 @@ std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol) {
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     std::uint8_t column = 0;
     for (int r = 1; r <= TESymbol::RowCount; ++r) {
-      if (symbol.Dots[c - 1][r - 1] != 1) continue;
+      if (!IsSet(symbol.Dots, c, r)) continue;
       column |= static_cast<std::uint8_t>(1u << (r - 1));
       if (r < 3) descender = 1;
       start = std::min(start, c);
@@ -31,11 +31,9 @@ std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last
   auto append = [&bytes](std::initializer_list<std::uint8_t> values) {
     for (std::uint8_t v : values) bytes.push_back(static_cast<char>(v));
   };
-  if (options.SelectDraftMode) append({0x1B, 0x78, 0x00});
-  if (options.CopyRomToRam) append({0x1B, 0x3A, 0x00, 0x00, 0x00});
-  if (options.SelectUserDefinedSet) append({0x1B, 0x25, 0x01});
-  if (options.EnableUpperControlCodes) append({0x1B, 0x36});
-  if (options.DefineUserDefinedCharacters) append({0x1B, 0x26, 0x00});
+  for (const THeaderCommand& command : HeaderCommands) {
+    if (options.*command.Flag) bytes += command.Bytes;
+  }
   append({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)});
   for (int code = first; code <= last; ++code) {
     for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code))) append({b});

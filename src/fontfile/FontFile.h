@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "SaveFile.h"
 #include "SymbolList.h"
@@ -14,7 +15,25 @@ struct HeaderOptions {
   bool SelectUserDefinedSet = true;         // ESC % 1
   bool EnableUpperControlCodes = true;      // ESC 6
   bool DefineUserDefinedCharacters = true;  // ESC & 0
+
+  friend bool operator==(const HeaderOptions&, const HeaderOptions&) = default;
 };
+
+// One header command: its bytes, the option that writes it, and its name in messages.
+struct THeaderCommand {
+  std::string_view Bytes;
+  bool HeaderOptions::*Flag;
+  std::string_view Name;
+};
+
+// The header commands in the order the writer puts them.
+inline constexpr std::array<THeaderCommand, 5> HeaderCommands{{
+    {std::string_view("\x1B\x78\x00", 3), &HeaderOptions::SelectDraftMode, "ESC x 0"},
+    {std::string_view("\x1B\x3A\x00\x00\x00", 5), &HeaderOptions::CopyRomToRam, "ESC : 0 0 0"},
+    {std::string_view("\x1B\x25\x01", 3), &HeaderOptions::SelectUserDefinedSet, "ESC % 1"},
+    {std::string_view("\x1B\x36", 2), &HeaderOptions::EnableUpperControlCodes, "ESC 6"},
+    {std::string_view("\x1B\x26\x00", 3), &HeaderOptions::DefineUserDefinedCharacters, "ESC & 0"},
+}};
 
 // The 12 bytes of one ESC & character definition: attribute byte, then columns 1..11.
 std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);

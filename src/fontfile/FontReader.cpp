@@ -8,22 +8,6 @@
 
 namespace {
 
-struct THeaderCommand {
-  std::string_view Bytes;
-  bool HeaderOptions::*Flag;
-  const char* Name;
-};
-
-using namespace std::string_view_literals;
-
-const THeaderCommand HeaderCommands[] = {
-    {"\x1B\x78\x00"sv, &HeaderOptions::SelectDraftMode, "ESC x 0"},
-    {"\x1B\x3A\x00\x00\x00"sv, &HeaderOptions::CopyRomToRam, "ESC : 0 0 0"},
-    {"\x1B\x25\x01"sv, &HeaderOptions::SelectUserDefinedSet, "ESC % 1"},
-    {"\x1B\x36"sv, &HeaderOptions::EnableUpperControlCodes, "ESC 6"},
-    {"\x1B\x26\x00"sv, &HeaderOptions::DefineUserDefinedCharacters, "ESC & 0"},
-};
-
 constexpr std::size_t DefinitionSize = 12;
 constexpr int MinCode = 32;
 // All five commands, both codes and a definition for every code 32..255.

@@ -19,15 +19,15 @@ std::string Cp866Character(int code) {
   return ok ? std::string(out, outPtr) : replacement;
 }
 
+std::string Cp866Glyph(int code) { return code == 127 ? "⌂" : Cp866Character(code); }
+
 std::string Cp866Name(int code) {
   switch (code) {
     case 32:
       return "пробел";
-    case 127:
-      return "⌂";
     case 255:
       return "неразрывный пробел";
     default:
-      return Cp866Character(code);
+      return Cp866Glyph(code);
   }
 }

@@ -6,7 +6,9 @@
 // code page, in UTF-8; U+FFFD when the system cannot decode it.
 std::string Cp866Character(int code);
 
-// What to show a user for a code: its CP866 character, or a name where the
-// character has no visible glyph (32, 255) and the house that CP866 screens
-// draw for 127.
+// What a CP866 screen draws for a code: its character, and a house for 127 (DEL).
+std::string Cp866Glyph(int code);
+
+// What to show a user for a code: its glyph, or a name where the character
+// has no visible glyph (32, 255).
 std::string Cp866Name(int code);

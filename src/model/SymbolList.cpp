@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool HasSetDots(const TESymbol::TDots& dots) {
+bool HasSetDots(const TDots& dots) {
   return std::any_of(dots.begin(), dots.end(), [](const auto& column) {
     return std::any_of(column.begin(), column.end(), [](std::uint8_t cell) { return cell == 1; });
   });

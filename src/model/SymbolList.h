@@ -7,14 +7,17 @@
 #include <memory>
 #include <vector>
 
-// One character of the font: its code and its 11 x 8 dot matrix.
-// Dots[c - 1][r - 1] is column c (1 = left) and row r (1 = lowest dot);
-// a cell is set when it holds exactly 1.
+// A character's 11 x 8 dot matrix. dots[c - 1][r - 1] is column c (1 = left)
+// and row r (1 = lowest dot); a cell is set when it holds exactly 1.
+using TDots = std::array<std::array<std::uint8_t, 8>, 11>;
+
+inline bool IsSet(const TDots& dots, int col, int row) { return dots[col - 1][row - 1] == 1; }
+
+// One character of the font: its code and its dot matrix.
 class TESymbol {
  public:
-  static constexpr int ColCount = 11;
-  static constexpr int RowCount = 8;
-  using TDots = std::array<std::array<std::uint8_t, RowCount>, ColCount>;
+  static constexpr int ColCount = std::tuple_size_v<TDots>;
+  static constexpr int RowCount = std::tuple_size_v<TDots::value_type>;
 
   explicit TESymbol(std::uint8_t code) : Code(code) {}
 
@@ -23,7 +26,7 @@ class TESymbol {
 };
 
 // Whether any cell of the matrix is a set dot.
-bool HasSetDots(const TESymbol::TDots& dots);
+bool HasSetDots(const TDots& dots);
 
 // The character set: one record per code of the range, in code order.
 // Records live on the heap so that a page may keep a reference to one
@@ -51,5 +54,5 @@ class TSymbolList {
  private:
   int First = 0;
   std::vector<std::unique_ptr<TESymbol>> Items;
-  std::map<int, TESymbol::TDots> Saved;
+  std::map<int, TDots> Saved;
 };

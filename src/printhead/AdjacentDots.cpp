@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsSet(const TESymbol& symbol, int column, int row) {
-  return symbol.Dots[column - 1][row - 1] == 1;
-}
-
-}  // namespace
-
 std::vector<TAdjacentDots> AdjacentDots(const TESymbol& symbol) {
   std::vector<TAdjacentDots> pairs;
   for (int r = 1; r <= TESymbol::RowCount; ++r) {
     for (int c = 1; c < TESymbol::ColCount; ++c) {
-      if (IsSet(symbol, c, r) && IsSet(symbol, c + 1, r)) pairs.push_back({r, c});
+      if (IsSet(symbol.Dots, c, r) && IsSet(symbol.Dots, c + 1, r)) pairs.push_back({r, c});
     }
   }
   return pairs;

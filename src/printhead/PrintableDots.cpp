@@ -55,8 +55,8 @@ TRowDots PrintableRow(const TRowCoverage& coverage, int minimum) {
   return dots;
 }
 
-TDotMatrix PrintableDots(const TGlyphCoverage& coverage, int minimum) {
-  TDotMatrix matrix{};
+TDots PrintableDots(const TGlyphCoverage& coverage, int minimum) {
+  TDots matrix{};
   for (int r = 1; r <= TESymbol::RowCount; ++r) {
     const TRowDots row = PrintableRow(coverage[r - 1], minimum);
     for (int c = 1; c <= TESymbol::ColCount; ++c) matrix[c - 1][r - 1] = row[c - 1] ? 1 : 0;

@@ -10,7 +10,6 @@
 using TRowCoverage = std::array<int, TESymbol::ColCount>;
 using TGlyphCoverage = std::array<TRowCoverage, TESymbol::RowCount>;
 using TRowDots = std::array<bool, TESymbol::ColCount>;
-using TDotMatrix = decltype(TESymbol::Dots);
 
 // The dots of one row that print the glyph best: no two in adjacent columns,
 // only columns covered at least `minimum` (and more than nothing), and the
@@ -20,4 +19,4 @@ using TDotMatrix = decltype(TESymbol::Dots);
 TRowDots PrintableRow(const TRowCoverage& coverage, int minimum);
 
 // A glyph's dots, every row printable.
-TDotMatrix PrintableDots(const TGlyphCoverage& coverage, int minimum);
+TDots PrintableDots(const TGlyphCoverage& coverage, int minimum);

@@ -18,7 +18,7 @@ void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell&
   TESymbol symbol(static_cast<std::uint8_t>(cell.Code));
   ReadSymbolData(definition, symbol);
   // Both dots of every adjacent pair.
-  TESymbol::TDots foul{};
+  TDots foul{};
   for (const TAdjacentDots& pair : AdjacentDots(symbol)) {
     foul[pair.LeftColumn - 1][pair.Row - 1] = 1;
     foul[pair.LeftColumn][pair.Row - 1] = 1;
@@ -26,10 +26,10 @@ void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell&
   const int topPin = cell.TopPins ? 1 : 2;
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     for (int r = TESymbol::RowCount; r >= 1; --r) {
-      if (symbol.Dots[c - 1][r - 1] != 1) continue;
+      if (!IsSet(symbol.Dots, c, r)) continue;
       const int pin = topPin + TESymbol::RowCount - r;  // row 8 is the highest
-      dots.push_back({cell.X + c - 1, cell.Line * TPrintedLine::LinePitch + pin - 1,
-                      foul[c - 1][r - 1] == 1});
+      dots.push_back(
+          {cell.X + c - 1, cell.Line * TPrintedLine::LinePitch + pin - 1, IsSet(foul, c, r)});
     }
   }
 }
@@ -92,6 +92,6 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
 }
 
 TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
-                                 int last) {
+                             int last) {
   return PrintedTestLine(ParseDownloadFont(fileBytes, fileName), first, last);
 }

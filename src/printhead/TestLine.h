@@ -58,4 +58,4 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
 // The same from the file's bytes as sent; raises EFontReadError naming
 // fileName when they are not a download file.
 TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
-                                 int last);
+                             int last);

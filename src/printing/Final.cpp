@@ -12,8 +12,8 @@
 #include <exception>
 
 #include "FontReader.h"
-#include "TestLineView.h"
 #include "RawPrinting.h"
+#include "TestLineView.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   imageTestLine->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
   scrollTestLine->setWidgetResizable(true);
   // Room for two lines of a dozen characters, and for the scroll bar under them.
-  const QSize shown = TTestLineView::PaperSize(
-      ShownCells * TPrintedLine::CellWidth,
-      (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
+  const QSize shown =
+      TTestLineView::PaperSize(ShownCells * TPrintedLine::CellWidth,
+                               (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
   const int frame = 2 * scrollTestLine->frameWidth();
   scrollTestLine->setFixedSize(
       shown.width() + frame,
@@ -120,8 +120,8 @@ void TfrmFinal::ShowTestLine() {
   try {
     const std::string fileName = Source.TestPrintFileName();
     imageTestLine->SetTestLine(PrintedTestLine(ReadDownloadFileBytes(fileName), fileName,
-                                              Source.TestPrintFirstCode(),
-                                              Source.TestPrintLastCode()));
+                                               Source.TestPrintFirstCode(),
+                                               Source.TestPrintLastCode()));
     notice = imageTestLine->NoticeText();
     scrollTestLine->setVisible(true);
   } catch (const std::exception& e) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-double PaperX(double halfSteps) { return TTestLineView::Margin + halfSteps * TTestLineView::HalfStep; }
+double PaperX(double halfSteps) {
+  return TTestLineView::Margin + halfSteps * TTestLineView::HalfStep;
+}
 double PaperY(double rows) { return TTestLineView::Margin + rows * TTestLineView::RowStep; }
 
 }  // namespace

@@ -153,16 +153,21 @@ TfrmFinal& TfrmFileName::FinalPage() {
   return *frmFinal;
 }
 
+// Which header option each check box sets; cb5 is the second box, on the first line.
+std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> TfrmFileName::HeaderBoxes() const {
+  return {{{cb1, &HeaderOptions::SelectDraftMode},
+           {cb5, &HeaderOptions::CopyRomToRam},
+           {cb2, &HeaderOptions::SelectUserDefinedSet},
+           {cb3, &HeaderOptions::EnableUpperControlCodes},
+           {cb4, &HeaderOptions::DefineUserDefinedCharacters}}};
+}
+
 TPassInputs TfrmFileName::PassInputs() const {
   TPassInputs inputs;
   inputs.FileName = editFileName->text().toStdString();
   inputs.FirstCode = seditFirstCode->value();
   inputs.LastCode = seditLastCode->value();
-  inputs.Options.SelectDraftMode = cb1->isChecked();
-  inputs.Options.CopyRomToRam = cb5->isChecked();
-  inputs.Options.SelectUserDefinedSet = cb2->isChecked();
-  inputs.Options.EnableUpperControlCodes = cb3->isChecked();
-  inputs.Options.DefineUserDefinedCharacters = cb4->isChecked();
+  for (const auto& [box, flag] : HeaderBoxes()) inputs.Options.*flag = box->isChecked();
   return inputs;
 }
 
@@ -206,11 +211,7 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
   editFileName->setText(QString::fromStdString(fileName));
   seditFirstCode->setValue(font.FirstCode);
   seditLastCode->setValue(font.LastCode);
-  cb1->setChecked(font.Options.SelectDraftMode);
-  cb5->setChecked(font.Options.CopyRomToRam);
-  cb2->setChecked(font.Options.SelectUserDefinedSet);
-  cb3->setChecked(font.Options.EnableUpperControlCodes);
-  cb4->setChecked(font.Options.DefineUserDefinedCharacters);
+  for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(font.Options.*flag);
   SymbolList.Build(font.FirstCode, font.LastCode);
   for (int code = font.FirstCode; code <= font.LastCode; ++code) {
     ReadSymbolData(font.Definitions[static_cast<std::size_t>(code - font.FirstCode)],

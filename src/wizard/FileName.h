@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
+#include <utility>
 
 #include "Final.h"
 #include "ModalResult.h"
@@ -82,6 +84,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void editFileNameChange();
   void seditLastCodeChange();
   void UpdateNextEnabled();
+  std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> HeaderBoxes() const;
   TfrmSymbol& SymbolPage();
   TfrmFinal& FinalPage();
 
