@@ -23,6 +23,8 @@ class TESymbol {
 
   std::uint8_t Code;
   TDots Dots{};
+  // The file does not define this code: the printer prints its own character.
+  bool LeftToPrinter = false;
 };
 
 // Whether any cell of the matrix is a set dot.
