@@ -1,7 +1,11 @@
 #include "Application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
+
+#include "Translate.h"
 
 namespace {
 
@@ -43,6 +47,20 @@ void TApplication::RunGuarded(const std::function<void()>& handler) {
     handler();
   } catch (...) {
     ShowCurrentException();
+  }
+}
+
+void UseLanguage(const QString& language) {
+  SetTranslator([](const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
+  });
+  // Russian is the source language: it needs only Qt's own texts.
+  static QTranslator program;
+  static QTranslator qt;
+  for (QTranslator* translator : {&program, &qt}) QCoreApplication::removeTranslator(translator);
+  if (program.load(":/i18n/dotfont_" + language)) QCoreApplication::installTranslator(&program);
+  if (qt.load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qt);
   }
 }
 

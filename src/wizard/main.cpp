@@ -1,13 +1,21 @@
+#include <QLocale>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Application.h"
 #include "FileName.h"
 #include "Final.h"
+#include "Language.h"
 #include "LazySpooler.h"
 #include "Symbol.h"
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
+  std::vector<std::string> uiLanguages;
+  for (const QString& tag : QLocale::system().uiLanguages())
+    uiLanguages.push_back(tag.toStdString());
+  UseLanguage(QString::fromStdString(ProgramLanguage(uiLanguages)));
   TLazySpooler spooler;
 
   TfrmFileName frmFileName(TApplication::RunGuarded);
