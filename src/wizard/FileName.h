@@ -82,6 +82,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void editFileNameChange();
   void seditLastCodeChange();
   void UpdateNextEnabled();
+  std::string SaveFileName() const;
   TfrmSymbol& SymbolPage();
   TfrmFinal& FinalPage();
 
@@ -102,4 +103,6 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   TfrmFinal* frmFinal = nullptr;
   // The pass is over and closes the page: there is nothing left to ask.
   bool PassEnded = false;
+  // The opened file's name byte for byte, which the field may show only decoded.
+  std::string OpenedFileName;
 };
