@@ -194,6 +194,7 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
   std::string acl;
   // fs.protected_symlinks: the kernel refuses to follow another user's link
   // in a sticky world-writable folder, unless the folder is that user's own.
+  // Where an administrator turned it off, such a link is followed as any other.
   const bool linksProtected = ReadFileBytes("/proc/sys/fs/protected_symlinks").substr(0, 1) == "1";
   const char* stalled =
       "файл не принимает данные дольше 5 с (файл может быть записан не полностью)";
@@ -445,7 +446,7 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
 }
 
 // The kill for passing the file size limit stands for a crash while the new
-// file is written: neither the old file nor a temporary one is left changed.
+// file is written: the old file stays as it was and no temporary file is left.
 TEST_F(SaveTargetTest, CrashWhileWritingLeavesNothingBehind) {
   for (const bool hadFile : {true, false}) {
     SCOPED_TRACE(hadFile ? "over an old file" : "new file");
