@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "PrivateCups.h"
 #include "TempDir.h"
@@ -213,22 +214,31 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
 TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
   // Our own file with its header commands in another order: opened, it is
   // written back in the usual order. One code, so that every page has its own title.
-  const std::string file = Dir / "Кириллица.fnt";
-  const std::string definition = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 65}) + definition);
-  Launch({file});
+  // The second name is "Пр.fnt" in CP1251, which is no UTF-8: its bytes count.
+  for (const std::string name : {"Кириллица.fnt", "\xcf\xf0.fnt"}) {
+    SCOPED_TRACE(name);
+    const std::string file = Dir / name;
+    const std::string definition = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 65}) + definition);
+    Launch({file});
 
-  Window("Подготовка к созданию шрифта");
-  Xdo("key Return");
-  Window("Прорисовка символа");
-  Xdo("key Return");
-  Window("Создание шрифта завершено");
-  EXPECT_EQ(ReadFileBytes(file), Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 65}) + definition);
-  EXPECT_FALSE(std::filesystem::exists(Dir / "MyFont.fnt"));
+    Window("Подготовка к созданию шрифта");
+    Xdo("key Return");
+    Window("Прорисовка символа");
+    Xdo("key Return");
+    Window("Создание шрифта завершено");
+    EXPECT_EQ(ReadFileBytes(file),
+              Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 65}) + definition);
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
+      entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{name});
+    std::filesystem::remove(file);
 
-  Xdo("key Escape");
-  ASSERT_TRUE(Exited(10s)) << "the program did not end";
-  EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
+    Xdo("key Escape");
+    ASSERT_TRUE(Exited(10s)) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
+  }
 }
 
 }  // namespace

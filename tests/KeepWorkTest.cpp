@@ -98,6 +98,36 @@ TEST_F(KeepWork, FileThatIsNoFontIsRefusedAndChangesNothing) {
   EXPECT_TRUE(frmFileName.cb3->isChecked());
 }
 
+TEST_F(KeepWork, NameThatIsNoUtf8IsOpenedAndSavedByteForByte) {
+  // "Пр.fnt" in CP1251, as names from older systems come.
+  const std::string name = Dir / "\xcf\xf0.fnt";
+  std::filesystem::rename(SavedFont(), name);
+  const std::string original = ReadFileBytes(name);
+  TApplication::RunGuarded([&] { frmFileName.OpenFontFile(name); });
+  EXPECT_EQ(frmFileName.editFileName->text(), QString::fromStdString(Dir / "") +
+                                                  QChar::ReplacementCharacter +
+                                                  QChar::ReplacementCharacter + ".fnt");
+  EXPECT_EQ(frmFileName.TestPrintFileName(), name);
+
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 60, 150);  // column 6, row 1
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
+  frmFileName.bOk->click();
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
+    entries.push_back(e.path().filename().string());
+  EXPECT_EQ(entries, std::vector<std::string>{"\xcf\xf0.fnt"});
+  EXPECT_NE(ReadFileBytes(name), original);
+
+  // Once edited, the name is what the user typed.
+  frmFileName.editFileName->setText(QString::fromStdString(Dir / "Пр.fnt"));
+  EXPECT_EQ(frmFileName.PassInputs().FileName, Dir / "Пр.fnt");
+}
+
 TEST_F(KeepWork, OpeningOverUnsavedDrawingsAsksFirst) {
   const std::string saved = SavedFont();
   SetRange(70, 71);

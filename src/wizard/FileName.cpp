@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -30,6 +31,11 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) 
   box->setObjectName(name);
   box->setChecked(true);
   return box;
+}
+
+// A file name as the field shows it: bytes that are no UTF-8 as U+FFFD.
+QString ShownFileName(const std::string& fileName) {
+  return QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
 }  // namespace
@@ -164,14 +170,14 @@ std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> TfrmFileName::Header
 
 TPassInputs TfrmFileName::PassInputs() const {
   TPassInputs inputs;
-  inputs.FileName = editFileName->text().toStdString();
+  inputs.FileName = SaveFileName();
   inputs.FirstCode = seditFirstCode->value();
   inputs.LastCode = seditLastCode->value();
   for (const auto& [box, flag] : HeaderBoxes()) inputs.Options.*flag = box->isChecked();
   return inputs;
 }
 
-std::string TfrmFileName::TestPrintFileName() const { return editFileName->text().toStdString(); }
+std::string TfrmFileName::TestPrintFileName() const { return SaveFileName(); }
 int TfrmFileName::TestPrintFirstCode() const { return seditFirstCode->value(); }
 int TfrmFileName::TestPrintLastCode() const { return seditLastCode->value(); }
 
@@ -179,6 +185,13 @@ void TfrmFileName::UpdateNextEnabled() {
   bOk->setEnabled(!editFileName->text().isEmpty() &&
                   seditLastCode->value() >= seditFirstCode->value());
   bFromFont->setEnabled(seditLastCode->value() >= seditFirstCode->value());
+}
+
+// The opened file's own bytes until the user edits its name; then what they typed.
+std::string TfrmFileName::SaveFileName() const {
+  const QString text = editFileName->text();
+  if (!OpenedFileName.empty() && text == ShownFileName(OpenedFileName)) return OpenedFileName;
+  return text.toStdString();
 }
 
 void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
@@ -208,7 +221,8 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
   const TPassInputs current = PassInputs();
   if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) return;
 
-  editFileName->setText(QString::fromStdString(fileName));
+  OpenedFileName = fileName;
+  editFileName->setText(ShownFileName(fileName));
   seditFirstCode->setValue(font.FirstCode);
   seditLastCode->setValue(font.LastCode);
   for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(font.Options.*flag);

@@ -85,6 +85,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void seditLastCodeChange();
   void UpdateNextEnabled();
   std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> HeaderBoxes() const;
+  std::string SaveFileName() const;
   TfrmSymbol& SymbolPage();
   TfrmFinal& FinalPage();
 
@@ -105,4 +106,6 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   TfrmFinal* frmFinal = nullptr;
   // The pass is over and closes the page: there is nothing left to ask.
   bool PassEnded = false;
+  // The opened file's name byte for byte, which the field may show only decoded.
+  std::string OpenedFileName;
 };

@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
 
   frmFileName.show();
   // dotfont [FILE]: open a download file, as when the desktop opens one with the program.
-  if (const QStringList args = QApplication::arguments(); args.size() > 1) {
-    TApplication::RunGuarded([&] { frmFileName.OpenFontFile(args.at(1).toStdString()); });
+  // The name's bytes come from argv (Qt has taken its own options out): a name
+  // that is no UTF-8 would not survive arguments().
+  if (argc > 1) {
+    TApplication::RunGuarded([&] { frmFileName.OpenFontFile(argv[1]); });
   }
   return app.exec();
 }
