@@ -14,13 +14,7 @@ namespace {
 class CupsSpooler : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TPrivateCups::Available()) {
-      // CI installs the scheduler: there a missing one is a failure, not a skip.
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "cupsd, lpadmin or the socket backend is missing";
-      }
-      GTEST_SKIP() << "no CUPS scheduler installed";
-    }
+    if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     Cups = std::make_unique<TPrivateCups>();
   }
 

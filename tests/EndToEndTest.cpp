@@ -66,10 +66,7 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TPrivateCups::Available() || !HaveProgram("Xvfb") || !HaveProgram("xdotool")) {
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "Xvfb, xdotool or CUPS is missing";
-      }
-      GTEST_SKIP() << "Xvfb, xdotool or CUPS is not installed";
+      return Missing("Xvfb, xdotool or CUPS");
     }
     X = std::make_unique<TXServer>();
     Cups = std::make_unique<TPrivateCups>();

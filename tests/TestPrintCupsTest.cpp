@@ -39,12 +39,7 @@ std::string UnreachableDevice() {
 class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
  protected:
   void SetUp() override {
-    if (!TPrivateCups::Available()) {
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "cupsd, lpadmin or the socket backend is missing";
-      }
-      GTEST_SKIP() << "no CUPS scheduler installed";
-    }
+    if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     WriteFileBytes(FontFile, Font);
   }
 
