@@ -143,7 +143,10 @@ TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
   EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
 }
 
-// Every way out of the program with a drawing not yet saved, and every answer.
+// Every way out of the program with a drawing not yet saved. What each answer
+// does is the wizard pass's (WizardPassTest, without pages); here every way
+// meets one answer, each answer is met, and "Отмена" on the setup page must
+// stop its close.
 enum TWayOut { DrawingExit, DrawingEsc, DrawingCloseBox, SetupExit, SetupCloseBox };
 
 struct TLeaveCase {
@@ -212,19 +215,10 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
 
 INSTANTIATE_TEST_SUITE_P(WaysAndAnswers, LeavingWithChanges,
                          ::testing::ValuesIn(std::vector<TLeaveCase>{{DrawingExit, "Да"},
-                                                                     {DrawingExit, "Нет"},
-                                                                     {DrawingExit, "Отмена"},
-                                                                     {DrawingEsc, "Да"},
                                                                      {DrawingEsc, "Нет"},
-                                                                     {DrawingEsc, "Отмена"},
-                                                                     {DrawingCloseBox, "Да"},
-                                                                     {DrawingCloseBox, "Нет"},
                                                                      {DrawingCloseBox, "Отмена"},
-                                                                     {SetupExit, "Да"},
                                                                      {SetupExit, "Нет"},
-                                                                     {SetupExit, "Отмена"},
                                                                      {SetupCloseBox, "Да"},
-                                                                     {SetupCloseBox, "Нет"},
                                                                      {SetupCloseBox, "Отмена"}}));
 
 TEST_F(KeepWork, NothingUnsavedEndsAtOnce) {
