@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FontBytes.h"
 #include "PrivateCups.h"
 #include "TempDir.h"
 
@@ -191,10 +192,9 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
 
   Window("Создание шрифта завершено");
   const std::string file = ReadFileBytes(Dir / "MyFont.fnt");
-  EXPECT_EQ(file, Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25, 0x01, 0x1B,
-                         0x36, 0x1B, 0x26, 0x00, 65,   66,                                     //
-                         0x87, 0x80, 0,    0,    0,    0,    0x01, 0,    0,    0,    0,    0,  //
-                         0x6B, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x10}));
+  EXPECT_EQ(file, HeaderBytes() + Bytes({65,   66,                                     //
+                                         0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
+                                         0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
 
   Xdo("key Tab space");  // from Finish to "Напечатать пробную строку"
   const auto jobs = Printer->WaitForJobs(1);
@@ -212,7 +212,8 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
   // written back in the usual order. One code, so that every page has its own title.
   const std::string file = Dir / "Кириллица.fnt";
   const std::string definition = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 65}) + definition);
+  WriteFileBytes(file,
+                 CommandBytes("ESC & 0") + CommandBytes("ESC x 0") + Bytes({65, 65}) + definition);
   Launch({file});
 
   Window("Подготовка к созданию шрифта");
@@ -220,7 +221,8 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
   Window("Прорисовка символа");
   Xdo("key Return");
   Window("Создание шрифта завершено");
-  EXPECT_EQ(ReadFileBytes(file), Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 65}) + definition);
+  EXPECT_EQ(ReadFileBytes(file),
+            CommandBytes("ESC x 0") + CommandBytes("ESC & 0") + Bytes({65, 65}) + definition);
   EXPECT_FALSE(std::filesystem::exists(Dir / "MyFont.fnt"));
 
   Xdo("key Escape");

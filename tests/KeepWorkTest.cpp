@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <filesystem>
 
-#include "FontFile.h"
+#include "FontBytes.h"
 #include "WizardUi.h"
 
 // Drawings survive: a font is opened from its file, kept across passes, and
@@ -12,27 +12,15 @@
 
 namespace {
 
-void ClickDot(TfrmSymbol* page, int x, int y) {
-  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+void ClickDot(TfrmSymbol* page, int col, int row) {
+  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier,
+                    TDotGrid::DotBox(col, row).center());
 }
 
-bool RedAt(TfrmSymbol* page, int x, int y) {
-  return page->imageSymbol->Picture().pixelColor(x, y) == QColor(255, 0, 0);
-}
-
-// Presses the message box button with this text; returns the box's text.
-auto Answer(const QString& button, QString* text = nullptr) {
-  return [button, text](QMessageBox* box) {
-    if (text != nullptr) *text = box->text();
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text() == button) {
-        b->click();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button " << button.toStdString();
-    box->reject();
-  };
+// Whether the picture shows dot (col, row) set.
+bool RedAt(TfrmSymbol* page, int col, int row) {
+  return page->imageSymbol->Picture().pixelColor(TDotGrid::DotBox(col, row).center()) ==
+         QColor(255, 0, 0);
 }
 
 class KeepWork : public TWizardUi {
@@ -73,7 +61,7 @@ TEST_F(KeepWork, OpenedFontSetsThePageAndThePassDrawsOnIt) {
 
   Script
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 10, 10)) << "the opened drawing";
+        EXPECT_TRUE(RedAt(page, 1, 8)) << "the opened drawing";
         page->bOk->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
@@ -102,7 +90,7 @@ TEST_F(KeepWork, OpeningOverUnsavedDrawingsAsksFirst) {
   const std::string saved = SavedFont();
   SetRange(70, 71);
   Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    ClickDot(page, 60, 150);  // column 6, row 1
+    ClickDot(page, 6, 1);
     page->Button1->click();
   });
   frmFileName.bOk->click();
@@ -129,18 +117,18 @@ TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
   SetRange(65, 66);
   Script
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 10, 10);
+        ClickDot(page, 1, 8);
         page->Button1->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 10, 10)) << "kept across passes";
+        EXPECT_TRUE(RedAt(page, 1, 8)) << "kept across passes";
         page->bOk->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
       .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
   frmFileName.bOk->click();  // back to the setup page
   frmFileName.bOk->click();  // and forward again
-  EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
 }
 
 // Every way out of the program with a drawing not yet saved. What each answer
@@ -170,7 +158,7 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
     if (way == DrawingCloseBox) page->close();
   };
   Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
-    ClickDot(page, 10, 10);
+    ClickDot(page, 1, 8);
     if (onSetupPage) {
       page->Button1->click();
     } else {
@@ -183,7 +171,7 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
       // Back on the same character with its drawing; then leave without saving.
       Script
           .When<TfrmSymbol>([](TfrmSymbol* page) {
-            EXPECT_TRUE(RedAt(page, 10, 10));
+            EXPECT_TRUE(RedAt(page, 1, 8));
             page->bExit->click();
           })
           .When<QMessageBox>(Answer("Нет"));
@@ -209,7 +197,7 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
   const bool saved = answer == "Да";
   EXPECT_EQ(std::filesystem::exists(FontFile), saved);
   if (saved) {
-    EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+    EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
   }
 }
 
