@@ -22,6 +22,16 @@ class CupsSpooler : public ::testing::Test {
   TCupsSpooler Spooler;
 };
 
+// What sending to a printer the scheduler does not know raises.
+std::string UnknownPrinterError(TSpooler& spooler) {
+  try {
+    SendRawToPrinter(spooler, "nosuch", "doc", "abc");
+  } catch (const ERAWPrintErrorPrinterName& e) {
+    return e.what();
+  }
+  return "no printer-name error";
+}
+
 TEST_F(CupsSpooler, RawJobReachesTheDefaultPrinterByteForByte) {
   TSocketPrinter printer;
   Cups->AddRawQueue("lx300", printer.Uri());
@@ -45,12 +55,8 @@ TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) 
   TLazySpooler spooler(CUPS_MODULE);
   EXPECT_TRUE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n"));
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n"});
-  try {
-    SendRawToPrinter(spooler, "nosuch", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintErrorPrinterName& e) {
-    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
-  }
+  EXPECT_EQ(UnknownPrinterError(spooler),
+            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
@@ -58,12 +64,8 @@ TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
   Cups->AddRawQueue("workshop", printer.Uri());
   EXPECT_TRUE(SendRawToPrinter(Spooler, "workshop on socket", "doc", "abc"));
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"abc"});
-  try {
-    SendRawToPrinter(Spooler, "nosuch", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintErrorPrinterName& e) {
-    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
-  }
+  EXPECT_EQ(UnknownPrinterError(Spooler),
+            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, ADefaultInstanceSendsItsOptionsWithTheJob) {
