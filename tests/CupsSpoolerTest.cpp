@@ -14,19 +14,23 @@ namespace {
 class CupsSpooler : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TPrivateCups::Available()) {
-      // CI installs the scheduler: there a missing one is a failure, not a skip.
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "cupsd, lpadmin or the socket backend is missing";
-      }
-      GTEST_SKIP() << "no CUPS scheduler installed";
-    }
+    if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     Cups = std::make_unique<TPrivateCups>();
   }
 
   std::unique_ptr<TPrivateCups> Cups;
   TCupsSpooler Spooler;
 };
+
+// What sending to a printer the scheduler does not know raises.
+std::string UnknownPrinterError(TSpooler& spooler) {
+  try {
+    SendRawToPrinter(spooler, "nosuch", "doc", "abc");
+  } catch (const ERAWPrintErrorPrinterName& e) {
+    return e.what();
+  }
+  return "no printer-name error";
+}
 
 TEST_F(CupsSpooler, RawJobReachesTheDefaultPrinterByteForByte) {
   TSocketPrinter printer;
@@ -51,12 +55,8 @@ TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) 
   TLazySpooler spooler(CUPS_MODULE);
   EXPECT_TRUE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n"));
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n"});
-  try {
-    SendRawToPrinter(spooler, "nosuch", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintErrorPrinterName& e) {
-    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
-  }
+  EXPECT_EQ(UnknownPrinterError(spooler),
+            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
@@ -64,12 +64,8 @@ TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
   Cups->AddRawQueue("workshop", printer.Uri());
   EXPECT_TRUE(SendRawToPrinter(Spooler, "workshop on socket", "doc", "abc"));
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"abc"});
-  try {
-    SendRawToPrinter(Spooler, "nosuch", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintErrorPrinterName& e) {
-    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
-  }
+  EXPECT_EQ(UnknownPrinterError(Spooler),
+            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, ADefaultInstanceSendsItsOptionsWithTheJob) {

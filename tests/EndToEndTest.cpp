@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "FontBytes.h"
 #include "PrivateCups.h"
 #include "TempDir.h"
 
@@ -67,10 +68,7 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TPrivateCups::Available() || !HaveProgram("Xvfb") || !HaveProgram("xdotool")) {
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "Xvfb, xdotool or CUPS is missing";
-      }
-      GTEST_SKIP() << "Xvfb, xdotool or CUPS is not installed";
+      return Missing("Xvfb, xdotool or CUPS");
     }
     X = std::make_unique<TXServer>();
     Cups = std::make_unique<TPrivateCups>();
@@ -195,10 +193,9 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
 
   Window("Создание шрифта завершено");
   const std::string file = ReadFileBytes(Dir / "MyFont.fnt");
-  EXPECT_EQ(file, Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25, 0x01, 0x1B,
-                         0x36, 0x1B, 0x26, 0x00, 65,   66,                                     //
-                         0x87, 0x80, 0,    0,    0,    0,    0x01, 0,    0,    0,    0,    0,  //
-                         0x6B, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x10}));
+  EXPECT_EQ(file, HeaderBytes() + Bytes({65,   66,                                     //
+                                         0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
+                                         0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
 
   Xdo("key Tab space");  // from Finish to "Напечатать пробную строку"
   const auto jobs = Printer->WaitForJobs(1);
@@ -219,7 +216,8 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
     SCOPED_TRACE(name);
     const std::string file = Dir / name;
     const std::string definition = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 65}) + definition);
+    WriteFileBytes(
+        file, CommandBytes("ESC & 0") + CommandBytes("ESC x 0") + Bytes({65, 65}) + definition);
     Launch({file});
 
     Window("Подготовка к созданию шрифта");
@@ -228,7 +226,7 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
     Xdo("key Return");
     Window("Создание шрифта завершено");
     EXPECT_EQ(ReadFileBytes(file),
-              Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 65}) + definition);
+              CommandBytes("ESC x 0") + CommandBytes("ESC & 0") + Bytes({65, 65}) + definition);
     std::vector<std::string> entries;
     for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
       entries.push_back(e.path().filename().string());

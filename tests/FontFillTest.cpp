@@ -137,7 +137,7 @@ class FontFill : public TWizardUi {
     TypeInto(frmFileName.seditLastCode, "130");
     Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
         .When<TfrmSymbol>([](TfrmSymbol* page) {
-          QTest::mouseClick(page->imageSymbol, Qt::LeftButton, {}, QPoint(10, 150));  // (1, 1)
+          QTest::mouseClick(page->imageSymbol, Qt::LeftButton, {}, TDotGrid::DotBox(1, 1).center());
           page->Button1->click();
         })
         .When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
@@ -155,13 +155,6 @@ class FontFill : public TWizardUi {
   // Clicked once the script's step is over: the question it asks is a modal loop of its own.
   static void ClickLater(QPushButton* button) {
     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
-  }
-  static QPushButton* Answer(QMessageBox* box, const QString& text) {
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text() == text) return qobject_cast<QPushButton*>(b);
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
   }
 
   TDots Drawn{};
@@ -190,7 +183,8 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
     const TDots a = FontDots(128, true, 2);
     for (int c = 1; c <= 11; ++c) {
       for (int r = 1; r <= 8; ++r) {
-        const QColor centre = page->imageSymbol->Picture().pixelColor(10 * c, 170 - 20 * r);
+        const QColor centre =
+            page->imageSymbol->Picture().pixelColor(TDotGrid::DotBox(c, r).center());
         if (a[c - 1][r - 1] == 1 && centre != QColor(255, 0, 0)) missingDots.push_back({c, r});
       }
     }
@@ -210,11 +204,11 @@ TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
       })
       .When<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
-        EXPECT_EQ(box->defaultButton(), Answer(box, "Нет")) << "Enter keeps the drawing";
-        Answer(box, "Нет")->click();
+        EXPECT_EQ(box->defaultButton(), ButtonOf(box, "Нет")) << "Enter keeps the drawing";
+        ButtonOf(box, "Нет")->click();
       })
       .When<TfrmFontFill>([](TfrmFontFill* dialog) { ClickLater(dialog->bFillAll); })
-      .When<QMessageBox>([](QMessageBox* box) { Answer(box, "Да")->click(); });
+      .When<QMessageBox>(Answer("Да"));
   frmFileName.bFromFont->click();
   EXPECT_EQ(question, "Заменить уже нарисованные символы?");
   for (int code : {128, 129, 130}) EXPECT_EQ(Dots(code), FontDots(code)) << code;
@@ -265,16 +259,9 @@ TEST_F(FontFill, EscapeChangesNothing) {
 TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
   TSymbolList symbols;
   TfrmFontFill dialog(symbols, 128, 255);
-  std::vector<QString> chain;
-  QWidget* w = dialog.comboFont;
-  do {
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&dialog) &&
-        !qobject_cast<QAbstractSpinBox*>(w->parent()))
-      chain.push_back(w->objectName());
-    w = w->nextInFocusChain();
-  } while (w != dialog.comboFont);
-  EXPECT_EQ(chain, (std::vector<QString>{"comboFont", "cbBold", "seditBaseline", "ScrollBox1",
-                                         "bFill", "bFillAll", "bCancel"}));
+  EXPECT_EQ(TabChain(dialog.comboFont),
+            (std::vector<QString>{"comboFont", "cbBold", "seditBaseline", "ScrollBox1", "bFill",
+                                  "bFillAll", "bCancel"}));
 
   auto name = [](QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);

@@ -5,23 +5,21 @@
 #include <chrono>
 #include <random>
 
+#include "FontBytes.h"
 #include "FontReader.h"
 #include "TempDir.h"
 
 namespace {
 
-const std::string AllHeaders = Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25,
-                                      0x01, 0x1B, 0x36, 0x1B, 0x26, 0x00});
+const std::string AllHeaders = HeaderBytes();
 
+// Bit i of the mask turns on the writer's i-th header command.
 HeaderOptions OptionsFromMask(unsigned mask) {
-  return {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0, (mask & 16) != 0};
-}
-
-bool SameOptions(const HeaderOptions& a, const HeaderOptions& b) {
-  return a.SelectDraftMode == b.SelectDraftMode && a.CopyRomToRam == b.CopyRomToRam &&
-         a.SelectUserDefinedSet == b.SelectUserDefinedSet &&
-         a.EnableUpperControlCodes == b.EnableUpperControlCodes &&
-         a.DefineUserDefinedCharacters == b.DefineUserDefinedCharacters;
+  HeaderOptions options;
+  for (std::size_t i = 0; i < HeaderCommands.size(); ++i) {
+    options.*HeaderCommands[i].Flag = (mask >> i & 1) != 0;
+  }
+  return options;
 }
 
 // Every code gets a different, recognisable pattern of dots.
@@ -52,39 +50,44 @@ struct GoodCase {
   int Last;
 };
 
-TEST(ReadDownloadFont, ReadsWhatTheWriterWrites) {
+// Written, read back and written again: the same options, codes and
+// definitions, and the same bytes.
+TEST(ReadDownloadFile, ReadsWhatTheWriterWrites) {
   std::vector<GoodCase> cases = {{"one code", {}, 65, 65},
                                  {"whole range", {}, 32, 255},
+                                 {"whole range, some commands", OptionsFromMask(0b01010), 32, 255},
                                  {"top code alone", {}, 255, 255},
-                                 {"upper half", {}, 128, 255}};
+                                 {"upper half", OptionsFromMask(0b10110), 128, 255}};
   for (unsigned mask = 0; mask < 32; ++mask)
     cases.push_back({"header subset", OptionsFromMask(mask), 40, 42});
+  TTempDir dir;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
     TSymbolList symbols;
     symbols.Build(c.First, c.Last);
     DrawSomething(symbols, c.First, c.Last);
-    const std::string bytes = EncodeDownloadFont(c.Options, c.First, c.Last, symbols);
+    WriteDownloadFile(dir / "a.fnt", c.Options, c.First, c.Last, symbols);
 
-    const TDownloadFont font = ParseDownloadFont(bytes, "good.fnt");
-    SCOPED_TRACE(c.Name);
-    EXPECT_TRUE(SameOptions(font.Options, c.Options));
+    const TDownloadFont font = ReadDownloadFile(dir / "a.fnt");
+    EXPECT_EQ(font.Options, c.Options);
     EXPECT_EQ(font.FirstCode, c.First);
     EXPECT_EQ(font.LastCode, c.Last);
     ASSERT_EQ(font.Definitions.size(), static_cast<std::size_t>(c.Last - c.First + 1));
     for (int code = c.First; code <= c.Last; ++code) {
       EXPECT_EQ(font.Definitions[code - c.First], WriteSymbolData(symbols.ForCode(code))) << code;
     }
-    EXPECT_EQ(EncodeDownloadFont(font.Options, font.FirstCode, font.LastCode, SymbolsFrom(font)),
-              bytes);
+    WriteDownloadFile(dir / "b.fnt", font.Options, font.FirstCode, font.LastCode,
+                      SymbolsFrom(font));
+    EXPECT_EQ(ReadFileBytes(dir / "b.fnt"), ReadFileBytes(dir / "a.fnt"));
   }
 }
 
 TEST(ReadDownloadFont, HeaderCommandsMayComeInAnyOrder) {
   const std::string blank = Bytes({0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  const std::string file =
-      Bytes({0x1B, 0x26, 0x00, 0x1B, 0x36, 0x1B, 0x78, 0x00}) + Bytes({65, 65}) + blank;
+  const std::string file = CommandBytes("ESC & 0") + CommandBytes("ESC 6") +
+                           CommandBytes("ESC x 0") + Bytes({65, 65}) + blank;
   const TDownloadFont font = ParseDownloadFont(file, "f.fnt");
-  EXPECT_TRUE(SameOptions(font.Options, {true, false, false, true, true}));
+  EXPECT_EQ(font.Options, (HeaderOptions{true, false, false, true, true}));
   EXPECT_EQ(font.FirstCode, 65);
 }
 
@@ -117,7 +120,7 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
        "файл обрывается после байта 15, до кодов первого и последнего символов"},
       {"no last code", Bytes({65}),
        "файл обрывается после байта 0, до кодов первого и последнего символов"},
-      {"command cut short", Bytes({0x1B, 0x36, 0x1B, 0x3A, 0x00}),
+      {"command cut short", CommandBytes("ESC 6") + CommandBytes("ESC : 0 0 0").substr(0, 3),
        "файл обрывается после байта 4, внутри команды в байте 2"},
       {"lone ESC", Bytes({0x1B}), "файл обрывается после байта 0, внутри команды в байте 0"},
       {"definition cut short", Bytes({65, 66}) + blank + blank.substr(0, 5),
@@ -133,12 +136,14 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
        "код последнего символа 10 вне диапазона 32..255 в байте 1"},
       {"first above last", Bytes({66, 65}) + blank,
        "код первого символа 66 больше кода последнего 65"},
-      {"ESC x 1", Bytes({0x1B, 0x36, 0x1B, 0x78, 0x01, 65, 65}) + blank,
+      {"ESC x 1", CommandBytes("ESC 6") + Bytes({0x1B, 0x78, 0x01, 65, 65}) + blank,
        "неизвестная команда в байте 2"},
       {"ESC @", Bytes({0x1B, 0x40, 65, 65}) + blank, "неизвестная команда в байте 0"},
       {"ESC : with a non-zero byte", Bytes({0x1B, 0x3A, 0x00, 0x01, 0x00, 65, 65}) + blank,
        "неизвестная команда в байте 0"},
-      {"repeated command", Bytes({0x1B, 0x25, 0x01, 0x1B, 0x36, 0x1B, 0x25, 0x01, 65, 65}) + blank,
+      {"repeated command",
+       CommandBytes("ESC % 1") + CommandBytes("ESC 6") + CommandBytes("ESC % 1") + Bytes({65, 65}) +
+           blank,
        "повторная команда ESC % 1 в байте 5"},
   };
   for (const auto& c : cases) {
@@ -161,14 +166,12 @@ std::string ReadError(const std::string& fileName) {
   return "read";
 }
 
-TEST(ReadDownloadFile, ReadsTheFileAndReportsWhatKeepsItFromReading) {
+TEST(ReadDownloadFile, ReportsWhatKeepsItFromReading) {
   TTempDir dir;
   TSymbolList symbols;
   symbols.Build(128, 255);
-  DrawSomething(symbols, 128, 255);
   const std::string name = dir / "MyFont.fnt";
   WriteDownloadFile(name, OptionsFromMask(0b10110), 128, 255, symbols);
-  EXPECT_EQ(ReadDownloadFile(name).Definitions.at(127), WriteSymbolData(symbols.ForCode(255)));
 
   EXPECT_EQ(ReadError(dir / "missing.fnt"),
             "Не удается открыть файл \"" + (dir / "missing.fnt") + "\": No such file or directory");
@@ -186,23 +189,6 @@ TEST(ReadDownloadFile, ReadsTheFileAndReportsWhatKeepsItFromReading) {
                                  "последнего символа, начиная с байта 1549");
 }
 
-TEST(ReadDownloadFile, WriterReaderWriterGivesTheSameBytes) {
-  TTempDir dir;
-  for (unsigned mask : {0u, 0b11111u, 0b01010u, 0b10001u}) {
-    TSymbolList symbols;
-    symbols.Build(32, 255);
-    DrawSomething(symbols, 32, 255);
-    const HeaderOptions options = OptionsFromMask(mask);
-    WriteDownloadFile(dir / "a.fnt", options, 32, 255, symbols);
-
-    const TDownloadFont font = ReadDownloadFile(dir / "a.fnt");
-    EXPECT_TRUE(SameOptions(font.Options, options)) << mask;
-    WriteDownloadFile(dir / "b.fnt", font.Options, font.FirstCode, font.LastCode,
-                      SymbolsFrom(font));
-    EXPECT_EQ(ReadFileBytes(dir / "b.fnt"), ReadFileBytes(dir / "a.fnt")) << mask;
-  }
-}
-
 // Random and mutated files are either read, and then survive being written
 // again, or refused with a message naming the file; nothing else happens.
 TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
@@ -211,9 +197,8 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
   };
   auto randomByte = [&] { return static_cast<char>(below(256)); };
-  const std::vector<std::string> commands = {
-      Bytes({0x1B, 0x78, 0x00}), Bytes({0x1B, 0x3A, 0x00, 0x00, 0x00}), Bytes({0x1B, 0x25, 0x01}),
-      Bytes({0x1B, 0x36}), Bytes({0x1B, 0x26, 0x00})};
+  std::vector<std::string> commands;
+  for (const THeaderCommand& command : HeaderCommands) commands.emplace_back(command.Bytes);
 
   // Files put together from the format's pieces, mostly right, sometimes a little wrong.
   auto pieced = [&] {
@@ -276,7 +261,7 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
       // Only a file of exactly the written layout is read: no byte ignored, none made up.
       ASSERT_EQ(written.size(), input.size()) << i;
       const TDownloadFont again = ParseDownloadFont(written, "again.fnt");
-      EXPECT_TRUE(SameOptions(again.Options, font.Options)) << i;
+      EXPECT_EQ(again.Options, font.Options) << i;
       ASSERT_EQ(again.Definitions.size(), font.Definitions.size()) << i;
       for (std::size_t k = 0; k < font.Definitions.size(); ++k) {
         EXPECT_TRUE(std::equal(font.Definitions[k].begin() + 1, font.Definitions[k].end(),

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Dots.h"
 #include "Glyph.h"
 
 namespace {
-
-TDots Dots(std::initializer_list<std::pair<int, int>> set) {
-  TDots dots{};
-  for (auto [c, r] : set) dots[c - 1][r - 1] = 1;
-  return dots;
-}
 
 const char* const Drawn =
     "#..........\n"

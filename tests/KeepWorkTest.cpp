@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <filesystem>
 
-#include "FontFile.h"
+#include "FontBytes.h"
 #include "WizardUi.h"
 
 // Drawings survive: a font is opened from its file, kept across passes, and
@@ -12,27 +12,15 @@
 
 namespace {
 
-void ClickDot(TfrmSymbol* page, int x, int y) {
-  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+void ClickDot(TfrmSymbol* page, int col, int row) {
+  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier,
+                    TDotGrid::DotBox(col, row).center());
 }
 
-bool RedAt(TfrmSymbol* page, int x, int y) {
-  return page->imageSymbol->Picture().pixelColor(x, y) == QColor(255, 0, 0);
-}
-
-// Presses the message box button with this text; returns the box's text.
-auto Answer(const QString& button, QString* text = nullptr) {
-  return [button, text](QMessageBox* box) {
-    if (text != nullptr) *text = box->text();
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text() == button) {
-        b->click();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button " << button.toStdString();
-    box->reject();
-  };
+// Whether the picture shows dot (col, row) set.
+bool RedAt(TfrmSymbol* page, int col, int row) {
+  return page->imageSymbol->Picture().pixelColor(TDotGrid::DotBox(col, row).center()) ==
+         QColor(255, 0, 0);
 }
 
 class KeepWork : public TWizardUi {
@@ -73,7 +61,7 @@ TEST_F(KeepWork, OpenedFontSetsThePageAndThePassDrawsOnIt) {
 
   Script
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 10, 10)) << "the opened drawing";
+        EXPECT_TRUE(RedAt(page, 1, 8)) << "the opened drawing";
         page->bOk->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
@@ -132,7 +120,7 @@ TEST_F(KeepWork, OpeningOverUnsavedDrawingsAsksFirst) {
   const std::string saved = SavedFont();
   SetRange(70, 71);
   Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    ClickDot(page, 60, 150);  // column 6, row 1
+    ClickDot(page, 6, 1);
     page->Button1->click();
   });
   frmFileName.bOk->click();
@@ -159,21 +147,24 @@ TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
   SetRange(65, 66);
   Script
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 10, 10);
+        ClickDot(page, 1, 8);
         page->Button1->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 10, 10)) << "kept across passes";
+        EXPECT_TRUE(RedAt(page, 1, 8)) << "kept across passes";
         page->bOk->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
       .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
   frmFileName.bOk->click();  // back to the setup page
   frmFileName.bOk->click();  // and forward again
-  EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
 }
 
-// Every way out of the program with a drawing not yet saved, and every answer.
+// Every way out of the program with a drawing not yet saved. What each answer
+// does is the wizard pass's (WizardPassTest, without pages); here every way
+// meets one answer, each answer is met, and "Отмена" on the setup page must
+// stop its close.
 enum TWayOut { DrawingExit, DrawingEsc, DrawingCloseBox, SetupExit, SetupCloseBox };
 
 struct TLeaveCase {
@@ -197,7 +188,7 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
     if (way == DrawingCloseBox) page->close();
   };
   Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
-    ClickDot(page, 10, 10);
+    ClickDot(page, 1, 8);
     if (onSetupPage) {
       page->Button1->click();
     } else {
@@ -210,7 +201,7 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
       // Back on the same character with its drawing; then leave without saving.
       Script
           .When<TfrmSymbol>([](TfrmSymbol* page) {
-            EXPECT_TRUE(RedAt(page, 10, 10));
+            EXPECT_TRUE(RedAt(page, 1, 8));
             page->bExit->click();
           })
           .When<QMessageBox>(Answer("Нет"));
@@ -236,25 +227,16 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
   const bool saved = answer == "Да";
   EXPECT_EQ(std::filesystem::exists(FontFile), saved);
   if (saved) {
-    EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+    EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysAndAnswers, LeavingWithChanges,
                          ::testing::ValuesIn(std::vector<TLeaveCase>{{DrawingExit, "Да"},
-                                                                     {DrawingExit, "Нет"},
-                                                                     {DrawingExit, "Отмена"},
-                                                                     {DrawingEsc, "Да"},
                                                                      {DrawingEsc, "Нет"},
-                                                                     {DrawingEsc, "Отмена"},
-                                                                     {DrawingCloseBox, "Да"},
-                                                                     {DrawingCloseBox, "Нет"},
                                                                      {DrawingCloseBox, "Отмена"},
-                                                                     {SetupExit, "Да"},
                                                                      {SetupExit, "Нет"},
-                                                                     {SetupExit, "Отмена"},
                                                                      {SetupCloseBox, "Да"},
-                                                                     {SetupCloseBox, "Нет"},
                                                                      {SetupCloseBox, "Отмена"}}));
 
 TEST_F(KeepWork, NothingUnsavedEndsAtOnce) {

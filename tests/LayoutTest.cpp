@@ -155,7 +155,8 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   TfrmFontFill frmFontFill(drawn, 32, 255);
   frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
   EXPECT_EQ(Shown(frmFontFill), Faults{});
-  EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(121, 161)) << "the grid keeps its picture size";
+  EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(TDotGrid::PictureWidth, TDotGrid::PictureHeight))
+      << "the grid keeps its picture size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout, ::testing::ValuesIn(FontSetups), [](const auto& info) {
@@ -173,7 +174,8 @@ TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
   const QImage shown = page.imageSymbol->grab().toImage();
   const qreal ratio = page.imageSymbol->devicePixelRatioF();
-  EXPECT_EQ(shown.size(), QSize(qRound(121 * ratio), qRound(161 * ratio)));
+  EXPECT_EQ(shown.size(),
+            QSize(qRound(TDotGrid::PictureWidth * ratio), qRound(TDotGrid::PictureHeight * ratio)));
   // Smoothing would blend red into the background; a sharp copy has only picture colours.
   const QImage& picture = page.imageSymbol->Picture();
   QSet<QRgb> pictureColours;

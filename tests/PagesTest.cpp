@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "FontBytes.h"
 #include "WizardUi.h"
 
 namespace {
@@ -24,14 +25,7 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
   EXPECT_TRUE(frmFileName.bOk->isEnabled());
   EXPECT_TRUE(frmFileName.bOk->isDefault());
 
-  std::vector<QString> chain;
-  QWidget* w = frmFileName.editFileName;
-  do {
-    if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractSpinBox*>(w->parent()))
-      chain.push_back(w->objectName());
-    w = w->nextInFocusChain();
-  } while (w != frmFileName.editFileName);
-  EXPECT_EQ(chain,
+  EXPECT_EQ(TabChain(frmFileName.editFileName),
             (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5",
                                   "cb2", "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont"}));
 }
@@ -89,8 +83,8 @@ TEST_F(Pages, TypingThreeHundredAndEnterRunsAPassEndingAt255) {
   EXPECT_EQ(captions, (std::vector<QString>{"Код: 254 \n\nСимвол: ■ \n(CP866)",
                                             "Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)"}));
   const std::string file = ReadFileBytes(FontFile);
-  ASSERT_EQ(file.size(), 16u + 2 + 24);
-  EXPECT_EQ(file.substr(16, 2), Bytes({254, 255}));
+  ASSERT_EQ(file.size(), FontFileSize(2));
+  EXPECT_EQ(file.substr(FirstDefinition - 2, 2), Bytes({254, 255}));
   EXPECT_EQ(Closed.count(), 1);
 }
 
@@ -224,10 +218,7 @@ TEST_F(Pages, FailedSaveIsShownAndTheLastDrawingPageStays) {
   TypeInto(frmFileName.seditLastCode, "70");
   QString message;
   Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-      .When<QMessageBox>([&](QMessageBox* box) {
-        message = box->text();
-        box->accept();
-      })
+      .When<QMessageBox>(Accept(&message))
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bExit->click(); });
   frmFileName.bOk->click();
   EXPECT_TRUE(message.contains(QString::fromStdString(FontFile))) << message.toStdString();

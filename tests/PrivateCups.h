@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -20,6 +23,15 @@ int StartProgram(const std::vector<std::string>& argv,
 
 // Whether a program can be found on PATH or at an absolute path.
 bool HaveProgram(const std::string& name);
+
+// What a test needs is missing; call it from SetUp and return. CI (CI=true)
+// installs everything the tests need: there it is a failure, elsewhere a skip.
+inline void Missing(const std::string& what) {
+  if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+    FAIL() << what << " is missing";
+  }
+  GTEST_SKIP() << what << " is not installed";
+}
 
 // A CUPS scheduler of the test's own: its configuration, spool and socket live
 // in a private directory, and this process's CUPS clients are pointed at it.

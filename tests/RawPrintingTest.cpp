@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FakeSpooler.h"
 #include "LazySpooler.h"
 #include "RawPrinting.h"
@@ -66,18 +68,44 @@ TEST(RawPrinting, PrinterThatCannotBeOpenedNamesThePrinterAndTheReason) {
   }
 }
 
-TEST(RawPrinting, UnreadablePrinterListIsADocumentErrorWithItsReason) {
-  TFakeSpooler spooler;
-  spooler.FailAt = {"List"};
-  spooler.Reasons["List"] = "служба печати не отвечает";
-  try {
-    SendRawToPrinter(spooler, "", "Пробная строка", "x");
-    FAIL() << "no error";
-  } catch (const ERAWPrintError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
+// Failures that are the document's, with the reason the spooler gave, if any.
+TEST(RawPrinting, DocumentErrorsAndTheirReasons) {
+  struct Case {
+    const char* Name;
+    std::function<void(TFakeSpooler&)> Spoil;
+    std::string Message;
+    Calls Expected;
+  };
+  const std::vector<Case> cases = {
+      {"unreadable printer list",
+       [](TFakeSpooler& s) {
+         s.FailAt = {"List"};
+         s.Reasons["List"] = "служба печати не отвечает";
+       },
+       "Ошибка печати документа \"Пробная строка\": служба печати не отвечает", Calls{}},
+      {"short write", [](TFakeSpooler& s) { s.ShortWrite = true; },
+       "Ошибка печати документа \"Пробная строка\"", AllSteps},
+      {"the first failure gives the reason",
+       [](TFakeSpooler& s) {
+         s.FailAt = {"Write", "EndPage", "EndDoc"};
+         s.Reasons = {{"Write", "Broken pipe"}, {"EndDoc", "Job cancelled"}};
+       },
+       "Ошибка печати документа \"Пробная строка\": Broken pipe", AllSteps},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeSpooler spooler;
+    c.Spoil(spooler);
+    try {
+      SendRawToPrinter(spooler, "", "Пробная строка", "abc");
+      ADD_FAILURE() << "no error";
+    } catch (const ERAWPrintErrorPrinterName&) {
+      ADD_FAILURE() << "printer-name error";
+    } catch (const ERAWPrintError& e) {
+      EXPECT_EQ(std::string(e.what()), c.Message);
+    }
+    EXPECT_EQ(spooler.Calls, c.Expected);
   }
-  EXPECT_TRUE(spooler.Calls.empty());
 }
 
 TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentErrorWithItsReason) {
@@ -110,31 +138,6 @@ TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentErrorWithI
       EXPECT_EQ(spooler.Calls, c.Expected) << c.Fail;
     }
   }
-}
-
-TEST(RawPrinting, ShortWriteIsADocumentErrorWithoutReason) {
-  TFakeSpooler spooler;
-  spooler.ShortWrite = true;
-  try {
-    SendRawToPrinter(spooler, "", "Пробная строка", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintError& e) {
-    EXPECT_STREQ(e.what(), "Ошибка печати документа \"Пробная строка\"");
-  }
-  EXPECT_EQ(spooler.Calls, AllSteps);
-}
-
-TEST(RawPrinting, TheFirstFailureGivesTheReason) {
-  TFakeSpooler spooler;
-  spooler.FailAt = {"Write", "EndPage", "EndDoc"};
-  spooler.Reasons = {{"Write", "Broken pipe"}, {"EndDoc", "Job cancelled"}};
-  try {
-    SendRawToPrinter(spooler, "", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintError& e) {
-    EXPECT_STREQ(e.what(), "Ошибка печати документа \"doc\": Broken pipe");
-  }
-  EXPECT_EQ(spooler.Calls, AllSteps);
 }
 
 TEST(RawPrinting, FailingCloseIsNotAnError) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdjacentDots.h"
+#include "Dots.h"
 #include "TempDir.h"
 #include "TestLine.h"
 
@@ -18,7 +19,7 @@ using TDotList = std::vector<std::pair<int, int>>;  // (column, row)
 
 TESymbol Drawn(const TDotList& dots) {
   TESymbol symbol(65);
-  for (auto [c, r] : dots) symbol.Dots[c - 1][r - 1] = 1;
+  symbol.Dots = Dots(dots);
   return symbol;
 }
 

@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "CupsSpooler.h"
 #include "Final.h"
+#include "FontBytes.h"
 #include "ModalScript.h"
 #include "PrivateCups.h"
 
@@ -39,12 +40,7 @@ std::string UnreachableDevice() {
 class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
  protected:
   void SetUp() override {
-    if (!TPrivateCups::Available()) {
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "cupsd, lpadmin or the socket backend is missing";
-      }
-      GTEST_SKIP() << "no CUPS scheduler installed";
-    }
+    if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     WriteFileBytes(FontFile, Font);
   }
 
@@ -52,24 +48,12 @@ class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
   int TestPrintFirstCode() const override { return 65; }
   int TestPrintLastCode() const override { return 66; }
 
-  // Presses Print; returns the text of the message box it showed, if any.
-  static std::string Print(TfrmFinal& page) {
-    QString message;
-    TModalScript boxes;
-    boxes.When<QMessageBox>([&](QMessageBox* box) {
-      message = box->text();
-      box->accept();
-    });
-    page.bPrint->click();
-    boxes.Clear();
-    return message.toStdString();
-  }
-
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
   // A download file of codes 65 and 66, as the wizard saves it.
-  const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) +
-                           std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
+  const std::string Font = HeaderBytes({false, false, false, false, true}) +
+                           Bytes({0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') + Bytes({0x64}) +
+                           std::string(11, '\0');
   const std::string Job = Font + "AB\r\n\r\n";
 };
 
@@ -111,7 +95,7 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
     if (c.BeforeClick) c.BeforeClick(cups);
 
     const auto start = std::chrono::steady_clock::now();
-    const std::string message = Print(page);
+    const std::string message = MessageShownBy([&] { page.bPrint->click(); }).toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     std::string expected = c.Message;
     if (const auto at = expected.find("$SERVER"); at != std::string::npos) {

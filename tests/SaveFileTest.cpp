@@ -428,6 +428,17 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
          EXPECT_EQ(ReadFileBytes(d / longName), Font);
          EXPECT_EQ(Entries(d), std::vector<std::string>{longName});
        }},
+      {"folder in the file's place", false,
+       [&](const fs::path& d) {
+         MakeDir(d / "taken");
+         return d / "taken";
+       },
+       std::strerror(EISDIR),
+       [&](const fs::path& d) {
+         EXPECT_TRUE(fs::is_directory(d / "taken"));
+         EXPECT_TRUE(Entries(d / "taken").empty());
+         EXPECT_EQ(Entries(d), std::vector<std::string>{"taken"});
+       }},
       {"missing folder", false, [](const fs::path& d) { return d / "missing/MyFont.fnt"; },
        std::strerror(ENOENT), [&](const fs::path& d) { EXPECT_TRUE(Entries(d).empty()); }},
   };
