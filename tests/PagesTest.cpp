@@ -31,9 +31,9 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
       chain.push_back(w->objectName());
     w = w->nextInFocusChain();
   } while (w != frmFileName.editFileName);
-  EXPECT_EQ(chain,
-            (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5",
-                                  "cb2", "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont"}));
+  EXPECT_EQ(chain, (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1",
+                                         "cb5", "cb2", "cb3", "cb4", "bOk", "bExit", "bOpen",
+                                         "bFromFont", "bSend"}));
 }
 
 TEST_F(Pages, UncheckingCopyRomToRamRemovesOnlyThatCommand) {
