@@ -36,8 +36,10 @@ struct TOptions {
   }
 
   bool WantsCommandLine() const {
-    return Parser.isSet(Send) || Parser.isSet(ListPrinters) || Parser.isSet("help") ||
-           Parser.isSet("help-all") || Parser.isSet("version");
+    for (const QCommandLineOption* option : {&Send, &Printer, &Text, &ListPrinters}) {
+      if (Parser.isSet(*option)) return true;
+    }
+    return Parser.isSet("help") || Parser.isSet("help-all") || Parser.isSet("version");
   }
 };
 
