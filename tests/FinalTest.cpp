@@ -127,8 +127,8 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
       if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w->objectName());
       w = w->nextInFocusChain();
     } while (w != page->bOk);
-    EXPECT_EQ(chain, (std::vector<QString>{"bOk", "comboPrinter", "editSampleText", "bPrint",
-                                           "Button1", "scrollTestLine"}));
+    EXPECT_EQ(chain, (std::vector<QString>{"bOk", "bPrint", "Button1", "comboPrinter",
+                                           "editSampleText", "scrollTestLine"}));
     page->scrollTestLine->setFocus();
     Key(page, Qt::Key_Return);
     EXPECT_TRUE(page->isVisible());

@@ -93,9 +93,9 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
       shown.width() + frame,
       shown.height() + frame + scrollTestLine->horizontalScrollBar()->sizeHint().height());
 
-  // Finish comes first; the printer and the text are set before printing; the
-  // preview scrolls by keyboard after the buttons.
-  QWidget* tabOrder[] = {bOk, comboPrinter, editSampleText, bPrint, Button1, scrollTestLine};
+  // The buttons keep their order from Finish; the printer, the text and the
+  // preview follow them.
+  QWidget* tabOrder[] = {bOk, bPrint, Button1, comboPrinter, editSampleText, scrollTestLine};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   auto* fields = new QGridLayout;
