@@ -85,9 +85,9 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   imageTestLine->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
   scrollTestLine->setWidgetResizable(true);
   // Room for two lines of a dozen characters, and for the scroll bar under them.
-  const QSize shown =
-      TTestLineView::PaperSize(ShownCells * TPrintedLine::CellWidth,
-                               (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
+  const QSize shown = TTestLineView::PaperSize(
+      ShownCells * TPrintedLine::CellWidth,
+      (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
   const int frame = 2 * scrollTestLine->frameWidth();
   scrollTestLine->setFixedSize(
       shown.width() + frame,
