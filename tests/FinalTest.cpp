@@ -112,8 +112,8 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
     EXPECT_EQ(Notice(page), "");
 
     // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
-    EXPECT_EQ(TabChain(page->bOk),
-              (std::vector<QString>{"bOk", "bPrint", "Button1", "scrollTestLine"}));
+    EXPECT_EQ(TabChain(page->bOk), (std::vector<QString>{"bOk", "bPrint", "Button1", "comboPrinter",
+                                                          "editSampleText", "scrollTestLine"}));
     page->scrollTestLine->setFocus();
     Key(page, Qt::Key_Return);
     EXPECT_TRUE(page->isVisible());

@@ -17,6 +17,7 @@
 
 #include "FontFile.h"
 #include "FontFill.h"
+#include "SendPage.h"
 #include "WizardUi.h"
 
 // Every page must show its texts whole with whatever font and display scale
@@ -157,6 +158,14 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   EXPECT_EQ(Shown(frmFontFill), Faults{});
   EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(TDotGrid::PictureWidth, TDotGrid::PictureHeight))
       << "the grid keeps its picture size";
+  // Sending without a pass: the printer asked for, then the confirmation.
+  spooler.List = {{"Epson-LX-300-Plus-II-in-the-workshop/draft"}, 0};
+  TfrmSend frmSend(font, spooler);
+  EXPECT_EQ(Shown(frmSend), Faults{});
+  frmFileName.lStatus->setText(
+      "Отправлено на принтер «Epson-LX-300-Plus-II-in-the-workshop/draft» (задание 12345).");
+  frmFileName.lStatus->show();
+  EXPECT_EQ(Shown(frmFileName), Faults{}) << "with the confirmation";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout, ::testing::ValuesIn(FontSetups), [](const auto& info) {

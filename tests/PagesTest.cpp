@@ -27,7 +27,8 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
 
   EXPECT_EQ(TabChain(frmFileName.editFileName),
             (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5",
-                                  "cb2", "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont"}));
+                                  "cb2", "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont",
+                                  "bSend"}));
 }
 
 TEST_F(Pages, UncheckingCopyRomToRamRemovesOnlyThatCommand) {

@@ -17,6 +17,17 @@
 int RunProgram(const std::vector<std::string>& argv,
                const std::map<std::string, std::string>& env = {});
 
+// What a program wrote and how it ended.
+struct TProgramRun {
+  int Status = -1;  // the exit status, -1 when it could not run or was killed
+  std::string Out;
+  std::string Err;
+};
+
+// Runs a program and waits for it, keeping its stdout and stderr.
+TProgramRun RunCaptured(const std::vector<std::string>& argv,
+                        const std::map<std::string, std::string>& env = {});
+
 // Starts a program in the background; returns its pid, or -1.
 int StartProgram(const std::vector<std::string>& argv,
                  const std::map<std::string, std::string>& env, const std::string& cwd);

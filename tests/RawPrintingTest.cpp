@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
+#include "Cp866.h"
 #include "FakeSpooler.h"
 #include "LazySpooler.h"
 #include "RawPrinting.h"
+#include "SendFont.h"
 #include "TempDir.h"
 
 namespace {
@@ -171,6 +174,89 @@ TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason
       }
     }
   }
+}
+
+// The one send of the final page, the setup page and the command line.
+TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
+  TTempDir dir;
+  const std::string font =
+      Bytes({0x1B, 0x26, 0x00, 0x41, 0x41, 0x04, 0x80}) + std::string(10, '\0');
+  WriteFileBytes(dir / "MyFont.fnt", font);
+  WriteFileBytes(dir / "junk.fnt", "\x1B@");
+  struct Case {
+    const char* Name;
+    std::string Printer, File;
+    std::optional<std::string> Line;
+    TPrinterList List;
+    std::string Opened, DocName, Data, Error;  // Error: the message; nothing is sent
+  };
+  const TPrinterList two{{"lx300", "office"}, 1};
+  const std::string noTestPrinter =
+      "Нет принтера для пробной печати. Установите принтер и выберите его принтером по умолчанию.";
+  const std::vector<Case> cases = {
+      {"the default, with a line", "", dir / "MyFont.fnt", "AB", two, "office", "Пробная строка",
+       font + "AB\r\n\r\n", ""},
+      {"a chosen printer, the font alone", "lx300", dir / "MyFont.fnt", std::nullopt, two, "lx300",
+       "Загружаемый шрифт", font, ""},
+      {"no printer", "", dir / "MyFont.fnt", "AB", {{}, -1}, "", "", "", noTestPrinter},
+      {"printers but no default",
+       "",
+       dir / "MyFont.fnt",
+       "AB",
+       {{"lx300"}, -1},
+       "",
+       "",
+       "",
+       noTestPrinter},
+      {"a chosen printer that is gone with all others",
+       "lx300",
+       dir / "MyFont.fnt",
+       std::nullopt,
+       {{}, -1},
+       "",
+       "",
+       "",
+       "Нет принтера для отправки шрифта. Установите принтер и выберите его принтером по "
+       "умолчанию."},
+      {"not a font", "lx300", dir / "junk.fnt", "AB", two, "", "", "",
+       "Файл \"" + dir / "junk.fnt" +
+           "\" не является файлом шрифта: неизвестная команда в байте 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeSpooler spooler;
+    spooler.List = c.List;
+    try {
+      const TRawJob job = SendDownloadFont(spooler, c.Printer, c.File, c.Line);
+      EXPECT_EQ(c.Error, "");
+      EXPECT_EQ(SentMessage(job), "Отправлено на принтер «" + c.Opened + "» (задание 1).");
+      ASSERT_EQ(spooler.Jobs.size(), 1u);
+      EXPECT_EQ(spooler.Jobs[0].DocName, c.DocName);
+      EXPECT_EQ(spooler.Jobs[0].Data, c.Data);
+      EXPECT_EQ(spooler.Opened, Calls{c.Opened});
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.Error);
+      EXPECT_TRUE(spooler.Calls.empty());
+    }
+  }
+}
+
+TEST(SendDownloadFont, TheSampleLineIsTheTextInCp866OrTheRange) {
+  EXPECT_EQ(SampleLine("", 65, 68), "ABCD");
+  EXPECT_EQ(SampleLine("", 255, 255), "\xFF");
+  EXPECT_EQ(SampleLine("Жa ", 65, 68),
+            "\x86"
+            "a ");
+  for (const char* text : {"A\tB", "\x1B@"}) {
+    try {
+      SampleLine(text, 65, 68);
+      ADD_FAILURE() << text << ": not refused";
+    } catch (const ESampleTextError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("В тексте для пробы управляющий символ U+00", 0), 0u)
+          << e.what();
+    }
+  }
+  EXPECT_THROW(SampleLine("€", 65, 68), ECp866Error);
 }
 
 }  // namespace

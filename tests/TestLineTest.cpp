@@ -227,4 +227,19 @@ TEST(PrintedTestLine, ReadsTheFileAsWritten) {
   EXPECT_THROW(PrintedTestLine(bytes + "x", "MyFont.fnt", 65, 66), EFontReadError);
 }
 
+TEST(PrintedTestLine, ASampleTextMixesTheFontsCharactersAndThePrintersOwn) {
+  // "A\tBA": a control code takes no room; B and the printer's own characters keep their places.
+  const auto line =
+      PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), std::string_view("A\tBA\x86", 5));
+  std::vector<std::pair<int, bool>> cells;  // code, downloaded
+  for (const auto& cell : line.Cells) cells.push_back({cell.Code, cell.Downloaded});
+  EXPECT_EQ(cells, (std::vector<std::pair<int, bool>>{
+                       {65, true}, {66, false}, {65, true}, {0x86, false}}));
+  EXPECT_EQ(line.Cells[3].X, 36);
+  EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 1, false}, {24, 1, false}}));
+  EXPECT_EQ(line.Notice,
+            "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
+            "его памяти.");
+}
+
 }  // namespace

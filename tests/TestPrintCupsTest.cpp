@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
@@ -9,16 +13,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 
 #include "Application.h"
 #include "CupsSpooler.h"
+#include "FileName.h"
 #include "Final.h"
 #include "FontBytes.h"
 #include "ModalScript.h"
+#include "PrinterCombo.h"
 #include "PrivateCups.h"
+#include "SendPage.h"
 
 namespace {
 
@@ -126,6 +134,103 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
       EXPECT_TRUE(printer.WaitForJobs(1, 0).empty()) << "nothing reached the printer";
     }
   }
+}
+
+// Two queues and an instance, the default being the queue the font is not for.
+TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRemembered) {
+  TPrivateCups cups;
+  TSocketPrinter lx300;
+  TSocketPrinter office;
+  cups.AddRawQueue("lx300", lx300.Uri());
+  cups.AddRawQueue("office", office.Uri());
+  cups.SetDefault("office");
+  cups.Lpoptions({"-p", "lx300/draft", "-o", "copies=2"});
+  TCupsSpooler spooler;
+  const auto items = [](const QComboBox* combo) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i).toStdString());
+    return texts;
+  };
+  // The job the print service made last, as the status line names it.
+  const auto sent = [&](const std::string& printer) {
+    int id = 0;
+    for (const auto& job : cups.Jobs()) id = std::max(id, job.Id);
+    return "Отправлено на принтер «" + printer + "» (задание " + std::to_string(id) + ").";
+  };
+
+  TfrmFinal page(*this, spooler, TApplication::RunGuarded);
+  page.show();
+  EXPECT_EQ(items(page.comboPrinter),
+            (std::vector<std::string>{"lx300", "lx300/draft", "office (по умолчанию)"}));
+  EXPECT_EQ(page.comboPrinter->currentText(), "office (по умолчанию)");
+  EXPECT_EQ(page.lStatus->text(), "");
+
+  QTest::keyClick(page.comboPrinter, Qt::Key_Home);  // the user picks lx300
+  ASSERT_EQ(page.comboPrinter->currentText(), "lx300");
+  EXPECT_EQ(Print(page), "");
+  EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300"));
+  EXPECT_EQ(lx300.WaitForJobs(1), std::vector<std::string>{Job});
+
+  // A text of the user's takes the range's place; the font's characters and the printer's own mix.
+  page.editSampleText->setText("BA Жж");
+  EXPECT_EQ(Print(page), "");
+  EXPECT_EQ(lx300.WaitForJobs(2).at(1), Font + "BA \x86\xA6\r\n\r\n");
+  page.editSampleText->setText("A€");
+  EXPECT_EQ(Print(page), "В кодировке CP866 нет символа «€» (U+20AC)");
+  EXPECT_EQ(page.lStatus->text(), "") << "no confirmation for what was not sent";
+  EXPECT_EQ(page.lNotice->text(), "В кодировке CP866 нет символа «€» (U+20AC)");
+  page.editSampleText->clear();
+
+  // An instance's options go with its jobs.
+  QTest::keyClick(page.comboPrinter, Qt::Key_Down);
+  ASSERT_EQ(page.comboPrinter->currentText(), "lx300/draft");
+  EXPECT_EQ(Print(page), "");
+  EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300/draft"));
+  EXPECT_EQ(lx300.WaitForJobs(3).at(2), Job + Job);
+  EXPECT_TRUE(office.WaitForJobs(1, 0).empty()) << "nothing went to the default";
+  page.hide();
+
+  // The last choice is preselected while it exists, also by the setup page's "Отправить…".
+  TfrmFileName setup(TApplication::RunGuarded);
+  setup.SetSpooler(spooler);
+  setup.editFileName->setText(QString::fromStdString(FontFile));
+  setup.show();
+  {
+    TModalScript script;
+    script.When<TfrmSend>([](TfrmSend* send) {
+      EXPECT_EQ(send->comboPrinter->currentText(), "lx300/draft");
+      QTest::keyClick(send->comboPrinter, Qt::Key_Home);
+      send->bSend->click();
+    });
+    setup.bSend->click();
+  }
+  EXPECT_EQ(setup.lStatus->text().toStdString(), sent("lx300"));
+  EXPECT_EQ(lx300.WaitForJobs(4).at(3), Font) << "the font alone";
+  EXPECT_EQ(cups.JobTitles().back(), "lx300: Загружаемый шрифт");
+  page.show();
+  EXPECT_EQ(page.comboPrinter->currentText(), "lx300");
+  page.hide();
+  cups.Delete("lx300");
+  page.show();
+  EXPECT_EQ(items(page.comboPrinter), std::vector<std::string>{"office (по умолчанию)"});
+  EXPECT_EQ(page.comboPrinter->currentText(), "office (по умолчанию)");
+  EXPECT_EQ(TPrinterCombo::RememberedPrinter(), "lx300") << "kept until another choice";
+
+  // A file that is not a font is refused before a printer is asked for.
+  WriteFileBytes(FontFile, "\x1B@");
+  QString message;
+  {
+    TModalScript boxes;
+    boxes.When<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    setup.bSend->click();
+  }
+  EXPECT_EQ(message.toStdString(),
+            "Файл \"" + FontFile + "\" не является файлом шрифта: неизвестная команда в байте 0");
+  EXPECT_FALSE(setup.lStatus->isVisible());
+  EXPECT_TRUE(office.WaitForJobs(1, 0).empty());
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ class TWizardUi : public ::testing::Test {
  protected:
   TWizardUi() {
     frmFileName.SetPages(frmSymbol, frmFinal);
+    frmFileName.SetSpooler(Spooler);
     frmFileName.editFileName->setText(QString::fromStdString(FontFile));
     frmFileName.show();
   }

@@ -48,6 +48,12 @@ int TPrintedLine::Height() const {
 }
 
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
+  std::string codes;
+  for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
+  return PrintedTestLine(font, codes);
+}
+
+TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) {
   TPrintedLine line;
   const HeaderOptions& options = font.Options;
   const bool fontUsed = options.DefineUserDefinedCharacters && options.SelectUserDefinedSet;
@@ -60,12 +66,17 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
                 "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не "
                 "загруженные.");
   }
-  const bool anyUpperControl = std::max(first, 128) <= std::min(last, 159);
+  const auto code = [](char byte) { return static_cast<int>(static_cast<unsigned char>(byte)); };
+  const bool anyUpperControl =
+      std::any_of(codes.begin(), codes.end(), [&](char c) { return IsUpperControlCode(code(c)); });
   if (!options.EnableUpperControlCodes && anyUpperControl) {
     AddSentence(line.Notice,
                 "Без команды ESC 6 коды 128–159 — управляющие: принтер их не напечатает.");
   }
-  if (fontUsed && (first < font.FirstCode || last > font.LastCode)) {
+  const bool anyOutside = std::any_of(codes.begin(), codes.end(), [&](char c) {
+    return code(c) >= 32 && (code(c) < font.FirstCode || code(c) > font.LastCode);
+  });
+  if (fontUsed && anyOutside) {
     AddSentence(line.Notice,
                 "Кодов вне диапазона " + std::to_string(font.FirstCode) + "–" +
                     std::to_string(font.LastCode) +
@@ -73,16 +84,17 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
   }
 
   int printed = 0;
-  for (int code = first; code <= last; ++code) {
-    if (!options.EnableUpperControlCodes && IsUpperControlCode(code)) continue;
+  for (const char byte : codes) {
+    const int c = code(byte);
+    if (c < 32 || (!options.EnableUpperControlCodes && IsUpperControlCode(c))) continue;
     TPrintedCell cell;
-    cell.Code = code;
+    cell.Code = c;
     cell.Line = printed / TPrintedLine::LineLength;
     cell.X = printed % TPrintedLine::LineLength * TPrintedLine::CellWidth;
     ++printed;
-    cell.Downloaded = fontUsed && code >= font.FirstCode && code <= font.LastCode;
+    cell.Downloaded = fontUsed && c >= font.FirstCode && c <= font.LastCode;
     if (cell.Downloaded) {
-      const auto& definition = font.Definitions[code - font.FirstCode];
+      const auto& definition = font.Definitions[c - font.FirstCode];
       cell.TopPins = (definition[0] & 0x80) != 0;
       AddDots(definition, cell, line.Dots);
     }

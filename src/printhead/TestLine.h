@@ -55,6 +55,10 @@ struct TPrintedLine {
 // The test line of codes first..last printed after the font's file is sent.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
 
+// A line of any codes (a sample text in CP866) printed after the font's file
+// is sent. Codes below 32 are the printer's commands and take no room.
+TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes);
+
 // The same from the file's bytes as sent; raises EFontReadError naming
 // fileName when they are not a download file.
 TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,

@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "FontFill.h"
 #include "FontReader.h"
+#include "SendPage.h"
 
 namespace {
 
@@ -93,6 +94,15 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   bOpen->setObjectName("bOpen");
   bFromFont = new QPushButton("Из шрифта…", this);
   bFromFont->setObjectName("bFromFont");
+  bSend = new QPushButton("Отправить…", this);
+  bSend->setObjectName("bSend");
+  bSend->setToolTip("Отправить сохранённый шрифт на принтер, например после его включения");
+  lStatus = new QLabel(this);
+  lStatus->setObjectName("lStatus");
+  lStatus->setWordWrap(true);
+  lStatus->setTextFormat(Qt::PlainText);
+  lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lStatus->hide();
 
   auto* codes = new QGridLayout;
   codes->addWidget(Label3, 0, 0);
@@ -102,6 +112,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bOpen);
   buttons->addWidget(bFromFont);
+  buttons->addWidget(bSend);
   buttons->addStretch();
   buttons->addWidget(bExit);
   buttons->addWidget(bOk);
@@ -116,9 +127,10 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addWidget(GroupBox1);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
+  page->addWidget(lStatus);
 
-  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,      cb5, cb2, cb3, cb4,
-                         bOk,          bExit,          bOpen,         bFromFont};
+  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,  cb5, cb2, cb3, cb4, bOk,
+                         bExit,        bOpen,          bFromFont,     bSend};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   auto guarded = [this](void (TfrmFileName::*handler)()) {
@@ -128,6 +140,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   connect(bExit, &QPushButton::clicked, this, guarded(&TfrmFileName::bExitClick));
   connect(bOpen, &QPushButton::clicked, this, guarded(&TfrmFileName::bOpenClick));
   connect(bFromFont, &QPushButton::clicked, this, guarded(&TfrmFileName::bFromFontClick));
+  connect(bSend, &QPushButton::clicked, this, guarded(&TfrmFileName::bSendClick));
   connect(editFileName, &QLineEdit::textChanged, this, guarded(&TfrmFileName::editFileNameChange));
   connect(seditFirstCode, &QSpinBox::valueChanged, this,
           guarded(&TfrmFileName::seditLastCodeChange));
@@ -185,6 +198,7 @@ void TfrmFileName::UpdateNextEnabled() {
   bOk->setEnabled(!editFileName->text().isEmpty() &&
                   seditLastCode->value() >= seditFirstCode->value());
   bFromFont->setEnabled(seditLastCode->value() >= seditFirstCode->value());
+  bSend->setEnabled(!editFileName->text().isEmpty());
 }
 
 // The opened file's own bytes until the user edits its name; then what they typed.
@@ -195,6 +209,12 @@ std::string TfrmFileName::SaveFileName() const {
 }
 
 void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
+void TfrmFileName::editFileNameChange() {
+  // The confirmation was about the file named before.
+  lStatus->clear();
+  lStatus->hide();
+  UpdateNextEnabled();
+}
 void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
 
 void TfrmFileName::bOkClick() {
@@ -243,6 +263,18 @@ void TfrmFileName::bFromFontClick() {
   // Codes already in the list keep their drawings.
   SymbolList.Build(first, last);
   frmFontFill.FillSymbols(SymbolList);
+}
+
+void TfrmFileName::bSendClick() {
+  if (Spooler == nullptr) return;
+  lStatus->hide();
+  const std::string fileName = TestPrintFileName();
+  // A file that is not a font is refused before a printer is asked for.
+  ReadDownloadFile(fileName);
+  TfrmSend frmSend(fileName, *Spooler, Guard, this);
+  if (frmSend.exec() != mrOk) return;
+  lStatus->setText(QString::fromStdString(SentMessage(frmSend.SentJob())));
+  lStatus->show();
 }
 
 void TfrmFileName::reject() { bExit->click(); }

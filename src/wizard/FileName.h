@@ -34,6 +34,8 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void SetPages(TSymbolPageFactory symbolPage, TFinalPageFactory finalPage);
   // Pages that are built already.
   void SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage);
+  // Where "Отправить…" sends the font; without a spooler it sends nothing.
+  void SetSpooler(TSpooler& spooler) { Spooler = &spooler; }
 
   TPassInputs PassInputs() const;
 
@@ -63,6 +65,9 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   QPushButton* bExit;
   QPushButton* bOpen;
   QPushButton* bFromFont;
+  QPushButton* bSend;
+  // Which printer took the font that "Отправить…" sent, and the job.
+  QLabel* lStatus;
 
   TSymbolList SymbolList;
 
@@ -81,6 +86,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void bExitClick();
   void bOpenClick();
   void bFromFontClick();
+  void bSendClick();
   void editFileNameChange();
   void seditLastCodeChange();
   void UpdateNextEnabled();
@@ -104,6 +110,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   TFinalPageFactory MakeFinalPage;
   TfrmSymbol* frmSymbol = nullptr;
   TfrmFinal* frmFinal = nullptr;
+  TSpooler* Spooler = nullptr;
   // The pass is over and closes the page: there is nothing left to ask.
   bool PassEnded = false;
   // The opened file's name byte for byte, which the field may show only decoded.

@@ -1,16 +1,21 @@
 #include <memory>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "FileName.h"
 #include "Final.h"
 #include "LazySpooler.h"
 #include "Symbol.h"
 
 int main(int argc, char** argv) {
+  // Sending from a script or a udev rule: no display, so no GUI application.
+  if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
+
   TApplication app(argc, argv);
   TLazySpooler spooler;
 
   TfrmFileName frmFileName(TApplication::RunGuarded);
+  frmFileName.SetSpooler(spooler);
   // The user sees the setup page first: the other pages wait for the first pass.
   std::unique_ptr<TfrmSymbol> frmSymbol;
   std::unique_ptr<TfrmFinal> frmFinal;
