@@ -167,16 +167,17 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
 
   QTest::keyClick(page.comboPrinter, Qt::Key_Home);  // the user picks lx300
   ASSERT_EQ(page.comboPrinter->currentText(), "lx300");
-  EXPECT_EQ(Print(page), "");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
   EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300"));
   EXPECT_EQ(lx300.WaitForJobs(1), std::vector<std::string>{Job});
 
   // A text of the user's takes the range's place; the font's characters and the printer's own mix.
   page.editSampleText->setText("BA Жж");
-  EXPECT_EQ(Print(page), "");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
   EXPECT_EQ(lx300.WaitForJobs(2).at(1), Font + "BA \x86\xA6\r\n\r\n");
   page.editSampleText->setText("A€");
-  EXPECT_EQ(Print(page), "В кодировке CP866 нет символа «€» (U+20AC)");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }),
+            "В кодировке CP866 нет символа «€» (U+20AC)");
   EXPECT_EQ(page.lStatus->text(), "") << "no confirmation for what was not sent";
   EXPECT_EQ(page.lNotice->text(), "В кодировке CP866 нет символа «€» (U+20AC)");
   page.editSampleText->clear();
@@ -184,7 +185,7 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
   // An instance's options go with its jobs.
   QTest::keyClick(page.comboPrinter, Qt::Key_Down);
   ASSERT_EQ(page.comboPrinter->currentText(), "lx300/draft");
-  EXPECT_EQ(Print(page), "");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
   EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300/draft"));
   EXPECT_EQ(lx300.WaitForJobs(3).at(2), Job + Job);
   EXPECT_TRUE(office.WaitForJobs(1, 0).empty()) << "nothing went to the default";

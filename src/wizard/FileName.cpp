@@ -208,7 +208,6 @@ std::string TfrmFileName::SaveFileName() const {
   return text.toStdString();
 }
 
-void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
 void TfrmFileName::editFileNameChange() {
   // The confirmation was about the file named before.
   lStatus->clear();
