@@ -78,7 +78,8 @@ TEST_F(GridKeys, GridIsFirstInTheTabOrder) {
     if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w->objectName());
     w = w->nextInFocusChain();
   } while (w != Page.imageSymbol);
-  EXPECT_EQ(chain, (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1"}));
+  EXPECT_EQ(chain,
+            (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1", "cbLeftToPrinter"}));
   Page.bExit->click();
   Page.show();
   EXPECT_EQ(Page.focusWidget(), Page.bOk) << "showing the page focuses Next";
@@ -262,11 +263,11 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
     QTest::keyClick(menu, Qt::Key_Return);
   });
   Press(Qt::Key_F10, Qt::ShiftModifier);
-  EXPECT_EQ(texts,
-            (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z", "Копировать символ Ctrl+C",
-                         "Вставить символ Ctrl+V", "Очистить символ Del",
-                         "Сдвинуть влево Ctrl+Left", "Сдвинуть вправо Ctrl+Right",
-                         "Сдвинуть вверх Ctrl+Up", "Сдвинуть вниз Ctrl+Down"}));
+  EXPECT_EQ(texts, (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z",
+                                "Копировать символ Ctrl+C", "Вставить символ Ctrl+V",
+                                "Очистить символ Del", "Сдвинуть влево Ctrl+Left",
+                                "Сдвинуть вправо Ctrl+Right", "Сдвинуть вверх Ctrl+Up",
+                                "Сдвинуть вниз Ctrl+Down", "Оставить символ принтера "}));
   EXPECT_EQ(Record.Dots, Dots({{5, 4}}));
 
   // The Menu key reaches the grid as a keyboard context-menu event.

@@ -9,6 +9,7 @@ namespace {
 bool IsUpperControlCode(int code) { return code >= 128 && code <= 159; }
 
 void AddSentence(std::string& text, const std::string& sentence) {
+  if (sentence.empty()) return;
   if (!text.empty()) text += ' ';
   text += sentence;
 }
@@ -47,6 +48,12 @@ int TPrintedLine::Height() const {
   return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + PinCount;
 }
 
+std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter) {
+  if (!anyLeftToPrinter || options.CopyRomToRam || !options.SelectUserDefinedSet) return {};
+  return "Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а "
+         "тем, что окажется в его памяти.";
+}
+
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
   TPrintedLine line;
   const HeaderOptions& options = font.Options;
@@ -72,6 +79,12 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
                     " в файле нет: для них принтер напечатает то, что уже есть в его памяти.");
   }
 
+  bool anyLeft = false;
+  for (int code = std::max(first, font.FirstCode); code <= std::min(last, font.LastCode); ++code) {
+    anyLeft = anyLeft || !font.Defines(code);
+  }
+  AddSentence(line.Notice, LeftToPrinterNotice(options, anyLeft));
+
   int printed = 0;
   for (int code = first; code <= last; ++code) {
     if (!options.EnableUpperControlCodes && IsUpperControlCode(code)) continue;
@@ -80,7 +93,7 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
     cell.Line = printed / TPrintedLine::LineLength;
     cell.X = printed % TPrintedLine::LineLength * TPrintedLine::CellWidth;
     ++printed;
-    cell.Downloaded = fontUsed && code >= font.FirstCode && code <= font.LastCode;
+    cell.Downloaded = fontUsed && font.Defines(code);
     if (cell.Downloaded) {
       const auto& definition = font.Definitions[code - font.FirstCode];
       cell.TopPins = (definition[0] & 0x80) != 0;

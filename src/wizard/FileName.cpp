@@ -15,6 +15,7 @@
 #include "Application.h"
 #include "FontFill.h"
 #include "FontReader.h"
+#include "TestLine.h"
 
 namespace {
 
@@ -144,7 +145,12 @@ void TfrmFileName::SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage) {
 }
 
 TfrmSymbol& TfrmFileName::SymbolPage() {
-  if (frmSymbol == nullptr) frmSymbol = &MakeSymbolPage();
+  if (frmSymbol == nullptr) {
+    frmSymbol = &MakeSymbolPage();
+    frmSymbol->SetPrinterNotice([this] {
+      return LeftToPrinterNotice(PassInputs().Options, SymbolList.AnyLeftToPrinter());
+    });
+  }
   return *frmSymbol;
 }
 
@@ -214,8 +220,9 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
   for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(font.Options.*flag);
   SymbolList.Build(font.FirstCode, font.LastCode);
   for (int code = font.FirstCode; code <= font.LastCode; ++code) {
-    ReadSymbolData(font.Definitions[static_cast<std::size_t>(code - font.FirstCode)],
-                   SymbolList.ForCode(code));
+    const auto index = static_cast<std::size_t>(code - font.FirstCode);
+    ReadSymbolData(font.Definitions[index], SymbolList.ForCode(code));
+    SymbolList.ForCode(code).LeftToPrinter = font.LeftToPrinter[index];
   }
   SymbolList.MarkSaved();
 }
