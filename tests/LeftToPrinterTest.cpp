@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "FontReader.h"
+#include "TestLine.h"
 #include "UndoHistory.h"
 #include "WizardUi.h"
 
@@ -74,6 +75,34 @@ QAction* MenuAction(TfrmSymbol* page, const QString& text) {
   }
   ADD_FAILURE() << "no command " << text.toStdString();
   return nullptr;
+}
+
+// Leaving a code, and the notice that comes with it, move nothing on the page,
+// whichever character the page is first shown with.
+TEST(LeftToPrinterLayout, PageKeepsItsSize) {
+  const std::string notice = LeftToPrinterNotice({true, false, true, true, true}, true);
+  TESymbol drawn(65);
+  drawn.Dots[2][4] = 1;
+  TESymbol kept(66);
+  kept.LeftToPrinter = true;
+  auto shown = [](TfrmSymbol& page, TESymbol& symbol) {
+    page.SetCurrSymbol(symbol);
+    page.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QApplication::processEvents();
+  };
+  TfrmSymbol plain;
+  shown(plain, drawn);
+  TfrmSymbol withNotice;
+  withNotice.SetPrinterNotice([&] { return notice; });
+  shown(withNotice, kept);
+  EXPECT_EQ(withNotice.size(), plain.size());
+  EXPECT_EQ(withNotice.Panel1->geometry(), plain.Panel1->geometry());
+  EXPECT_EQ(plain.Panel1->width(), plain.Panel1->sizeHint().width()) << "the panel hugs the grid";
+  EXPECT_TRUE(withNotice.lAdjacent->text().startsWith(QString::fromStdString(notice)));
+
+  shown(withNotice, drawn);
+  EXPECT_EQ(withNotice.size(), plain.size());
 }
 
 using LeftToPrinterPage = TWizardUi;

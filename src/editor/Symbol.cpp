@@ -106,7 +106,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   caption->addWidget(lCode);
   caption->addStretch();
   auto* grid = new QVBoxLayout;
-  grid->addWidget(Panel1);
+  grid->addWidget(Panel1, 0, Qt::AlignLeft);
   auto* middle = new QHBoxLayout;
   middle->addLayout(caption);
   middle->addSpacing(middle->spacing());
@@ -170,6 +170,8 @@ void TfrmSymbol::ShowAdjacentDots() {
 
 void TfrmSymbol::PaintAll() {
   TCanvas& canvas = imageSymbol->Canvas();
+  // The clearing outline keeps the last pen colour, which must not show red on a greyed grid.
+  if (CurrSymbol->LeftToPrinter) canvas.PenColor = DotColor();
   canvas.BrushColor = WindowColor();
   canvas.Rectangle(0, 0, TDotGrid::PictureWidth, TDotGrid::PictureHeight);
   DrawDots();
@@ -368,6 +370,9 @@ void TfrmSymbol::CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid) {
   cbLeftToPrinter->setToolTip("Файл не будет описывать этот код: принтер напечатает свой символ.");
   grid.addWidget(cbLeftToPrinter);
   grid.addStretch();
+  // The lines below the grid wrap to the page; the notice must not widen it.
+  scrollAdjacent->setSizePolicy(QSizePolicy::Ignored,
+                                scrollAdjacent->sizePolicy().verticalPolicy());
   // After the buttons: Shift+Tab from Next still reaches the grid at once.
   setTabOrder(Button1, cbLeftToPrinter);
 
