@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <vector>
@@ -43,6 +44,66 @@ TEST(DownloadFont, DefaultFontIs1554BytesOfBlankCharacters) {
   EXPECT_EQ(file.substr(0, 18), AllHeaders + Bytes({128, 255}));
   for (std::size_t at = 18; at < file.size(); at += 12) {
     EXPECT_EQ(file.substr(at, 12), Bytes({0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << at;
+  }
+}
+
+// Codes 65..72, each with a dot of its own so that a misplaced definition shows.
+TSymbolList EightCodesLeaving(const std::vector<int>& left) {
+  TSymbolList symbols;
+  symbols.Build(65, 72);
+  for (int code = 65; code <= 72; ++code) {
+    symbols.ForCode(code).Dots[code - 65][7] = 1;
+    symbols.ForCode(code).LeftToPrinter = std::find(left.begin(), left.end(), code) != left.end();
+  }
+  return symbols;
+}
+
+struct BlocksCase {
+  const char* Name;
+  HeaderOptions Options;
+  std::vector<int> Left;
+  std::vector<std::pair<int, int>> Blocks;  // first and last code of each block
+};
+
+TEST(DownloadFont, EachRunOfDrawnCodesIsOneBlock) {
+  const HeaderOptions noDefine{true, true, true, true, false};
+  const std::vector<BlocksCase> cases = {
+      {"none left", {}, {}, {{65, 72}}},
+      {"run at the start", {}, {65, 66}, {{67, 72}}},
+      {"run in the middle", {}, {68, 69}, {{65, 67}, {70, 72}}},
+      {"run at the end", {}, {71, 72}, {{65, 70}}},
+      {"one code left", {}, {68}, {{65, 67}, {69, 72}}},
+      {"one code drawn", {}, {65, 66, 67, 69, 70, 71, 72}, {{68, 68}}},
+      {"several runs", {}, {66, 68, 69, 72}, {{65, 65}, {67, 67}, {70, 71}}},
+      // The option only drops the first block's command: later ones need theirs to be read at all.
+      {"no ESC & in the header", noDefine, {68}, {{65, 67}, {69, 72}}},
+  };
+  for (const auto& c : cases) {
+    const TSymbolList symbols = EightCodesLeaving(c.Left);
+    std::string expected;
+    for (const THeaderCommand& command : HeaderCommands) {
+      if (c.Options.*command.Flag) expected += command.Bytes;
+    }
+    for (const auto& [first, last] : c.Blocks) {
+      if (&first != &c.Blocks.front().first) expected += Bytes({0x1B, 0x26, 0x00});
+      expected += Bytes({static_cast<unsigned>(first), static_cast<unsigned>(last)});
+      for (int code = first; code <= last; ++code) {
+        for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code)))
+          expected.push_back(static_cast<char>(b));
+      }
+    }
+    EXPECT_EQ(EncodeDownloadFont(c.Options, 65, 72, symbols), expected) << c.Name;
+  }
+}
+
+TEST(DownloadFont, AllCodesLeftToThePrinterIsRefused) {
+  try {
+    EncodeDownloadFont({}, 65, 72, EightCodesLeaving({65, 66, 67, 68, 69, 70, 71, 72}));
+    FAIL() << "written";
+  } catch (const EFontFileError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Шрифт не сохранен: все символы с кодами 65–72 оставлены принтеру, и файлу нечего "
+                 "описать. Нарисуйте хотя бы один символ.");
   }
 }
 
@@ -121,6 +182,15 @@ TEST_F(WriteDownloadFileTest, NameIsUsedExactlyAsTypedRelativeToTheCurrentDirect
   std::filesystem::current_path(old);
   EXPECT_EQ(DirEntries(), std::vector<std::string>{" font "});
   EXPECT_EQ(ReadFileBytes(Dir / " font ").size(), 1554u);
+}
+
+TEST_F(WriteDownloadFileTest, RefusedFontWritesNothing) {
+  const std::string name = Dir / "MyFont.fnt";
+  WriteFileBytes(name, "previous good font");
+  for (int code = 128; code <= 255; ++code) Symbols.ForCode(code).LeftToPrinter = true;
+  EXPECT_THROW(Write(name), EFontFileError);
+  EXPECT_EQ(ReadFileBytes(name), "previous good font");
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"MyFont.fnt"});
 }
 
 TEST_F(WriteDownloadFileTest, FailedWriteKeepsThePreviousFileIntact) {

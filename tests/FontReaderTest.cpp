@@ -39,9 +39,21 @@ TSymbolList SymbolsFrom(const TDownloadFont& font) {
     // Whatever Build left in the record must not survive.
     for (auto& column : symbol.Dots) column.fill(1);
     ReadSymbolData(font.Definitions[code - font.FirstCode], symbol);
+    symbol.LeftToPrinter = font.LeftToPrinter.at(code - font.FirstCode);
   }
   return symbols;
 }
+
+// Codes first..last drawn, except those listed, which are left to the printer.
+TSymbolList Leaving(int first, int last, const std::vector<int>& left) {
+  TSymbolList symbols;
+  symbols.Build(first, last);
+  DrawSomething(symbols, first, last);
+  for (int code : left) symbols.ForCode(code).LeftToPrinter = true;
+  return symbols;
+}
+
+const std::string Define = Bytes({0x1B, 0x26, 0x00});
 
 struct GoodCase {
   const char* Name;
@@ -79,6 +91,57 @@ TEST(ReadDownloadFile, ReadsWhatTheWriterWrites) {
     WriteDownloadFile(dir / "b.fnt", font.Options, font.FirstCode, font.LastCode,
                       SymbolsFrom(font));
     EXPECT_EQ(ReadFileBytes(dir / "b.fnt"), ReadFileBytes(dir / "a.fnt"));
+  }
+}
+
+struct BlocksCase {
+  const char* Name;
+  HeaderOptions Options;
+  int First;
+  int Last;
+  std::vector<int> Left;
+};
+
+// Several blocks read back as one range whose gaps are left to the printer,
+// and are written again byte for byte.
+TEST(ReadDownloadFont, ReadsSeveralBlocksWithTheCodesBetweenLeftToThePrinter) {
+  std::vector<int> pseudographics;
+  for (int code = 176; code <= 223; ++code) pseudographics.push_back(code);
+  const HeaderOptions noDefine{true, true, true, true, false};
+  const std::vector<BlocksCase> cases = {
+      {"one gap", {}, 65, 72, {68}},
+      {"gap of several codes", {}, 65, 72, {67, 68, 69}},
+      {"many gaps", {}, 65, 75, {66, 68, 70, 71, 74}},
+      {"left at both ends", {}, 65, 72, {65, 72}},
+      {"without ESC & in the header", noDefine, 65, 72, {67}},
+      {"Russian letters around the pseudographics", {}, 128, 241, pseudographics},
+      {"lowest and highest code", {}, 32, 255, {33, 254}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSymbolList symbols = Leaving(c.First, c.Last, c.Left);
+    const std::string bytes = EncodeDownloadFont(c.Options, c.First, c.Last, symbols);
+
+    const TDownloadFont font = ParseDownloadFont(bytes, "good.fnt");
+    EXPECT_EQ(font.Options, c.Options);
+    // The range runs from the first drawn code to the last one.
+    int first = c.First;
+    int last = c.Last;
+    while (symbols.ForCode(first).LeftToPrinter) ++first;
+    while (symbols.ForCode(last).LeftToPrinter) --last;
+    EXPECT_EQ(font.FirstCode, first);
+    EXPECT_EQ(font.LastCode, last);
+    ASSERT_EQ(font.Definitions.size(), static_cast<std::size_t>(last - first + 1));
+    ASSERT_EQ(font.LeftToPrinter.size(), font.Definitions.size());
+    for (int code = c.First; code <= c.Last; ++code) {
+      const bool left = symbols.ForCode(code).LeftToPrinter;
+      EXPECT_EQ(font.Defines(code), !left) << code;
+      if (!left) {
+        EXPECT_EQ(font.Definitions[code - first], WriteSymbolData(symbols.ForCode(code))) << code;
+      }
+    }
+    EXPECT_EQ(EncodeDownloadFont(font.Options, font.FirstCode, font.LastCode, SymbolsFrom(font)),
+              bytes);
   }
 }
 
@@ -145,6 +208,34 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
        CommandBytes("ESC % 1") + CommandBytes("ESC 6") + CommandBytes("ESC % 1") + Bytes({65, 65}) +
            blank,
        "повторная команда ESC % 1 в байте 5"},
+      // Blocks after the first, which starts at byte 0 and ends at byte 25.
+      {"second block before the first",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({60, 61}) + blank + blank,
+       "блок символов 60..61 в байте 26 стоит перед предыдущим блоком (65..66)"},
+      {"second block overlapping",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({66, 67}) + blank + blank,
+       "блок символов 66..67 в байте 26 пересекается с предыдущим блоком (65..66)"},
+      {"second block right after the first",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({67, 67}) + blank,
+       "блок символов 67..67 в байте 26 идет вплотную за предыдущим блоком (65..66)"},
+      {"second block with no code",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({70, 69}) + blank,
+       "код первого символа 70 больше кода последнего 69 в байте 29"},
+      {"second block below 32", Bytes({65, 66}) + blank + blank + Define + Bytes({31, 70}) + blank,
+       "код первого символа 31 вне диапазона 32..255 в байте 29"},
+      {"second block cut short",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({70, 71}) + blank + blank.substr(0, 3),
+       "файл обрывается после байта 45, в описании символа с кодом 71"},
+      {"second block without codes", Bytes({65, 66}) + blank + blank + Define,
+       "файл обрывается после байта 28, до кодов первого и последнего символов"},
+      {"ESC & cut short between blocks", Bytes({65, 66}) + blank + blank + Bytes({0x1B, 0x26}),
+       "файл обрывается после байта 27, внутри команды в байте 26"},
+      {"another command between blocks",
+       Bytes({65, 66}) + blank + blank + Bytes({0x1B, 0x36, 70, 70}) + blank,
+       "лишние байты после описания последнего символа, начиная с байта 26"},
+      {"byte left over after the second block",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({70, 70}) + blank + "x",
+       "лишние байты после описания последнего символа, начиная с байта 43"},
   };
   for (const auto& c : cases) {
     try {
@@ -189,6 +280,23 @@ TEST(ReadDownloadFile, ReportsWhatKeepsItFromReading) {
                                  "последнего символа, начиная с байта 1549");
 }
 
+TEST(ReadDownloadFile, WriterReaderWriterGivesTheSameBytes) {
+  TTempDir dir;
+  for (unsigned mask : {0u, 0b11111u, 0b01010u, 0b10001u}) {
+    // Some codes left to the printer, in runs and alone, make several blocks.
+    TSymbolList symbols = Leaving(32, 255, {33, 100, 101, 102, 176, 200, 223, 254});
+    if (mask == 0u) symbols = Leaving(32, 255, {});
+    const HeaderOptions options = OptionsFromMask(mask);
+    WriteDownloadFile(dir / "a.fnt", options, 32, 255, symbols);
+
+    const TDownloadFont font = ReadDownloadFile(dir / "a.fnt");
+    EXPECT_EQ(font.Options, options) << mask;
+    WriteDownloadFile(dir / "b.fnt", font.Options, font.FirstCode, font.LastCode,
+                      SymbolsFrom(font));
+    EXPECT_EQ(ReadFileBytes(dir / "b.fnt"), ReadFileBytes(dir / "a.fnt")) << mask;
+  }
+}
+
 // Random and mutated files are either read, and then survive being written
 // again, or refused with a message naming the file; nothing else happens.
 TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
@@ -212,14 +320,28 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
     }
     std::string file;
     for (const auto& command : header) file += command;
+    auto block = [&](int first, int last) {
+      file += Bytes({static_cast<unsigned>(first), static_cast<unsigned>(last)});
+      int count = std::max(0, last - first + 1);
+      if (below(4) == 0) count += below(2) == 0 ? 1 : -1;
+      for (int i = 0; i < 12 * count; ++i) file.push_back(randomByte());
+    };
     const int first =
         below(8) == 0 ? static_cast<int>(below(256)) : 32 + static_cast<int>(below(224));
-    const int last = below(8) == 0 ? static_cast<int>(below(256))
-                                   : first + static_cast<int>(below(std::min(6, 256 - first)));
-    file += Bytes({static_cast<unsigned>(first), static_cast<unsigned>(last)});
-    int count = std::max(0, last - first + 1);
-    if (below(4) == 0) count += below(2) == 0 ? 1 : -1;
-    for (int i = 0; i < 12 * count; ++i) file.push_back(randomByte());
+    int last = below(8) == 0 ? static_cast<int>(below(256))
+                             : first + static_cast<int>(below(std::min(6, 256 - first)));
+    block(first, last);
+    // Further blocks, mostly ascending with a gap, each opened by ESC & 0.
+    for (std::size_t n = below(2) == 0 ? 1 + below(3) : 0; n > 0 && last < 255; --n) {
+      std::string define = commands[4];
+      if (below(8) == 0) define[below(define.size())] = randomByte();
+      file += define;
+      const int next = below(8) == 0 ? static_cast<int>(below(256))
+                                     : std::min(255, last + 1 + static_cast<int>(below(4)));
+      last = below(8) == 0 ? static_cast<int>(below(256))
+                           : std::min(255, next + static_cast<int>(below(4)));
+      block(next, last);
+    }
     return file;
   };
   auto mutated = [&](std::string file) {
@@ -248,6 +370,7 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
 
   const auto start = std::chrono::steady_clock::now();
   int read = 0;
+  int readWithGaps = 0;
   int refused = 0;
   for (int i = 0; i < 4000; ++i) {
     const std::string input = i % 3 == 0 ? pieced() : i % 3 == 1 ? mutated(pieced()) : noise();
@@ -256,6 +379,10 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
       ++read;
       ASSERT_EQ(font.Definitions.size(),
                 static_cast<std::size_t>(font.LastCode - font.FirstCode + 1));
+      ASSERT_EQ(font.LeftToPrinter.size(), font.Definitions.size());
+      ASSERT_TRUE(font.Defines(font.FirstCode) && font.Defines(font.LastCode)) << i;
+      if (std::count(font.LeftToPrinter.begin(), font.LeftToPrinter.end(), true) > 0)
+        ++readWithGaps;
       const std::string written =
           EncodeDownloadFont(font.Options, font.FirstCode, font.LastCode, SymbolsFrom(font));
       // Only a file of exactly the written layout is read: no byte ignored, none made up.
@@ -263,6 +390,7 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
       const TDownloadFont again = ParseDownloadFont(written, "again.fnt");
       EXPECT_EQ(again.Options, font.Options) << i;
       ASSERT_EQ(again.Definitions.size(), font.Definitions.size()) << i;
+      EXPECT_EQ(again.LeftToPrinter, font.LeftToPrinter) << i;
       for (std::size_t k = 0; k < font.Definitions.size(); ++k) {
         EXPECT_TRUE(std::equal(font.Definitions[k].begin() + 1, font.Definitions[k].end(),
                                again.Definitions[k].begin() + 1))
@@ -274,6 +402,7 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
     }
   }
   EXPECT_GT(read, 200);
+  EXPECT_GT(readWithGaps, 50);
   EXPECT_GT(refused, 200);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }

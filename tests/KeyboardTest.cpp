@@ -56,7 +56,7 @@ class GridKeys : public ::testing::Test {
 
 TEST_F(GridKeys, GridIsFirstInTheTabOrder) {
   EXPECT_EQ(TabChain(Page.imageSymbol),
-            (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1"}));
+            (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1", "cbLeftToPrinter"}));
   Page.bExit->click();
   Page.show();
   EXPECT_EQ(Page.focusWidget(), Page.bOk) << "showing the page focuses Next";
@@ -240,11 +240,11 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
     QTest::keyClick(menu, Qt::Key_Return);
   });
   Press(Qt::Key_F10, Qt::ShiftModifier);
-  EXPECT_EQ(texts,
-            (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z", "Копировать символ Ctrl+C",
-                         "Вставить символ Ctrl+V", "Очистить символ Del",
-                         "Сдвинуть влево Ctrl+Left", "Сдвинуть вправо Ctrl+Right",
-                         "Сдвинуть вверх Ctrl+Up", "Сдвинуть вниз Ctrl+Down"}));
+  EXPECT_EQ(texts, (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z",
+                                "Копировать символ Ctrl+C", "Вставить символ Ctrl+V",
+                                "Очистить символ Del", "Сдвинуть влево Ctrl+Left",
+                                "Сдвинуть вправо Ctrl+Right", "Сдвинуть вверх Ctrl+Up",
+                                "Сдвинуть вниз Ctrl+Down", "Оставить символ принтера "}));
   EXPECT_EQ(Record.Dots, Dots({{5, 4}}));
 
   // The Menu key reaches the grid as a keyboard context-menu event.

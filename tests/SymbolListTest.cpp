@@ -70,6 +70,21 @@ TEST(SymbolList, ModifiedComparesTheDotsWithTheLastSave) {
   EXPECT_TRUE(list.Modified()) << "and came back blank";
 }
 
+TEST(SymbolList, LeavingACodeToThePrinterIsAChange) {
+  TSymbolList list;
+  list.Build(65, 70);
+  EXPECT_FALSE(list.AnyLeftToPrinter());
+  list.ForCode(67).LeftToPrinter = true;
+  EXPECT_TRUE(list.AnyLeftToPrinter());
+  EXPECT_TRUE(list.Modified()) << "a blank code left to the printer";
+  list.MarkSaved();
+  EXPECT_FALSE(list.Modified());
+  list.ForCode(67).LeftToPrinter = false;
+  EXPECT_TRUE(list.Modified()) << "drawn again";
+  list.ForCode(67).LeftToPrinter = true;
+  EXPECT_FALSE(list.Modified()) << "toggled back";
+}
+
 TEST(SymbolList, CodeOutsideTheRangeIsRefused) {
   TSymbolList list;
   list.Build(100, 110);

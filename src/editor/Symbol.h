@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,10 +15,12 @@
 #include "UndoHistory.h"
 
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 // Clipboard text that is not a drawn character, refused by paste.
 class EPasteError : public std::runtime_error {
@@ -36,6 +40,9 @@ class TfrmSymbol : public QDialog {
   void SetCurrSymbol(TESymbol& symbol);
   // Forgets every character's undo history: a new pass starts.
   void ResetHistory();
+  // What the page says of the whole font's codes left to the printer, asked
+  // anew with every change; empty for nothing.
+  void SetPrinterNotice(std::function<std::string()> notice);
 
   QLabel* Label1;
   QFrame* Bevel1;
@@ -47,6 +54,8 @@ class TfrmSymbol : public QDialog {
   QPushButton* bOk;
   QPushButton* bExit;
   QPushButton* Button1;
+  QCheckBox* cbLeftToPrinter;
+  QLabel* lLeftToPrinter;
 
  public slots:
   void reject() override;
@@ -74,7 +83,7 @@ class TfrmSymbol : public QDialog {
   void CreateKeyboardCommands();
   void Undo();
   void Redo();
-  void ShowRestored(const TDots& dots);
+  void ShowRestored(const TSymbolState& state);
   void CopySymbol();
   void PasteSymbol();
   void ReplaceDots(const TDots& dots);
@@ -82,10 +91,19 @@ class TfrmSymbol : public QDialog {
   void Changed();
   void UpdateCommands();
 
+  void CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid);
+  void cbLeftToPrinterClick(bool checked);
+  void ShowLeftToPrinter();
+  QColor DotColor() const;
+
   THandlerGuard Guard;
   TESymbol* CurrSymbol = nullptr;
   // Each character keeps its own for the pass.
   std::map<int, TUndoHistory> Histories;
   QAction* actUndo = nullptr;
   QAction* actRedo = nullptr;
+  QAction* actLeftToPrinter = nullptr;
+  // The commands that change dots, off while the printer keeps the character.
+  std::vector<QAction*> DrawingCommands;
+  std::function<std::string()> PrinterNotice;
 };

@@ -30,16 +30,24 @@ const TESymbol& TSymbolList::ForCode(int code) const {
   return *Items.at(static_cast<std::size_t>(code - First));
 }
 
+bool TSymbolList::AnyLeftToPrinter() const {
+  return std::any_of(Items.begin(), Items.end(),
+                     [](const auto& item) { return item->LeftToPrinter; });
+}
+
 void TSymbolList::MarkSaved() {
   Saved.clear();
+  SavedLeftToPrinter.clear();
   for (const auto& item : Items) {
     if (HasSetDots(item->Dots)) Saved[item->Code] = item->Dots;
+    if (item->LeftToPrinter) SavedLeftToPrinter.insert(item->Code);
   }
 }
 
 bool TSymbolList::Modified() const {
   std::size_t drawnAndSaved = 0;
   for (const auto& item : Items) {
+    if (item->LeftToPrinter != SavedLeftToPrinter.contains(item->Code)) return true;
     const auto saved = Saved.find(item->Code);
     if (saved == Saved.end()) {
       if (HasSetDots(item->Dots)) return true;

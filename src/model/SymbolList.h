@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 // A character's 11 x 8 dot matrix. dots[c - 1][r - 1] is column c (1 = left)
@@ -47,14 +48,20 @@ class TSymbolList {
   TESymbol& ForCode(int code);
   const TESymbol& ForCode(int code) const;
 
-  // Remembers the dots as they are now: just written to or read from a file.
+  // Whether any code of the range is left to the printer.
+  bool AnyLeftToPrinter() const;
+
+  // Remembers the dots and which codes are left to the printer as they are
+  // now: just written to or read from a file.
   void MarkSaved();
-  // Whether any dot differs from what was last saved; a code that left the
-  // range with dots set counts, since its drawing would be lost.
+  // Whether any dot or any code's LeftToPrinter differs from what was last
+  // saved; a code that left the range with dots set counts, since its drawing
+  // would be lost.
   bool Modified() const;
 
  private:
   int First = 0;
   std::vector<std::unique_ptr<TESymbol>> Items;
   std::map<int, TDots> Saved;
+  std::set<int> SavedLeftToPrinter;
 };

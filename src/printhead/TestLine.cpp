@@ -9,6 +9,7 @@ namespace {
 bool IsUpperControlCode(int code) { return code >= 128 && code <= 159; }
 
 void AddSentence(std::string& text, const std::string& sentence) {
+  if (sentence.empty()) return;
   if (!text.empty()) text += ' ';
   text += sentence;
 }
@@ -47,6 +48,12 @@ int TPrintedLine::Height() const {
   return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + PinCount;
 }
 
+std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter) {
+  if (!anyLeftToPrinter || options.CopyRomToRam || !options.SelectUserDefinedSet) return {};
+  return "Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а "
+         "тем, что окажется в его памяти.";
+}
+
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
   std::string codes;
   for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
@@ -83,6 +90,11 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
                     " в файле нет: для них принтер напечатает то, что уже есть в его памяти.");
   }
 
+  const bool anyLeft = std::any_of(codes.begin(), codes.end(), [&](char c) {
+    return code(c) >= font.FirstCode && code(c) <= font.LastCode && !font.Defines(code(c));
+  });
+  AddSentence(line.Notice, LeftToPrinterNotice(options, anyLeft));
+
   int printed = 0;
   for (const char byte : codes) {
     const int c = code(byte);
@@ -92,7 +104,7 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
     cell.Line = printed / TPrintedLine::LineLength;
     cell.X = printed % TPrintedLine::LineLength * TPrintedLine::CellWidth;
     ++printed;
-    cell.Downloaded = fontUsed && c >= font.FirstCode && c <= font.LastCode;
+    cell.Downloaded = fontUsed && font.Defines(c);
     if (cell.Downloaded) {
       const auto& definition = font.Definitions[c - font.FirstCode];
       cell.TopPins = (definition[0] & 0x80) != 0;

@@ -52,6 +52,11 @@ struct TPrintedLine {
   int Height() const;  // pin rows
 };
 
+// The line to show while any code is left to the printer and the header does
+// not copy the printer's characters to RAM, where the selected user-defined
+// set then has nothing of the printer's own; empty otherwise.
+std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter);
+
 // The test line of codes first..last printed after the font's file is sent.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
 

@@ -17,6 +17,7 @@
 #include "FontFill.h"
 #include "FontReader.h"
 #include "SendPage.h"
+#include "TestLine.h"
 
 namespace {
 
@@ -163,7 +164,12 @@ void TfrmFileName::SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage) {
 }
 
 TfrmSymbol& TfrmFileName::SymbolPage() {
-  if (frmSymbol == nullptr) frmSymbol = &MakeSymbolPage();
+  if (frmSymbol == nullptr) {
+    frmSymbol = &MakeSymbolPage();
+    frmSymbol->SetPrinterNotice([this] {
+      return LeftToPrinterNotice(PassInputs().Options, SymbolList.AnyLeftToPrinter());
+    });
+  }
   return *frmSymbol;
 }
 
@@ -247,8 +253,9 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
   for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(font.Options.*flag);
   SymbolList.Build(font.FirstCode, font.LastCode);
   for (int code = font.FirstCode; code <= font.LastCode; ++code) {
-    ReadSymbolData(font.Definitions[static_cast<std::size_t>(code - font.FirstCode)],
-                   SymbolList.ForCode(code));
+    const auto index = static_cast<std::size_t>(code - font.FirstCode);
+    ReadSymbolData(font.Definitions[index], SymbolList.ForCode(code));
+    SymbolList.ForCode(code).LeftToPrinter = font.LeftToPrinter[index];
   }
   SymbolList.MarkSaved();
 }
