@@ -99,7 +99,7 @@ TEST_F(KeepWork, NameThatIsNoUtf8IsOpenedAndSavedByteForByte) {
 
   Script
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 60, 150);  // column 6, row 1
+        ClickDot(page, 6, 1);
         page->bOk->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })

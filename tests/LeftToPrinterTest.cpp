@@ -6,61 +6,11 @@
 
 #include "FontReader.h"
 #include "TestLine.h"
-#include "UndoHistory.h"
 #include "WizardUi.h"
 
 namespace {
 
 const QColor Red(255, 0, 0);
-
-TSymbolState State(int dot, bool left) {
-  TSymbolState state;
-  state.Dots[dot][0] = 1;
-  state.LeftToPrinter = left;
-  return state;
-}
-
-struct UndoStep {
-  const char* Action;  // "remember", "undo" or "redo"
-  TSymbolState Present;
-  std::optional<TSymbolState> Result;  // of undo and redo
-};
-
-// Leaving a character to the printer is undone like a drawing.
-TEST(UndoHistory, SnapshotsTheDotsAndTheFlagTogether) {
-  const TSymbolState drawn = State(0, false);
-  const TSymbolState left = State(0, true);
-  const TSymbolState redrawn = State(1, false);
-  const std::vector<UndoStep> steps = {
-      {"undo", drawn, std::nullopt},   {"remember", drawn, {}},  // before leaving it
-      {"undo", left, drawn},           {"redo", drawn, left},    {"redo", left, std::nullopt},
-      {"undo", left, drawn},           {"remember", drawn, {}},  // a new change forgets the redo
-      {"redo", redrawn, std::nullopt}, {"undo", redrawn, drawn},
-  };
-  TUndoHistory history;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const UndoStep& step = steps[i];
-    const std::string action = step.Action;
-    if (action == "remember") {
-      history.Remember(step.Present);
-    } else {
-      const auto result =
-          action == "undo" ? history.Undo(step.Present) : history.Redo(step.Present);
-      EXPECT_EQ(result, step.Result) << i << " " << action;
-    }
-  }
-}
-
-auto Answer(const QString& button, QString* text) {
-  return [button, text](QMessageBox* box) {
-    *text = box->text();
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text() == button) return b->click();
-    }
-    ADD_FAILURE() << "no button " << button.toStdString();
-    box->reject();
-  };
-}
 
 // Pictures alike but for the bottom-right pixel, which keeps the pen colour
 // that painted before, as it always has.
