@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <numeric>
 
 #include "Application.h"
 #include "FontFill.h"
@@ -30,6 +31,18 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) 
   box->setObjectName(name);
   box->setChecked(true);
   return box;
+}
+
+// Codes in ascending order as runs: "65–67, 70".
+QString CodeRuns(const std::vector<int>& codes) {
+  QStringList runs;
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    runs << (j == i ? QString::number(codes[i]) : QString("%1–%2").arg(codes[i]).arg(codes[j]));
+    i = j + 1;
+  }
+  return runs.join(", ");
 }
 
 }  // namespace
@@ -182,7 +195,14 @@ void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
 void TfrmFileName::bOkClick() {
   if (!bOk->isEnabled() || !MakeSymbolPage || !MakeFinalPage) return;
   // Each character's undo history lasts for one pass.
-  SymbolPage().ResetHistory();
+  TfrmSymbol& page = SymbolPage();
+  page.ResetHistory();
+  // Between passes the list changes on this page (a font opened, a fill):
+  // the drawing page must not keep a record across that.
+  struct TUnbind {
+    TfrmSymbol& Page;
+    ~TUnbind() { Page.ClearCurrSymbol(); }
+  } unbind{page};
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 
@@ -198,10 +218,12 @@ void TfrmFileName::bOpenClick() {
 }
 
 void TfrmFileName::OpenFontFile(const std::string& fileName) {
-  // Read first: a file that is refused must not cost the drawings a question.
-  const TDownloadFont font = ReadDownloadFile(fileName);
+  // A file that is refused must not cost the drawings a question, so it is
+  // checked first; it is read after the answer, since "Да" may rewrite it.
+  ReadDownloadFile(fileName);
   const TPassInputs current = PassInputs();
   if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) return;
+  const TDownloadFont font = ReadDownloadFile(fileName);
 
   editFileName->setText(QString::fromStdString(fileName));
   seditFirstCode->setValue(font.FirstCode);
@@ -211,6 +233,7 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
   cb2->setChecked(font.Options.SelectUserDefinedSet);
   cb3->setChecked(font.Options.EnableUpperControlCodes);
   cb4->setChecked(font.Options.DefineUserDefinedCharacters);
+  SymbolList.Clear();
   SymbolList.Build(font.FirstCode, font.LastCode);
   for (int code = font.FirstCode; code <= font.LastCode; ++code) {
     ReadSymbolData(font.Definitions[static_cast<std::size_t>(code - font.FirstCode)],
@@ -262,10 +285,17 @@ void TfrmFileName::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
 }
 
-int TfrmFileName::AskSaveChanges(const std::string& fileName) {
+int TfrmFileName::AskSaveChanges(const std::string& fileName,
+                                 const std::vector<int>& outsideRange) {
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
                   "Сохранить изменения в файле \"" + QString::fromStdString(fileName) + "\"?",
                   QMessageBox::NoButton, QApplication::activeWindow());
+  if (!outsideRange.empty()) {
+    std::vector<int> range(SymbolList.Count());
+    std::iota(range.begin(), range.end(), SymbolList.FirstCode());
+    box.setInformativeText(QString("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
+                               .arg(CodeRuns(range), CodeRuns(outsideRange)));
+  }
   QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
   QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
   QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);

@@ -93,7 +93,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   int ShowSymbolPage() override;
   int ShowFinalPage() override;
   void ShowError(const std::string& message) override;
-  int AskSaveChanges(const std::string& fileName) override;
+  int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override;
 
   THandlerGuard Guard;
   TSymbolPageFactory MakeSymbolPage;
