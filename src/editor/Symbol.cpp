@@ -154,8 +154,17 @@ void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   ShowAdjacentDots();
 }
 
+void TfrmSymbol::ClearCurrSymbol() {
+  CurrSymbol = nullptr;
+  imageSymbol->SetSymbol(nullptr);
+  PaintAll();
+  UpdateCommands();
+  ShowAdjacentDots();
+}
+
 void TfrmSymbol::ShowAdjacentDots() {
-  lAdjacent->setText(QString::fromStdString(AdjacentDotsText(*CurrSymbol)));
+  lAdjacent->setText(CurrSymbol != nullptr ? QString::fromStdString(AdjacentDotsText(*CurrSymbol))
+                                           : QString());
 }
 
 void TfrmSymbol::PaintAll() {
@@ -168,6 +177,7 @@ void TfrmSymbol::PaintAll() {
 }
 
 void TfrmSymbol::DrawDots() {
+  if (CurrSymbol == nullptr) return;
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     for (int r = 1; r <= TESymbol::RowCount; ++r) {
       if (CurrSymbol->Dots[c - 1][r - 1] == 1) PaintDot(c, r, clRed);
@@ -329,13 +339,10 @@ void TfrmSymbol::CopySymbol() {
 
 void TfrmSymbol::PasteSymbol() {
   if (CurrSymbol == nullptr) return;
-  const auto dots = ParseGlyph(QGuiApplication::clipboard()->text().toStdString());
-  if (!dots) {
-    throw EPasteError(
-        "В буфере обмена нет символа: нужны 8 строк по 11 знаков \"#\" (точка) или \".\" "
-        "(пусто).");
-  }
-  ReplaceDots(*dots);
+  // A huge clipboard is cut just past what a character can be, so that it is
+  // refused at once.
+  const QString text = QGuiApplication::clipboard()->text();
+  ReplaceDots(ParseGlyph(QStringView(text).left(MaxGlyphText + 1).toUtf8().toStdString()));
 }
 
 void TfrmSymbol::Changed() {
