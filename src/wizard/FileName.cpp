@@ -77,6 +77,11 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);
 
+  // Says why Next and the fill are greyed; one line is kept for it, so that
+  // the page does not change size while the codes are typed.
+  lRangeError = MakeLabel(this, "lRangeError", QString());
+  lRangeError->setMinimumHeight(lRangeError->fontMetrics().lineSpacing());
+
   GroupBox1 = new QGroupBox("Команды в заголовке файла", this);
   GroupBox1->setObjectName("GroupBox1");
   cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode");
@@ -120,6 +125,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addWidget(Label2);
   page->addWidget(editFileName);
   page->addLayout(codes);
+  page->addWidget(lRangeError);
   page->addWidget(GroupBox1);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
@@ -184,9 +190,10 @@ int TfrmFileName::TestPrintFirstCode() const { return seditFirstCode->value(); }
 int TfrmFileName::TestPrintLastCode() const { return seditLastCode->value(); }
 
 void TfrmFileName::UpdateNextEnabled() {
-  bOk->setEnabled(!editFileName->text().isEmpty() &&
-                  seditLastCode->value() >= seditFirstCode->value());
-  bFromFont->setEnabled(seditLastCode->value() >= seditFirstCode->value());
+  const bool ordered = seditLastCode->value() >= seditFirstCode->value();
+  bOk->setEnabled(!editFileName->text().isEmpty() && ordered);
+  bFromFont->setEnabled(ordered);
+  lRangeError->setText(ordered ? QString() : "Код первого символа больше кода последнего.");
 }
 
 void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
@@ -251,6 +258,8 @@ void TfrmFileName::bFromFontClick() {
   // Codes already in the list keep their drawings.
   SymbolList.Build(first, last);
   frmFontFill.FillSymbols(SymbolList);
+  // Enter goes on to draw, not back into the dialog.
+  bOk->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmFileName::reject() { bExit->click(); }

@@ -51,6 +51,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   TSpinEdit* seditFirstCode;
   QLabel* Label4;
   TSpinEdit* seditLastCode;
+  QLabel* lRangeError;
   QGroupBox* GroupBox1;
   QCheckBox* cb1;
   QCheckBox* cb5;
