@@ -48,7 +48,8 @@ TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) 
   TSocketPrinter printer;
   Cups->AddRawQueue("lx300", printer.Uri());
   Cups->SetDefault("lx300");
-  TLazySpooler spooler(CUPS_MODULE);
+  const std::unique_ptr<TSpooler> loaded = LoadCupsSpooler(CUPS_MODULE);
+  TSpooler& spooler = *loaded;
   EXPECT_TRUE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n"));
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n"});
   try {

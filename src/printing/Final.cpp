@@ -12,8 +12,8 @@
 #include <exception>
 
 #include "FontReader.h"
-#include "TestLineView.h"
 #include "RawPrinting.h"
+#include "TestLineView.h"
 
 namespace {
 
@@ -31,7 +31,12 @@ QString WrappingPaths(QString text) {
 
 TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandlerGuard guard,
                      QWidget* parent)
-    : QDialog(parent), Source(source), Spooler(spooler), Guard(std::move(guard)) {
+    : TfrmFinal(
+          source, [&spooler]() -> TSpooler& { return spooler; }, std::move(guard), parent) {}
+
+TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THandlerGuard guard,
+                     QWidget* parent)
+    : QDialog(parent), Source(source), Spooler(std::move(spooler)), Guard(std::move(guard)) {
   setObjectName("frmFinal");
   setWindowTitle("Создание шрифта завершено");
 
@@ -67,9 +72,9 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   imageTestLine->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
   scrollTestLine->setWidgetResizable(true);
   // Room for two lines of a dozen characters, and for the scroll bar under them.
-  const QSize shown = TTestLineView::PaperSize(
-      ShownCells * TPrintedLine::CellWidth,
-      (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
+  const QSize shown =
+      TTestLineView::PaperSize(ShownCells * TPrintedLine::CellWidth,
+                               (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
   const int frame = 2 * scrollTestLine->frameWidth();
   scrollTestLine->setFixedSize(
       shown.width() + frame,
@@ -120,8 +125,8 @@ void TfrmFinal::ShowTestLine() {
   try {
     const std::string fileName = Source.TestPrintFileName();
     imageTestLine->SetTestLine(PrintedTestLine(ReadDownloadFileBytes(fileName), fileName,
-                                              Source.TestPrintFirstCode(),
-                                              Source.TestPrintLastCode()));
+                                               Source.TestPrintFirstCode(),
+                                               Source.TestPrintLastCode()));
     notice = imageTestLine->NoticeText();
     scrollTestLine->setVisible(true);
   } catch (const std::exception& e) {
@@ -168,7 +173,7 @@ void TfrmFinal::bPrintClick() {
     data.push_back(static_cast<char>(code));
   }
   data += "\r\n\r\n";
-  if (!SendRawToPrinter(Spooler, "", "Пробная строка", data)) {
+  if (!SendRawToPrinter(Spooler(), "", "Пробная строка", data)) {
     throw ENoPrinterError(
         "Нет принтера для пробной печати. Установите принтер и выберите его принтером по "
         "умолчанию.");

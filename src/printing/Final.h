@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <functional>
 #include "ModalResult.h"
+
 #include "Spooler.h"
 
 class QFrame;
@@ -33,6 +35,10 @@ class TfrmFinal : public QDialog {
   Q_OBJECT
 
  public:
+  // The spooler is asked for at each print, so that it may be loaded with the first.
+  using TSpoolerSource = std::function<TSpooler&()>;
+  TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THandlerGuard guard = {},
+            QWidget* parent = nullptr);
   TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandlerGuard guard = {},
             QWidget* parent = nullptr);
 
@@ -59,6 +65,6 @@ class TfrmFinal : public QDialog {
   void ShowTestLine();
 
   const TTestPrintSource& Source;
-  TSpooler& Spooler;
+  TSpoolerSource Spooler;
   THandlerGuard Guard;
 };
