@@ -113,7 +113,7 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
 
     // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
     EXPECT_EQ(TabChain(page->bOk), (std::vector<QString>{"bOk", "bPrint", "Button1", "comboPrinter",
-                                                          "editSampleText", "scrollTestLine"}));
+                                                         "editSampleText", "scrollTestLine"}));
     page->scrollTestLine->setFocus();
     Key(page, Qt::Key_Return);
     EXPECT_TRUE(page->isVisible());

@@ -174,7 +174,10 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
     EXPECT_EQ(dialog->lMissing->text(), "В шрифте есть все символы диапазона.");
     Key(dialog, Qt::Key_Return);  // "Заполнить", the default button
   });
+  frmFileName.bFromFont->setFocus();
   frmFileName.bFromFont->click();
+  QTest::qWait(50);
+  EXPECT_EQ(frmFileName.focusWidget(), frmFileName.bOk) << "Enter goes on to draw";
   EXPECT_EQ(Dots(128), FontDots(128, true, 2));
   EXPECT_EQ(Dots(129), Drawn);
   EXPECT_EQ(Dots(130), FontDots(130, true, 2));

@@ -204,6 +204,12 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
       {"ESC @", Bytes({0x1B, 0x40, 65, 65}) + blank, "неизвестная команда в байте 0"},
       {"ESC : with a non-zero byte", Bytes({0x1B, 0x3A, 0x00, 0x01, 0x00, 65, 65}) + blank,
        "неизвестная команда в байте 0"},
+      // A picture: its first bytes are neither a command nor codes in order.
+      {"PNG",
+       Bytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 0x49, 0x48, 0x44}),
+       "файл начинается не с команды принтера (ESC) и не с кодов первого и последнего символов"},
+      {"text", "просто текст",
+       "файл начинается не с команды принтера (ESC) и не с кодов первого и последнего символов"},
       {"repeated command",
        CommandBytes("ESC % 1") + CommandBytes("ESC 6") + CommandBytes("ESC % 1") + Bytes({65, 65}) +
            blank,

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "FontBytes.h"
+#include "FontFile.h"
+#include "FontFill.h"
 #include "WizardUi.h"
 
 // Drawings survive: a font is opened from its file, kept across passes, and
@@ -160,6 +162,93 @@ TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
   frmFileName.bOk->click();  // and forward again
   EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
 }
+
+TEST_F(KeepWork, ReopeningTheFileAfterSavingItShowsWhatWasSaved) {
+  SetRange(65, 65);
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 1, 8);
+        page->bOk->click();
+      })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->Button1->click(); })
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 11, 1);
+        page->Button1->click();
+      });
+  frmFileName.bOk->click();
+
+  Script.When<QMessageBox>(Answer("Да"));
+  frmFileName.OpenFontFile(FontFile);
+  const TESymbol& symbol = frmFileName.SymbolList.ForCode(65);
+  EXPECT_EQ(symbol.Dots[0][7], 1);
+  EXPECT_EQ(symbol.Dots[10][0], 1) << "the dot saved on \"Да\"";
+  EXPECT_FALSE(frmFileName.SymbolList.Modified());
+}
+
+TEST_F(KeepWork, LeavingNamesTheDrawingsOutsideTheRange) {
+  SetRange(65, 66);
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 1, 8);
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 1, 8);
+        page->Button1->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
+  frmFileName.bOk->click();
+
+  SetRange(66, 66);
+  QString more;
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); })
+      .When<QMessageBox>([&](QMessageBox* box) {
+        more = box->informativeText();
+        Answer("Нет")(box);
+      });
+  frmFileName.bOk->click();
+  EXPECT_EQ(more, "Рисунки символов вне диапазона 66 в файл не попадут: 65.");
+  EXPECT_EQ(Closed.count(), 1);
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(HeaderBytes().size(), 2), Bytes({66, 66}));
+}
+
+// The list is rebuilt on the setup page after a pass: the next pass must not
+// reach the record the drawing page showed last.
+enum TRebuild { OpenOtherFont, FillFromFont };
+
+class RebuildAfterAPass : public KeepWork, public ::testing::WithParamInterface<TRebuild> {};
+
+TEST_P(RebuildAfterAPass, NextShowsTheNewRange) {
+  SetRange(65, 65);
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
+  frmFileName.bOk->click();
+
+  int shown = 0;
+  if (GetParam() == OpenOtherFont) {
+    TSymbolList symbols;
+    symbols.Build(70, 70);
+    const std::string other = Dir / "other.fnt";
+    WriteDownloadFile(other, HeaderOptions(), 70, 70, symbols);
+    frmFileName.OpenFontFile(other);
+    shown = 70;
+  } else {
+    SetRange(66, 66);
+    Script.When<TfrmFontFill>([](TfrmFontFill* dialog) { dialog->bFill->click(); });
+    frmFileName.bFromFont->click();
+    shown = 66;
+  }
+  QString caption;
+  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
+    caption = page->lCode->text();
+    page->Button1->click();
+  });
+  frmFileName.bOk->click();
+  EXPECT_TRUE(caption.startsWith(QString("Код: %1").arg(shown))) << caption.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenOrFill, RebuildAfterAPass,
+                         ::testing::Values(OpenOtherFont, FillFromFont));
 
 // Every way out of the program with a drawing not yet saved. What each answer
 // does is the wizard pass's (WizardPassTest, without pages); here every way

@@ -203,15 +203,22 @@ TEST_F(GridKeys, CopyAndPasteThroughTheClipboard) {
   EXPECT_EQ(Changes.count(), 1);
   EXPECT_TRUE(Messages.isEmpty());
 
-  for (const QString& bad : {QString(), QString("привет"), copied.left(copied.size() - 12),
-                             QString(copied).replace(0, 1, "X")}) {
+  for (const QString& bad : {QString(), QString("привет"), copied + "#",
+                             QString(copied).replace(0, 1, "##"), QString(20'000'000, '\n')}) {
     QGuiApplication::clipboard()->setText(bad);
     Press(Qt::Key_V, Qt::ControlModifier);
   }
   EXPECT_EQ(other.Dots, Record.Dots);
   EXPECT_EQ(Changes.count(), 1);
-  ASSERT_EQ(Messages.size(), 4);
+  ASSERT_EQ(Messages.size(), 5);
   EXPECT_TRUE(Messages[0].startsWith("В буфере обмена нет символа")) << Messages[0].toStdString();
+  EXPECT_TRUE(Messages[4].startsWith("В буфере обмена нет символа: текст слишком длинный"))
+      << Messages[4].toStdString();
+
+  // Text art smaller than the grid goes to the bottom left.
+  QGuiApplication::clipboard()->setText("X█\n*_");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(other.Dots, Dots({{1, 2}, {2, 2}, {1, 1}}));
 }
 
 // Runs `act` on the popup menu once it is open.

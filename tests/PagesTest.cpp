@@ -25,10 +25,10 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
   EXPECT_TRUE(frmFileName.bOk->isEnabled());
   EXPECT_TRUE(frmFileName.bOk->isDefault());
 
-  EXPECT_EQ(TabChain(frmFileName.editFileName),
-            (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5",
-                                  "cb2", "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont",
-                                  "bSend"}));
+  EXPECT_EQ(
+      TabChain(frmFileName.editFileName),
+      (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5", "cb2",
+                            "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont", "bSend"}));
 }
 
 TEST_F(Pages, UncheckingCopyRomToRamRemovesOnlyThatCommand) {
@@ -48,11 +48,18 @@ TEST_F(Pages, NextIsEnabledForANameAndAnOrderedRange) {
   TypeInto(frmFileName.editFileName, "   ");
   EXPECT_TRUE(next->isEnabled()) << "blanks are a name";
 
+  const QSize size = frmFileName.size();
+  EXPECT_TRUE(frmFileName.lRangeError->text().isEmpty());
   TypeInto(frmFileName.seditFirstCode, "200");
   TypeInto(frmFileName.seditLastCode, "100");
   EXPECT_FALSE(next->isEnabled());
+  EXPECT_FALSE(frmFileName.bFromFont->isEnabled());
+  EXPECT_EQ(frmFileName.lRangeError->text(), "Код первого символа больше кода последнего.")
+      << "one line says why";
+  EXPECT_EQ(frmFileName.size(), size);
   TypeInto(frmFileName.seditLastCode, "200");
   EXPECT_TRUE(next->isEnabled());
+  EXPECT_TRUE(frmFileName.lRangeError->text().isEmpty());
 }
 
 TEST_F(Pages, TypedCodesCountWithinTheRange) {

@@ -155,13 +155,24 @@ TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason
   struct Case {
     std::string Module, Reason;
   };
-  for (const Case& c :
-       {Case{dir / "missing.so", "No such file or directory"}, Case{dir / "text.so", "text.so"},
-        Case{"libm.so.6", "DotfontNewCupsSpooler"}}) {
-    TLazySpooler spooler(c.Module);
+  const std::string other = std::to_string(CupsModuleVersion() + 1);
+  for (const Case& c : {
+           Case{dir / "missing.so", "No such file or directory"},
+           Case{dir / "text.so", "text.so"},
+           Case{"libm.so.6", "путь \"libm.so.6\" не абсолютный"},
+           Case{"dotfont-cups.so", "не абсолютный"},
+           Case{FAKE_MODULE_BARE, "другой сборки: " FAKE_MODULE_BARE ": undefined symbol: "
+                                  "DotfontCupsModuleVersion"},
+           Case{FAKE_MODULE_OTHER, "модуль " FAKE_MODULE_OTHER " другой сборки (версия " + other +
+                                       ", нужна " + std::to_string(CupsModuleVersion()) + ")"},
+           Case{FAKE_MODULE_NULL, "модуль " FAKE_MODULE_NULL " не создал службу печати"},
+           Case{FAKE_MODULE_THROWS,
+                "модуль " FAKE_MODULE_THROWS " не создал службу печати: no scheduler"},
+       }) {
+    const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler(c.Module);
     for (int attempt = 0; attempt < 2; ++attempt) {
       try {
-        SendRawToPrinter(spooler, "", "Пробная строка", "x");
+        SendRawToPrinter(*spooler, "", "Пробная строка", "x");
         ADD_FAILURE() << c.Module << ": no error";
       } catch (const ERAWPrintError& e) {
         const std::string message = e.what();
@@ -257,6 +268,16 @@ TEST(SendDownloadFont, TheSampleLineIsTheTextInCp866OrTheRange) {
     }
   }
   EXPECT_THROW(SampleLine("€", 65, 68), ECp866Error);
+}
+
+TEST(RawPrinting, TheModuleIsLookedForOnlyAtFullPathsFixedAtBuildTime) {
+  const std::vector<std::string> paths = CupsModulePaths();
+  ASSERT_EQ(paths.size(), 2u);
+  for (const std::string& path : paths) {
+    EXPECT_TRUE(path.starts_with("/")) << path;
+    EXPECT_TRUE(path.ends_with("/dotfont-cups.so")) << path;
+  }
+  EXPECT_TRUE(paths[0].ends_with("/dotfont/dotfont-cups.so")) << "the install's library folder";
 }
 
 }  // namespace

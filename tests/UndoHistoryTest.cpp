@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "Dots.h"
 #include "UndoHistory.h"

@@ -42,8 +42,10 @@ class TScriptedPages : public TWizardPages {
     Log.push_back("final");
     return Next(*Bound);
   }
-  int AskSaveChanges(const std::string& fileName) override {
-    Log.push_back("ask " + std::filesystem::path(fileName).filename().string());
+  int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override {
+    std::string entry = "ask " + std::filesystem::path(fileName).filename().string();
+    for (int code : outsideRange) entry += " " + std::to_string(code);
+    Log.push_back(entry);
     if (Answers.empty()) {
       ADD_FAILURE() << "unexpected question";
       return mrNo;  // ends the pass rather than looping
@@ -216,6 +218,32 @@ TEST_F(WizardPassTest, ASaveThatFailsStays) {
     EXPECT_TRUE(std::filesystem::is_empty(FileName));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
   }
+}
+
+TEST_F(WizardPassTest, NarrowingTheRangeKeepsTheDrawingsOutsideItAndLeavingNamesThem) {
+  Pages.Script = {{mrYes, SetDot(1, 8)}, {mrNo, SetDot(2, 7)}, {mrNo}};
+  Run(65, 66);
+
+  // The file holds 66 alone; finishing asks about 65, "Отмена" stays on the final page.
+  Pages.Log.clear();
+  Pages.Script = {{mrYes}, {mrOk}, {mrOk}};
+  Pages.Answers = {mrCancel, mrNo};
+  Run(66, 66);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 66", "final", "ask MyFont.fnt 65", "final",
+                            "ask MyFont.fnt 65", "close"}));
+  EXPECT_EQ(ReadFileBytes(FileName).size(), 16u + 2 + 12);
+
+  Pages.Log.clear();
+  Pages.Script = {{mrNo}};
+  Run(65, 66);
+  EXPECT_EQ(Symbols.ForCode(65).Dots[0][7], 1) << "the drawing came back with its code";
+  EXPECT_EQ(Symbols.ForCode(66).Dots[1][6], 1);
+
+  // Saving the wider range takes every drawing: nothing is left to ask.
+  Pages.Log.clear();
+  Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
+  Run(65, 66);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 65", "symbol 66", "final", "close"}));
 }
 
 TEST(CodeCaption, TextAndCp866Characters) {

@@ -159,9 +159,19 @@ void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   ShowAdjacentDots();
 }
 
+void TfrmSymbol::ClearCurrSymbol() {
+  CurrSymbol = nullptr;
+  imageSymbol->SetSymbol(nullptr);
+  PaintAll();
+  UpdateCommands();
+  ShowAdjacentDots();
+}
+
 void TfrmSymbol::ShowAdjacentDots() {
   // The printer's own character has no dots of ours to warn about.
-  std::string text = CurrSymbol->LeftToPrinter ? "" : AdjacentDotsText(*CurrSymbol);
+  std::string text = CurrSymbol == nullptr || CurrSymbol->LeftToPrinter
+                         ? std::string()
+                         : AdjacentDotsText(*CurrSymbol);
   if (const std::string notice = PrinterNotice ? PrinterNotice() : ""; !notice.empty()) {
     text = text.empty() ? notice : notice + "\n" + text;
   }
@@ -180,6 +190,7 @@ void TfrmSymbol::PaintAll() {
 }
 
 void TfrmSymbol::DrawDots() {
+  if (CurrSymbol == nullptr) return;
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     for (int r = 1; r <= TESymbol::RowCount; ++r) {
       if (IsSet(CurrSymbol->Dots, c, r)) PaintDot(c, r, DotColor());
@@ -335,13 +346,10 @@ void TfrmSymbol::CopySymbol() {
 
 void TfrmSymbol::PasteSymbol() {
   if (CurrSymbol == nullptr) return;
-  const auto dots = ParseGlyph(QGuiApplication::clipboard()->text().toStdString());
-  if (!dots) {
-    throw EPasteError(
-        "В буфере обмена нет символа: нужны 8 строк по 11 знаков \"#\" (точка) или \".\" "
-        "(пусто).");
-  }
-  ReplaceDots(*dots);
+  // A huge clipboard is cut just past what a character can be, so that it is
+  // refused at once.
+  const QString text = QGuiApplication::clipboard()->text();
+  ReplaceDots(ParseGlyph(QStringView(text).left(MaxGlyphText + 1).toUtf8().toStdString()));
 }
 
 void TfrmSymbol::Changed() {

@@ -22,12 +22,6 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
-// Clipboard text that is not a drawn character, refused by paste.
-class EPasteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The drawing page: one character's dot grid, drawn with the mouse or the
 // keyboard, with undo, copy and paste, clearing and shifting of the drawing.
 class TfrmSymbol : public QDialog {
@@ -38,6 +32,8 @@ class TfrmSymbol : public QDialog {
 
   // Binds the record that mouse releases and commands change in place and paints it.
   void SetCurrSymbol(TESymbol& symbol);
+  // Lets go of the bound record, whose list may then change or free it.
+  void ClearCurrSymbol();
   // Forgets every character's undo history: a new pass starts.
   void ResetHistory();
   // What the page says of the whole font's codes left to the printer, asked

@@ -80,6 +80,15 @@ TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileN
     }
     const int first = ByteAt(bytes, at);
     const int last = ByteAt(bytes, at + 1);
+    // Without a header the first two bytes must read as codes. When they do not,
+    // and the length is not that of codes and definitions either, the file is
+    // something else altogether (a picture, a text) and their values mean nothing.
+    const bool codesInOrder = first >= MinCode && first <= last;
+    if (at == 0 && !codesInOrder && (bytes.size() - 2) % DefinitionSize != 0) {
+      Refuse(fileName,
+             "файл начинается не с команды принтера (ESC) и не с кодов первого и "
+             "последнего символов");
+    }
     const auto checkRange = [&](int code, const char* which, std::size_t offset) {
       if (code < MinCode) {
         Refuse(fileName, std::string("код ") + which + " символа " + std::to_string(code) +

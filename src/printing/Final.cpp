@@ -14,8 +14,8 @@
 #include <exception>
 
 #include "FontReader.h"
-#include "RawPrinting.h"
 #include "PrinterCombo.h"
+#include "RawPrinting.h"
 #include "TestLineView.h"
 
 namespace {
@@ -34,7 +34,12 @@ QString WrappingPaths(QString text) {
 
 TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandlerGuard guard,
                      QWidget* parent)
-    : QDialog(parent), Source(source), Spooler(spooler), Guard(std::move(guard)) {
+    : TfrmFinal(
+          source, [&spooler]() -> TSpooler& { return spooler; }, std::move(guard), parent) {}
+
+TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THandlerGuard guard,
+                     QWidget* parent)
+    : QDialog(parent), Source(source), Spooler(std::move(spooler)), Guard(std::move(guard)) {
   setObjectName("frmFinal");
   setWindowTitle("Создание шрифта завершено");
 
@@ -186,7 +191,7 @@ void TfrmFinal::reject() { done(mrCancel); }
 void TfrmFinal::showEvent(QShowEvent* event) {
   ShowSavedFile();
   ShowTestLine();
-  comboPrinter->Fill(Spooler.GetPrinterList());
+  comboPrinter->Fill(Spooler().GetPrinterList());
   lStatus->clear();
   // Take the new text's size before the dialog centres itself.
   layout()->activate();
@@ -209,7 +214,7 @@ void TfrmFinal::keyPressEvent(QKeyEvent* event) {
 
 void TfrmFinal::bPrintClick() {
   lStatus->clear();
-  const TRawJob job = SendDownloadFont(Spooler, comboPrinter->Printer(), Source.TestPrintFileName(),
-                                       TestLineCodes());
+  const TRawJob job = SendDownloadFont(Spooler(), comboPrinter->Printer(),
+                                       Source.TestPrintFileName(), TestLineCodes());
   lStatus->setText(QString::fromStdString(SentMessage(job)));
 }

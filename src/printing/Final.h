@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <functional>
+
 #include "FontReader.h"
 #include "ModalResult.h"
 #include "SendFont.h"
@@ -32,6 +34,10 @@ class TfrmFinal : public QDialog {
   Q_OBJECT
 
  public:
+  // The spooler is asked for at each print, so that it may be loaded with the first.
+  using TSpoolerSource = std::function<TSpooler&()>;
+  TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THandlerGuard guard = {},
+            QWidget* parent = nullptr);
   TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandlerGuard guard = {},
             QWidget* parent = nullptr);
 
@@ -67,7 +73,7 @@ class TfrmFinal : public QDialog {
   std::string TestLineCodes() const;
 
   const TTestPrintSource& Source;
-  TSpooler& Spooler;
+  TSpoolerSource Spooler;
   THandlerGuard Guard;
   // The saved file as the page was shown, or why it could not be read.
   std::optional<TDownloadFont> ShownFont;

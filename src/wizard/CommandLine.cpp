@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -102,12 +103,12 @@ int RunCommandLine(int argc, char** argv) {
     return Fail("лишний аргумент: " + parser.positionalArguments().first().toStdString());
   }
 
-  TLazySpooler spooler;
+  const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
-    if (!send) return ListPrinters(spooler);
+    if (!send) return ListPrinters(*spooler);
     const std::string text = parser.value(options.Text).toStdString();
     const TRawJob job = SendDownloadFont(
-        spooler, parser.value(options.Printer).toStdString(),
+        *spooler, parser.value(options.Printer).toStdString(),
         parser.value(options.Send).toStdString(),
         text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text)));
     std::printf("%s\n", SentMessage(job).c_str());

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <numeric>
 
 #include "Application.h"
 #include "FontFill.h"
@@ -38,6 +39,18 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) 
 // A file name as the field shows it: bytes that are no UTF-8 as U+FFFD.
 QString ShownFileName(const std::string& fileName) {
   return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+// Codes in ascending order as runs: "65–67, 70".
+QString CodeRuns(const std::vector<int>& codes) {
+  QStringList runs;
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    runs << (j == i ? QString::number(codes[i]) : QString("%1–%2").arg(codes[i]).arg(codes[j]));
+    i = j + 1;
+  }
+  return runs.join(", ");
 }
 
 }  // namespace
@@ -71,6 +84,11 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   seditLastCode = new TSpinEdit(32, 255, 255, this);
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);
+
+  // Says why Next and the fill are greyed; one line is kept for it, so that
+  // the page does not change size while the codes are typed.
+  lRangeError = MakeLabel(this, "lRangeError", QString());
+  lRangeError->setMinimumHeight(lRangeError->fontMetrics().lineSpacing());
 
   GroupBox1 = new QGroupBox("Команды в заголовке файла", this);
   GroupBox1->setObjectName("GroupBox1");
@@ -125,6 +143,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addWidget(Label2);
   page->addWidget(editFileName);
   page->addLayout(codes);
+  page->addWidget(lRangeError);
   page->addWidget(GroupBox1);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
@@ -201,9 +220,10 @@ int TfrmFileName::TestPrintFirstCode() const { return seditFirstCode->value(); }
 int TfrmFileName::TestPrintLastCode() const { return seditLastCode->value(); }
 
 void TfrmFileName::UpdateNextEnabled() {
-  bOk->setEnabled(!editFileName->text().isEmpty() &&
-                  seditLastCode->value() >= seditFirstCode->value());
-  bFromFont->setEnabled(seditLastCode->value() >= seditFirstCode->value());
+  const bool ordered = seditLastCode->value() >= seditFirstCode->value();
+  bOk->setEnabled(!editFileName->text().isEmpty() && ordered);
+  bFromFont->setEnabled(ordered);
+  lRangeError->setText(ordered ? QString() : "Код первого символа больше кода последнего.");
   bSend->setEnabled(!editFileName->text().isEmpty());
 }
 
@@ -225,7 +245,14 @@ void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
 void TfrmFileName::bOkClick() {
   if (!bOk->isEnabled() || !MakeSymbolPage || !MakeFinalPage) return;
   // Each character's undo history lasts for one pass.
-  SymbolPage().ResetHistory();
+  TfrmSymbol& page = SymbolPage();
+  page.ResetHistory();
+  // Between passes the list changes on this page (a font opened, a fill):
+  // the drawing page must not keep a record across that.
+  struct TUnbind {
+    TfrmSymbol& Page;
+    ~TUnbind() { Page.ClearCurrSymbol(); }
+  } unbind{page};
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 
@@ -241,16 +268,19 @@ void TfrmFileName::bOpenClick() {
 }
 
 void TfrmFileName::OpenFontFile(const std::string& fileName) {
-  // Read first: a file that is refused must not cost the drawings a question.
-  const TDownloadFont font = ReadDownloadFile(fileName);
+  // A file that is refused must not cost the drawings a question, so it is
+  // checked first; it is read after the answer, since "Да" may rewrite it.
+  ReadDownloadFile(fileName);
   const TPassInputs current = PassInputs();
   if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) return;
+  const TDownloadFont font = ReadDownloadFile(fileName);
 
   OpenedFileName = fileName;
   editFileName->setText(ShownFileName(fileName));
   seditFirstCode->setValue(font.FirstCode);
   seditLastCode->setValue(font.LastCode);
   for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(font.Options.*flag);
+  SymbolList.Clear();
   SymbolList.Build(font.FirstCode, font.LastCode);
   for (int code = font.FirstCode; code <= font.LastCode; ++code) {
     const auto index = static_cast<std::size_t>(code - font.FirstCode);
@@ -269,15 +299,17 @@ void TfrmFileName::bFromFontClick() {
   // Codes already in the list keep their drawings.
   SymbolList.Build(first, last);
   frmFontFill.FillSymbols(SymbolList);
+  // Enter goes on to draw, not back into the dialog.
+  bOk->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmFileName::bSendClick() {
-  if (Spooler == nullptr) return;
+  if (!Spooler) return;
   lStatus->hide();
   const std::string fileName = TestPrintFileName();
   // A file that is not a font is refused before a printer is asked for.
   ReadDownloadFile(fileName);
-  TfrmSend frmSend(fileName, *Spooler, Guard, this);
+  TfrmSend frmSend(fileName, Spooler(), Guard, this);
   if (frmSend.exec() != mrOk) return;
   lStatus->setText(QString::fromStdString(SentMessage(frmSend.SentJob())));
   lStatus->show();
@@ -315,10 +347,17 @@ void TfrmFileName::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
 }
 
-int TfrmFileName::AskSaveChanges(const std::string& fileName) {
+int TfrmFileName::AskSaveChanges(const std::string& fileName,
+                                 const std::vector<int>& outsideRange) {
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
                   "Сохранить изменения в файле \"" + QString::fromStdString(fileName) + "\"?",
                   QMessageBox::NoButton, QApplication::activeWindow());
+  if (!outsideRange.empty()) {
+    std::vector<int> range(SymbolList.Count());
+    std::iota(range.begin(), range.end(), SymbolList.FirstCode());
+    box.setInformativeText(QString("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
+                               .arg(CodeRuns(range), CodeRuns(outsideRange)));
+  }
   QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
   QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
   QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);

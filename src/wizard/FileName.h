@@ -35,7 +35,10 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   // Pages that are built already.
   void SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage);
   // Where "Отправить…" sends the font; without a spooler it sends nothing.
-  void SetSpooler(TSpooler& spooler) { Spooler = &spooler; }
+  void SetSpooler(TfrmFinal::TSpoolerSource spooler) { Spooler = std::move(spooler); }
+  void SetSpooler(TSpooler& spooler) {
+    Spooler = [&spooler]() -> TSpooler& { return spooler; };
+  }
 
   TPassInputs PassInputs() const;
 
@@ -55,6 +58,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   TSpinEdit* seditFirstCode;
   QLabel* Label4;
   TSpinEdit* seditLastCode;
+  QLabel* lRangeError;
   QGroupBox* GroupBox1;
   QCheckBox* cb1;
   QCheckBox* cb5;
@@ -103,14 +107,14 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   int ShowSymbolPage() override;
   int ShowFinalPage() override;
   void ShowError(const std::string& message) override;
-  int AskSaveChanges(const std::string& fileName) override;
+  int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override;
 
   THandlerGuard Guard;
   TSymbolPageFactory MakeSymbolPage;
   TFinalPageFactory MakeFinalPage;
   TfrmSymbol* frmSymbol = nullptr;
   TfrmFinal* frmFinal = nullptr;
-  TSpooler* Spooler = nullptr;
+  TfrmFinal::TSpoolerSource Spooler;
   // The pass is over and closes the page: there is nothing left to ask.
   bool PassEnded = false;
   // The opened file's name byte for byte, which the field may show only decoded.

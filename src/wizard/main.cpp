@@ -12,10 +12,15 @@ int main(int argc, char** argv) {
   if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
 
   TApplication app(argc, argv);
-  TLazySpooler spooler;
+  // Loaded with the first print.
+  std::unique_ptr<TSpooler> spooler;
+  auto cupsSpooler = [&spooler]() -> TSpooler& {
+    if (spooler == nullptr) spooler = LoadCupsSpooler();
+    return *spooler;
+  };
 
   TfrmFileName frmFileName(TApplication::RunGuarded);
-  frmFileName.SetSpooler(spooler);
+  frmFileName.SetSpooler(cupsSpooler);
   // The user sees the setup page first: the other pages wait for the first pass.
   std::unique_ptr<TfrmSymbol> frmSymbol;
   std::unique_ptr<TfrmFinal> frmFinal;
@@ -25,7 +30,7 @@ int main(int argc, char** argv) {
         return *frmSymbol;
       },
       [&]() -> TfrmFinal& {
-        frmFinal = std::make_unique<TfrmFinal>(frmFileName, spooler, TApplication::RunGuarded);
+        frmFinal = std::make_unique<TfrmFinal>(frmFileName, cupsSpooler, TApplication::RunGuarded);
         return *frmFinal;
       });
   QObject::connect(&frmFileName, &TfrmFileName::Closed, &app, &QCoreApplication::quit);
