@@ -100,7 +100,7 @@ TEST(SymbolList, DrawingsOutsideTheRangeStayForTheSession) {
   EXPECT_TRUE(list.Records().empty());
   EXPECT_FALSE(list.Modified());
   list.Build(65, 65);
-  EXPECT_EQ(list.ForCode(65).Dots, TESymbol::TDots{}) << "another font starts blank";
+  EXPECT_EQ(list.ForCode(65).Dots, TDots{}) << "another font starts blank";
 }
 
 TEST(SymbolList, LeavingACodeToThePrinterIsAChange) {

@@ -181,7 +181,7 @@ void TfrmSymbol::ShowAdjacentDots() {
 void TfrmSymbol::PaintAll() {
   TCanvas& canvas = imageSymbol->Canvas();
   // The clearing outline keeps the last pen colour, which must not show red on a greyed grid.
-  if (CurrSymbol->LeftToPrinter) canvas.PenColor = DotColor();
+  if (CurrSymbol != nullptr && CurrSymbol->LeftToPrinter) canvas.PenColor = DotColor();
   canvas.BrushColor = WindowColor();
   canvas.Rectangle(0, 0, TDotGrid::PictureWidth, TDotGrid::PictureHeight);
   DrawDots();
