@@ -82,4 +82,31 @@ TEST(Cp866, EveryRegionDecodesAsTheCodeChartShowsIt) {
   for (const Case& c : cases) EXPECT_EQ(Cp866Character(c.Code), c.Character) << c.Code;
 }
 
+TEST(Cp866, TextIsEncodedOrTheFirstCharacterCp866LacksIsNamed) {
+  struct Case {
+    const char* Text;
+    std::string Codes;    // empty: refused
+    std::string Message;  // why it is refused
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"Az 09 ~", "Az 09 ~", ""},
+      {"АЯая рЁё", "\x80\x9F\xA0\xEF\x20\xE0\xF0\xF1", ""},
+      {"░╬■№", "\xB0\xCE\xFE\xFC", ""},
+      {"Ж€ä", "", "В кодировке CP866 нет символа «€» (U+20AC)"},
+      {"ä", "", "В кодировке CP866 нет символа «ä» (U+00E4)"},
+      {"ab😀", "", "В кодировке CP866 нет символа «😀» (U+1F600)"},
+      {"A\xFF", "", "Текст не в кодировке UTF-8: байт 0xFF"},
+      {"A\xD0", "", "Текст не в кодировке UTF-8: байт 0xD0"},  // cut short
+  };
+  for (const Case& c : cases) {
+    try {
+      EXPECT_EQ(Cp866Encode(c.Text), c.Codes) << c.Text;
+      EXPECT_EQ(c.Message, "") << c.Text << ": not refused";
+    } catch (const ECp866Error& e) {
+      EXPECT_EQ(e.what(), c.Message) << c.Text;
+    }
+  }
+}
+
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cups/cups.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "CupsSpooler.h"
 #include "LazySpooler.h"
@@ -14,19 +20,23 @@ namespace {
 class CupsSpooler : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TPrivateCups::Available()) {
-      // CI installs the scheduler: there a missing one is a failure, not a skip.
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "cupsd, lpadmin or the socket backend is missing";
-      }
-      GTEST_SKIP() << "no CUPS scheduler installed";
-    }
+    if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     Cups = std::make_unique<TPrivateCups>();
   }
 
   std::unique_ptr<TPrivateCups> Cups;
   TCupsSpooler Spooler;
 };
+
+// What sending to a printer the scheduler does not know raises.
+std::string UnknownPrinterError(TSpooler& spooler) {
+  try {
+    SendRawToPrinter(spooler, "nosuch", "doc", "abc");
+  } catch (const ERAWPrintErrorPrinterName& e) {
+    return e.what();
+  }
+  return "no printer-name error";
+}
 
 TEST_F(CupsSpooler, RawJobReachesTheDefaultPrinterByteForByte) {
   TSocketPrinter printer;
@@ -48,15 +58,12 @@ TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) 
   TSocketPrinter printer;
   Cups->AddRawQueue("lx300", printer.Uri());
   Cups->SetDefault("lx300");
-  TLazySpooler spooler(CUPS_MODULE);
+  const std::unique_ptr<TSpooler> loaded = LoadCupsSpooler(CUPS_MODULE);
+  TSpooler& spooler = *loaded;
   EXPECT_TRUE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n"));
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n"});
-  try {
-    SendRawToPrinter(spooler, "nosuch", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintErrorPrinterName& e) {
-    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
-  }
+  EXPECT_EQ(UnknownPrinterError(spooler),
+            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
@@ -64,12 +71,8 @@ TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
   Cups->AddRawQueue("workshop", printer.Uri());
   EXPECT_TRUE(SendRawToPrinter(Spooler, "workshop on socket", "doc", "abc"));
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"abc"});
-  try {
-    SendRawToPrinter(Spooler, "nosuch", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintErrorPrinterName& e) {
-    EXPECT_STREQ(e.what(), "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
-  }
+  EXPECT_EQ(UnknownPrinterError(Spooler),
+            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, ADefaultInstanceSendsItsOptionsWithTheJob) {
@@ -108,6 +111,89 @@ TEST_F(CupsSpooler, NoPrinterAtAllAnswersAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(SendRawToPrinter(Spooler, "", "doc", "abc"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// A server on loopback that is not a working print service: it answers as the
+// behaviour says, to every connection, until it is destroyed.
+class TFakePrintService {
+ public:
+  enum TBehaviour { Trickle, Close, NotFound };
+
+  explicit TFakePrintService(TBehaviour behaviour) : Behaviour(behaviour) {
+    Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (::bind(Listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(Listener, 8) != 0 ||
+        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ADD_FAILURE() << "no loopback socket";
+    }
+    Port = ntohs(address.sin_port);
+    Server = std::thread([this] { Serve(); });
+    cupsSetServer(("127.0.0.1:" + std::to_string(Port)).c_str());
+  }
+  ~TFakePrintService() {
+    Stopping = true;
+    ::shutdown(Listener, SHUT_RDWR);
+    Server.join();
+    ::close(Listener);
+    cupsSetServer(nullptr);
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      const int client = ::accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      if (Behaviour == NotFound) {
+        // The request's head, then an answer from something that is not CUPS.
+        std::string head;
+        char c = 0;
+        while (!head.ends_with("\r\n\r\n") && ::recv(client, &c, 1, 0) == 1) head += c;
+        const std::string answer =
+            "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+      }
+      // A byte every 0.2 s: never silent long enough for a timeout on silence.
+      const std::string slow = "HTTP/1.1 200 OK\r\nX-Slow: " + std::string(1000, 'a');
+      for (std::size_t i = 0; Behaviour == Trickle && !Stopping && i < slow.size(); ++i) {
+        if (::send(client, &slow[i], 1, MSG_NOSIGNAL) != 1) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+      ::close(client);
+    }
+  }
+
+  TBehaviour Behaviour;
+  int Listener = -1;
+  int Port = 0;
+  std::atomic<bool> Stopping = false;
+  std::thread Server;
+};
+
+TEST(CupsSpoolerFaults, AServiceThatIsNotAWorkingOneSaysWhatHappenedWithinSeconds) {
+  struct Case {
+    TFakePrintService::TBehaviour Behaviour;
+    const char* Reason;
+  };
+  for (const Case& c :
+       {Case{TFakePrintService::Trickle, "служба печати (127.0.0.1) не отвечает"},
+        Case{TFakePrintService::Close, "служба печати (127.0.0.1) закрыла соединение, не ответив"},
+        Case{TFakePrintService::NotFound,
+             "служба печати (127.0.0.1) ответила: HTTP 404 Not Found"}}) {
+    TFakePrintService service(c.Behaviour);
+    TCupsSpooler spooler;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      SendRawToPrinter(spooler, "", "doc", "abc");
+      ADD_FAILURE() << c.Reason << ": no error";
+    } catch (const ERAWPrintError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Ошибка печати документа \"doc\": ") + c.Reason);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.Reason;
+  }
 }
 
 TEST(IppStatus, EverySuccessfulStatusIsSuccess) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "FontBytes.h"
 #include "PrivateCups.h"
 #include "TempDir.h"
 
@@ -66,10 +68,7 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TPrivateCups::Available() || !HaveProgram("Xvfb") || !HaveProgram("xdotool")) {
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "Xvfb, xdotool or CUPS is missing";
-      }
-      GTEST_SKIP() << "Xvfb, xdotool or CUPS is not installed";
+      return Missing("Xvfb, xdotool or CUPS");
     }
     X = std::make_unique<TXServer>();
     Cups = std::make_unique<TPrivateCups>();
@@ -194,10 +193,9 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
 
   Window("Создание шрифта завершено");
   const std::string file = ReadFileBytes(Dir / "MyFont.fnt");
-  EXPECT_EQ(file, Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25, 0x01, 0x1B,
-                         0x36, 0x1B, 0x26, 0x00, 65,   66,                                     //
-                         0x87, 0x80, 0,    0,    0,    0,    0x01, 0,    0,    0,    0,    0,  //
-                         0x6B, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x10}));
+  EXPECT_EQ(file, HeaderBytes() + Bytes({65,   66,                                     //
+                                         0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
+                                         0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
 
   Xdo("key Tab space");  // from Finish to "Напечатать пробную строку"
   const auto jobs = Printer->WaitForJobs(1);
@@ -213,22 +211,32 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
 TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
   // Our own file with its header commands in another order: opened, it is
   // written back in the usual order. One code, so that every page has its own title.
-  const std::string file = Dir / "Кириллица.fnt";
-  const std::string definition = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  WriteFileBytes(file, Bytes({0x1B, 0x26, 0x00, 0x1B, 0x78, 0x00, 65, 65}) + definition);
-  Launch({file});
+  // The second name is "Пр.fnt" in CP1251, which is no UTF-8: its bytes count.
+  for (const std::string name : {"Кириллица.fnt", "\xcf\xf0.fnt"}) {
+    SCOPED_TRACE(name);
+    const std::string file = Dir / name;
+    const std::string definition = Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    WriteFileBytes(
+        file, CommandBytes("ESC & 0") + CommandBytes("ESC x 0") + Bytes({65, 65}) + definition);
+    Launch({file});
 
-  Window("Подготовка к созданию шрифта");
-  Xdo("key Return");
-  Window("Прорисовка символа");
-  Xdo("key Return");
-  Window("Создание шрифта завершено");
-  EXPECT_EQ(ReadFileBytes(file), Bytes({0x1B, 0x78, 0x00, 0x1B, 0x26, 0x00, 65, 65}) + definition);
-  EXPECT_FALSE(std::filesystem::exists(Dir / "MyFont.fnt"));
+    Window("Подготовка к созданию шрифта");
+    Xdo("key Return");
+    Window("Прорисовка символа");
+    Xdo("key Return");
+    Window("Создание шрифта завершено");
+    EXPECT_EQ(ReadFileBytes(file),
+              CommandBytes("ESC x 0") + CommandBytes("ESC & 0") + Bytes({65, 65}) + definition);
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
+      entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{name});
+    std::filesystem::remove(file);
 
-  Xdo("key Escape");
-  ASSERT_TRUE(Exited(10s)) << "the program did not end";
-  EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
+    Xdo("key Escape");
+    ASSERT_TRUE(Exited(10s)) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
+  }
 }
 
 }  // namespace

@@ -27,17 +27,8 @@ class TestPrint : public TWizardUi {
     EXPECT_EQ(Closed.count(), 1);
   }
 
-  // Presses Print; returns the text of the message box it showed, if any.
   static QString Print(TfrmFinal* page) {
-    QString message;
-    TModalScript boxes;
-    boxes.When<QMessageBox>([&](QMessageBox* box) {
-      message = box->text();
-      box->accept();
-    });
-    page->bPrint->click();
-    boxes.Clear();
-    return message;
+    return MessageShownBy([page] { page->bPrint->click(); });
   }
 
   static std::vector<int> PreviewCodes(const TfrmFinal* page) {
@@ -121,13 +112,8 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
     EXPECT_EQ(Notice(page), "");
 
     // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
-    std::vector<QString> chain;
-    QWidget* w = page->bOk;
-    do {
-      if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w->objectName());
-      w = w->nextInFocusChain();
-    } while (w != page->bOk);
-    EXPECT_EQ(chain, (std::vector<QString>{"bOk", "bPrint", "Button1", "scrollTestLine"}));
+    EXPECT_EQ(TabChain(page->bOk), (std::vector<QString>{"bOk", "bPrint", "Button1", "comboPrinter",
+                                                         "editSampleText", "scrollTestLine"}));
     page->scrollTestLine->setFocus();
     Key(page, Qt::Key_Return);
     EXPECT_TRUE(page->isVisible());

@@ -2,10 +2,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <vector>
 
+#include "Dots.h"
 #include "FontFile.h"
 #include "TempDir.h"
 
@@ -14,31 +16,23 @@ namespace {
 const std::string AllHeaders = Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25,
                                       0x01, 0x1B, 0x36, 0x1B, 0x26, 0x00});
 
-struct HeaderCase {
-  const char* Name;
-  HeaderOptions Options;
-  std::string Header;
-};
-
 TEST(DownloadFont, HeaderHoldsTheChosenCommandsInFixedOrder) {
-  const std::vector<HeaderCase> cases = {
-      {"all on", {}, AllHeaders},
-      {"all off", {false, false, false, false, false}, ""},
-      {"no draft", {false, true, true, true, true}, AllHeaders.substr(3)},
-      {"no copy", {true, false, true, true, true}, AllHeaders.substr(0, 3) + AllHeaders.substr(8)},
-      {"no user set",
-       {true, true, false, true, true},
-       AllHeaders.substr(0, 8) + AllHeaders.substr(11)},
-      {"no upper codes",
-       {true, true, true, false, true},
-       AllHeaders.substr(0, 11) + AllHeaders.substr(13)},
-      {"no define", {true, true, true, true, false}, AllHeaders.substr(0, 13)},
-  };
   TSymbolList symbols;
   symbols.Build(65, 65);
-  for (const auto& c : cases) {
-    const std::string file = EncodeDownloadFont(c.Options, 65, 65, symbols);
-    EXPECT_EQ(file, c.Header + Bytes({65, 65, 0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << c.Name;
+  const std::string rest = Bytes({65, 65, 0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  // What the printer must receive, written out here rather than taken from the writer's table.
+  EXPECT_EQ(EncodeDownloadFont({}, 65, 65, symbols), AllHeaders + rest) << "all on";
+  EXPECT_EQ(EncodeDownloadFont({false, false, false, false, false}, 65, 65, symbols), rest)
+      << "all off";
+  // Each command left out alone: the others stay, in their order.
+  for (const THeaderCommand& off : HeaderCommands) {
+    HeaderOptions options;
+    options.*off.Flag = false;
+    std::string header;
+    for (const THeaderCommand& command : HeaderCommands) {
+      if (&command != &off) header += command.Bytes;
+    }
+    EXPECT_EQ(EncodeDownloadFont(options, 65, 65, symbols), header + rest) << "no " << off.Name;
   }
 }
 
@@ -50,6 +44,66 @@ TEST(DownloadFont, DefaultFontIs1554BytesOfBlankCharacters) {
   EXPECT_EQ(file.substr(0, 18), AllHeaders + Bytes({128, 255}));
   for (std::size_t at = 18; at < file.size(); at += 12) {
     EXPECT_EQ(file.substr(at, 12), Bytes({0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << at;
+  }
+}
+
+// Codes 65..72, each with a dot of its own so that a misplaced definition shows.
+TSymbolList EightCodesLeaving(const std::vector<int>& left) {
+  TSymbolList symbols;
+  symbols.Build(65, 72);
+  for (int code = 65; code <= 72; ++code) {
+    symbols.ForCode(code).Dots[code - 65][7] = 1;
+    symbols.ForCode(code).LeftToPrinter = std::find(left.begin(), left.end(), code) != left.end();
+  }
+  return symbols;
+}
+
+struct BlocksCase {
+  const char* Name;
+  HeaderOptions Options;
+  std::vector<int> Left;
+  std::vector<std::pair<int, int>> Blocks;  // first and last code of each block
+};
+
+TEST(DownloadFont, EachRunOfDrawnCodesIsOneBlock) {
+  const HeaderOptions noDefine{true, true, true, true, false};
+  const std::vector<BlocksCase> cases = {
+      {"none left", {}, {}, {{65, 72}}},
+      {"run at the start", {}, {65, 66}, {{67, 72}}},
+      {"run in the middle", {}, {68, 69}, {{65, 67}, {70, 72}}},
+      {"run at the end", {}, {71, 72}, {{65, 70}}},
+      {"one code left", {}, {68}, {{65, 67}, {69, 72}}},
+      {"one code drawn", {}, {65, 66, 67, 69, 70, 71, 72}, {{68, 68}}},
+      {"several runs", {}, {66, 68, 69, 72}, {{65, 65}, {67, 67}, {70, 71}}},
+      // The option only drops the first block's command: later ones need theirs to be read at all.
+      {"no ESC & in the header", noDefine, {68}, {{65, 67}, {69, 72}}},
+  };
+  for (const auto& c : cases) {
+    const TSymbolList symbols = EightCodesLeaving(c.Left);
+    std::string expected;
+    for (const THeaderCommand& command : HeaderCommands) {
+      if (c.Options.*command.Flag) expected += command.Bytes;
+    }
+    for (const auto& [first, last] : c.Blocks) {
+      if (&first != &c.Blocks.front().first) expected += Bytes({0x1B, 0x26, 0x00});
+      expected += Bytes({static_cast<unsigned>(first), static_cast<unsigned>(last)});
+      for (int code = first; code <= last; ++code) {
+        for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code)))
+          expected.push_back(static_cast<char>(b));
+      }
+    }
+    EXPECT_EQ(EncodeDownloadFont(c.Options, 65, 72, symbols), expected) << c.Name;
+  }
+}
+
+TEST(DownloadFont, AllCodesLeftToThePrinterIsRefused) {
+  try {
+    EncodeDownloadFont({}, 65, 72, EightCodesLeaving({65, 66, 67, 68, 69, 70, 71, 72}));
+    FAIL() << "written";
+  } catch (const EFontFileError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Шрифт не сохранен: все символы с кодами 65–72 оставлены принтеру, и файлу нечего "
+                 "описать. Нарисуйте хотя бы один символ.");
   }
 }
 
@@ -76,7 +130,7 @@ TEST(DownloadFont, CharacterEncoding) {
   };
   for (const auto& c : cases) {
     TESymbol symbol(65);
-    for (auto [col, row] : c.Dots) symbol.Dots[col - 1][row - 1] = 1;
+    symbol.Dots = Dots(c.Dots);
     const auto data = WriteSymbolData(symbol);
     EXPECT_EQ(data[0], c.Attribute) << c.Name;
     for (int col = 1; col <= 11; ++col) EXPECT_EQ(data[col], c.Columns[col - 1]) << c.Name << col;
@@ -130,17 +184,13 @@ TEST_F(WriteDownloadFileTest, NameIsUsedExactlyAsTypedRelativeToTheCurrentDirect
   EXPECT_EQ(ReadFileBytes(Dir / " font ").size(), 1554u);
 }
 
-TEST_F(WriteDownloadFileTest, FailureNamesTheFileAndLeavesNothingBehind) {
-  const std::string missing = Dir / "no-such-dir/MyFont.fnt";
-  try {
-    Write(missing);
-    FAIL() << "no error";
-  } catch (const EFontFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"" + missing + "\""), std::string::npos) << e.what();
-  }
-  std::filesystem::create_directory(Dir / "taken");
-  EXPECT_THROW(Write(Dir / "taken"), EFontFileError);
-  EXPECT_EQ(DirEntries(), std::vector<std::string>{"taken"});
+TEST_F(WriteDownloadFileTest, RefusedFontWritesNothing) {
+  const std::string name = Dir / "MyFont.fnt";
+  WriteFileBytes(name, "previous good font");
+  for (int code = 128; code <= 255; ++code) Symbols.ForCode(code).LeftToPrinter = true;
+  EXPECT_THROW(Write(name), EFontFileError);
+  EXPECT_EQ(ReadFileBytes(name), "previous good font");
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"MyFont.fnt"});
 }
 
 TEST_F(WriteDownloadFileTest, FailedWriteKeepsThePreviousFileIntact) {

@@ -5,11 +5,13 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <tuple>
 
 #include "AdjacentDots.h"
 #include "Cp866.h"
 #include "FontDots.h"
 #include "FontFill.h"
+#include "FontReader.h"
 #include "WizardUi.h"
 
 namespace {
@@ -137,7 +139,7 @@ class FontFill : public TWizardUi {
     TypeInto(frmFileName.seditLastCode, "130");
     Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
         .When<TfrmSymbol>([](TfrmSymbol* page) {
-          QTest::mouseClick(page->imageSymbol, Qt::LeftButton, {}, QPoint(10, 150));  // (1, 1)
+          QTest::mouseClick(page->imageSymbol, Qt::LeftButton, {}, TDotGrid::DotBox(1, 1).center());
           page->Button1->click();
         })
         .When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
@@ -156,13 +158,6 @@ class FontFill : public TWizardUi {
   static void ClickLater(QPushButton* button) {
     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
   }
-  static QPushButton* Answer(QMessageBox* box, const QString& text) {
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text() == text) return qobject_cast<QPushButton*>(b);
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
-  }
 
   TDots Drawn{};
 };
@@ -179,7 +174,10 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
     EXPECT_EQ(dialog->lMissing->text(), "В шрифте есть все символы диапазона.");
     Key(dialog, Qt::Key_Return);  // "Заполнить", the default button
   });
+  frmFileName.bFromFont->setFocus();
   frmFileName.bFromFont->click();
+  QTest::qWait(50);
+  EXPECT_EQ(frmFileName.focusWidget(), frmFileName.bOk) << "Enter goes on to draw";
   EXPECT_EQ(Dots(128), FontDots(128, true, 2));
   EXPECT_EQ(Dots(129), Drawn);
   EXPECT_EQ(Dots(130), FontDots(130, true, 2));
@@ -190,7 +188,8 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
     const TDots a = FontDots(128, true, 2);
     for (int c = 1; c <= 11; ++c) {
       for (int r = 1; r <= 8; ++r) {
-        const QColor centre = page->imageSymbol->Picture().pixelColor(10 * c, 170 - 20 * r);
+        const QColor centre =
+            page->imageSymbol->Picture().pixelColor(TDotGrid::DotBox(c, r).center());
         if (a[c - 1][r - 1] == 1 && centre != QColor(255, 0, 0)) missingDots.push_back({c, r});
       }
     }
@@ -210,11 +209,11 @@ TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
       })
       .When<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
-        EXPECT_EQ(box->defaultButton(), Answer(box, "Нет")) << "Enter keeps the drawing";
-        Answer(box, "Нет")->click();
+        EXPECT_EQ(box->defaultButton(), ButtonOf(box, "Нет")) << "Enter keeps the drawing";
+        ButtonOf(box, "Нет")->click();
       })
       .When<TfrmFontFill>([](TfrmFontFill* dialog) { ClickLater(dialog->bFillAll); })
-      .When<QMessageBox>([](QMessageBox* box) { Answer(box, "Да")->click(); });
+      .When<QMessageBox>(Answer("Да"));
   frmFileName.bFromFont->click();
   EXPECT_EQ(question, "Заменить уже нарисованные символы?");
   for (int code : {128, 129, 130}) EXPECT_EQ(Dots(code), FontDots(code)) << code;
@@ -265,16 +264,9 @@ TEST_F(FontFill, EscapeChangesNothing) {
 TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
   TSymbolList symbols;
   TfrmFontFill dialog(symbols, 128, 255);
-  std::vector<QString> chain;
-  QWidget* w = dialog.comboFont;
-  do {
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&dialog) &&
-        !qobject_cast<QAbstractSpinBox*>(w->parent()))
-      chain.push_back(w->objectName());
-    w = w->nextInFocusChain();
-  } while (w != dialog.comboFont);
-  EXPECT_EQ(chain, (std::vector<QString>{"comboFont", "cbBold", "seditBaseline", "ScrollBox1",
-                                         "bFill", "bFillAll", "bCancel"}));
+  EXPECT_EQ(TabChain(dialog.comboFont),
+            (std::vector<QString>{"comboFont", "cbBold", "seditBaseline", "cbKeepPseudographics",
+                                  "ScrollBox1", "bFill", "bFillAll", "bCancel"}));
 
   auto name = [](QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -292,6 +284,7 @@ TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
 
   EXPECT_EQ(dialog.seditBaseline->value(), 3);
   EXPECT_FALSE(dialog.cbBold->isChecked());
+  EXPECT_TRUE(dialog.cbKeepPseudographics->isChecked());
   EXPECT_TRUE(dialog.bFill->isDefault());
   EXPECT_FALSE(dialog.lDrawn->isVisibleTo(&dialog)) << "nothing is drawn";
 }
@@ -319,6 +312,78 @@ TEST_F(FontFillPages, FillFromAFontThatLacksSomeCharactersLeavesThemBlankAndSays
   ASSERT_EQ(list.Count(), 4u);
   EXPECT_NE(list.ForCode(126).Dots, TDots{});
   for (int code : {127, 128, 129}) EXPECT_EQ(list.ForCode(code).Dots, TDots{}) << code;
+}
+
+TEST(FontFillDialog, PseudographicsBoxOnlyWhenTheRangeHasSome) {
+  TSymbolList symbols;
+  for (auto [first, last, shown] :
+       {std::tuple{128, 175, false}, std::tuple{224, 241, false}, std::tuple{175, 176, true},
+        std::tuple{223, 255, true}, std::tuple{200, 200, true}}) {
+    TfrmFontFill dialog(symbols, first, last);
+    EXPECT_EQ(dialog.cbKeepPseudographics->isVisibleTo(&dialog), shown) << first << ".." << last;
+  }
+}
+
+// The usual job: Russian letters of CP866 on a printer whose own box drawing
+// stays, from the fill dialog through the pass to the file.
+TEST_F(FontFillPages, RussianSetKeepsThePrintersPseudographics) {
+  TypeInto(frmFileName.seditFirstCode, "128");
+  TypeInto(frmFileName.seditLastCode, "241");
+  frmFileName.cb5->setChecked(false);  // no copy of the printer's characters: a notice is due
+  QString missing;
+  Script.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
+    EXPECT_TRUE(dialog->cbKeepPseudographics->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->cbKeepPseudographics->isChecked());
+    EXPECT_EQ(dialog->cbKeepPseudographics->text(), "Псевдографику (176–223) оставить принтеру");
+    dialog->comboFont->setCurrentFont(QFont(Mono));
+    missing = dialog->lMissing->text();
+    dialog->bFill->click();
+  });
+  frmFileName.bFromFont->click();
+  EXPECT_EQ(missing, "В шрифте есть все символы диапазона.");
+  const TFontDots font(QFont(Mono), 3);
+  const TSymbolList& list = frmFileName.SymbolList;
+  for (int code = 128; code <= 241; ++code) {
+    const bool pseudographic = code >= 176 && code <= 223;
+    EXPECT_EQ(list.ForCode(code).LeftToPrinter, pseudographic) << code;
+    EXPECT_EQ(list.ForCode(code).Dots, pseudographic ? TDots{} : font.Dots(code).value()) << code;
+  }
+
+  // Every drawing page says whether the printer keeps its code; Next on the last one saves.
+  std::vector<int> shownLeft;
+  QString pageNotice;
+  QString finalNotice;
+  for (int code = 128; code <= 241; ++code) {
+    Script.When<TfrmSymbol>([&, code](TfrmSymbol* page) {
+      if (page->cbLeftToPrinter->isChecked()) shownLeft.push_back(code);
+      if (code == 128) pageNotice = page->lAdjacent->text();
+      page->bOk->click();
+    });
+  }
+  Script.When<TfrmFinal>([&](TfrmFinal* page) {
+    finalNotice = page->lNotice->text();
+    page->bOk->click();
+  });
+  frmFileName.bOk->click();
+
+  std::vector<int> pseudographics;
+  for (int code = 176; code <= 223; ++code) pseudographics.push_back(code);
+  EXPECT_EQ(shownLeft, pseudographics);
+  const std::string notice =
+      "Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а тем, "
+      "что окажется в его памяти.";
+  EXPECT_TRUE(pageNotice.startsWith(QString::fromStdString(notice))) << pageNotice.toStdString();
+  EXPECT_TRUE(finalNotice.contains(QString::fromStdString(notice))) << finalNotice.toStdString();
+
+  // Two blocks: the letters below the box drawing and those above it.
+  const std::string bytes = ReadFileBytes(FontFile);
+  EXPECT_EQ(bytes.size(), 11u + 2 + 12 * 48 + 3 + 2 + 12 * 18);
+  const TDownloadFont file = ReadDownloadFile(FontFile);
+  EXPECT_EQ(file.FirstCode, 128);
+  EXPECT_EQ(file.LastCode, 241);
+  for (int code = 128; code <= 241; ++code) {
+    EXPECT_EQ(file.Defines(code), code < 176 || code > 223) << code;
+  }
 }
 
 }  // namespace

@@ -5,23 +5,21 @@
 #include <chrono>
 #include <random>
 
+#include "FontBytes.h"
 #include "FontReader.h"
 #include "TempDir.h"
 
 namespace {
 
-const std::string AllHeaders = Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25,
-                                      0x01, 0x1B, 0x36, 0x1B, 0x26, 0x00});
+const std::string AllHeaders = HeaderBytes();
 
+// Bit i of the mask turns on the writer's i-th header command.
 HeaderOptions OptionsFromMask(unsigned mask) {
-  return {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0, (mask & 16) != 0};
-}
-
-bool SameOptions(const HeaderOptions& a, const HeaderOptions& b) {
-  return a.SelectDraftMode == b.SelectDraftMode && a.CopyRomToRam == b.CopyRomToRam &&
-         a.SelectUserDefinedSet == b.SelectUserDefinedSet &&
-         a.EnableUpperControlCodes == b.EnableUpperControlCodes &&
-         a.DefineUserDefinedCharacters == b.DefineUserDefinedCharacters;
+  HeaderOptions options;
+  for (std::size_t i = 0; i < HeaderCommands.size(); ++i) {
+    options.*HeaderCommands[i].Flag = (mask >> i & 1) != 0;
+  }
+  return options;
 }
 
 // Every code gets a different, recognisable pattern of dots.
@@ -41,9 +39,21 @@ TSymbolList SymbolsFrom(const TDownloadFont& font) {
     // Whatever Build left in the record must not survive.
     for (auto& column : symbol.Dots) column.fill(1);
     ReadSymbolData(font.Definitions[code - font.FirstCode], symbol);
+    symbol.LeftToPrinter = font.LeftToPrinter.at(code - font.FirstCode);
   }
   return symbols;
 }
+
+// Codes first..last drawn, except those listed, which are left to the printer.
+TSymbolList Leaving(int first, int last, const std::vector<int>& left) {
+  TSymbolList symbols;
+  symbols.Build(first, last);
+  DrawSomething(symbols, first, last);
+  for (int code : left) symbols.ForCode(code).LeftToPrinter = true;
+  return symbols;
+}
+
+const std::string Define = Bytes({0x1B, 0x26, 0x00});
 
 struct GoodCase {
   const char* Name;
@@ -52,27 +62,83 @@ struct GoodCase {
   int Last;
 };
 
-TEST(ReadDownloadFont, ReadsWhatTheWriterWrites) {
+// Written, read back and written again: the same options, codes and
+// definitions, and the same bytes.
+TEST(ReadDownloadFile, ReadsWhatTheWriterWrites) {
   std::vector<GoodCase> cases = {{"one code", {}, 65, 65},
                                  {"whole range", {}, 32, 255},
+                                 {"whole range, some commands", OptionsFromMask(0b01010), 32, 255},
                                  {"top code alone", {}, 255, 255},
-                                 {"upper half", {}, 128, 255}};
+                                 {"upper half", OptionsFromMask(0b10110), 128, 255}};
   for (unsigned mask = 0; mask < 32; ++mask)
     cases.push_back({"header subset", OptionsFromMask(mask), 40, 42});
+  TTempDir dir;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
     TSymbolList symbols;
     symbols.Build(c.First, c.Last);
     DrawSomething(symbols, c.First, c.Last);
-    const std::string bytes = EncodeDownloadFont(c.Options, c.First, c.Last, symbols);
+    WriteDownloadFile(dir / "a.fnt", c.Options, c.First, c.Last, symbols);
 
-    const TDownloadFont font = ParseDownloadFont(bytes, "good.fnt");
-    SCOPED_TRACE(c.Name);
-    EXPECT_TRUE(SameOptions(font.Options, c.Options));
+    const TDownloadFont font = ReadDownloadFile(dir / "a.fnt");
+    EXPECT_EQ(font.Options, c.Options);
     EXPECT_EQ(font.FirstCode, c.First);
     EXPECT_EQ(font.LastCode, c.Last);
     ASSERT_EQ(font.Definitions.size(), static_cast<std::size_t>(c.Last - c.First + 1));
     for (int code = c.First; code <= c.Last; ++code) {
       EXPECT_EQ(font.Definitions[code - c.First], WriteSymbolData(symbols.ForCode(code))) << code;
+    }
+    WriteDownloadFile(dir / "b.fnt", font.Options, font.FirstCode, font.LastCode,
+                      SymbolsFrom(font));
+    EXPECT_EQ(ReadFileBytes(dir / "b.fnt"), ReadFileBytes(dir / "a.fnt"));
+  }
+}
+
+struct BlocksCase {
+  const char* Name;
+  HeaderOptions Options;
+  int First;
+  int Last;
+  std::vector<int> Left;
+};
+
+// Several blocks read back as one range whose gaps are left to the printer,
+// and are written again byte for byte.
+TEST(ReadDownloadFont, ReadsSeveralBlocksWithTheCodesBetweenLeftToThePrinter) {
+  std::vector<int> pseudographics;
+  for (int code = 176; code <= 223; ++code) pseudographics.push_back(code);
+  const HeaderOptions noDefine{true, true, true, true, false};
+  const std::vector<BlocksCase> cases = {
+      {"one gap", {}, 65, 72, {68}},
+      {"gap of several codes", {}, 65, 72, {67, 68, 69}},
+      {"many gaps", {}, 65, 75, {66, 68, 70, 71, 74}},
+      {"left at both ends", {}, 65, 72, {65, 72}},
+      {"without ESC & in the header", noDefine, 65, 72, {67}},
+      {"Russian letters around the pseudographics", {}, 128, 241, pseudographics},
+      {"lowest and highest code", {}, 32, 255, {33, 254}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSymbolList symbols = Leaving(c.First, c.Last, c.Left);
+    const std::string bytes = EncodeDownloadFont(c.Options, c.First, c.Last, symbols);
+
+    const TDownloadFont font = ParseDownloadFont(bytes, "good.fnt");
+    EXPECT_EQ(font.Options, c.Options);
+    // The range runs from the first drawn code to the last one.
+    int first = c.First;
+    int last = c.Last;
+    while (symbols.ForCode(first).LeftToPrinter) ++first;
+    while (symbols.ForCode(last).LeftToPrinter) --last;
+    EXPECT_EQ(font.FirstCode, first);
+    EXPECT_EQ(font.LastCode, last);
+    ASSERT_EQ(font.Definitions.size(), static_cast<std::size_t>(last - first + 1));
+    ASSERT_EQ(font.LeftToPrinter.size(), font.Definitions.size());
+    for (int code = c.First; code <= c.Last; ++code) {
+      const bool left = symbols.ForCode(code).LeftToPrinter;
+      EXPECT_EQ(font.Defines(code), !left) << code;
+      if (!left) {
+        EXPECT_EQ(font.Definitions[code - first], WriteSymbolData(symbols.ForCode(code))) << code;
+      }
     }
     EXPECT_EQ(EncodeDownloadFont(font.Options, font.FirstCode, font.LastCode, SymbolsFrom(font)),
               bytes);
@@ -81,10 +147,10 @@ TEST(ReadDownloadFont, ReadsWhatTheWriterWrites) {
 
 TEST(ReadDownloadFont, HeaderCommandsMayComeInAnyOrder) {
   const std::string blank = Bytes({0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  const std::string file =
-      Bytes({0x1B, 0x26, 0x00, 0x1B, 0x36, 0x1B, 0x78, 0x00}) + Bytes({65, 65}) + blank;
+  const std::string file = CommandBytes("ESC & 0") + CommandBytes("ESC 6") +
+                           CommandBytes("ESC x 0") + Bytes({65, 65}) + blank;
   const TDownloadFont font = ParseDownloadFont(file, "f.fnt");
-  EXPECT_TRUE(SameOptions(font.Options, {true, false, false, true, true}));
+  EXPECT_EQ(font.Options, (HeaderOptions{true, false, false, true, true}));
   EXPECT_EQ(font.FirstCode, 65);
 }
 
@@ -117,7 +183,7 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
        "файл обрывается после байта 15, до кодов первого и последнего символов"},
       {"no last code", Bytes({65}),
        "файл обрывается после байта 0, до кодов первого и последнего символов"},
-      {"command cut short", Bytes({0x1B, 0x36, 0x1B, 0x3A, 0x00}),
+      {"command cut short", CommandBytes("ESC 6") + CommandBytes("ESC : 0 0 0").substr(0, 3),
        "файл обрывается после байта 4, внутри команды в байте 2"},
       {"lone ESC", Bytes({0x1B}), "файл обрывается после байта 0, внутри команды в байте 0"},
       {"definition cut short", Bytes({65, 66}) + blank + blank.substr(0, 5),
@@ -133,13 +199,49 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
        "код последнего символа 10 вне диапазона 32..255 в байте 1"},
       {"first above last", Bytes({66, 65}) + blank,
        "код первого символа 66 больше кода последнего 65"},
-      {"ESC x 1", Bytes({0x1B, 0x36, 0x1B, 0x78, 0x01, 65, 65}) + blank,
+      {"ESC x 1", CommandBytes("ESC 6") + Bytes({0x1B, 0x78, 0x01, 65, 65}) + blank,
        "неизвестная команда в байте 2"},
       {"ESC @", Bytes({0x1B, 0x40, 65, 65}) + blank, "неизвестная команда в байте 0"},
       {"ESC : with a non-zero byte", Bytes({0x1B, 0x3A, 0x00, 0x01, 0x00, 65, 65}) + blank,
        "неизвестная команда в байте 0"},
-      {"repeated command", Bytes({0x1B, 0x25, 0x01, 0x1B, 0x36, 0x1B, 0x25, 0x01, 65, 65}) + blank,
+      // A picture: its first bytes are neither a command nor codes in order.
+      {"PNG",
+       Bytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 0x49, 0x48, 0x44}),
+       "файл начинается не с команды принтера (ESC) и не с кодов первого и последнего символов"},
+      {"text", "просто текст",
+       "файл начинается не с команды принтера (ESC) и не с кодов первого и последнего символов"},
+      {"repeated command",
+       CommandBytes("ESC % 1") + CommandBytes("ESC 6") + CommandBytes("ESC % 1") + Bytes({65, 65}) +
+           blank,
        "повторная команда ESC % 1 в байте 5"},
+      // Blocks after the first, which starts at byte 0 and ends at byte 25.
+      {"second block before the first",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({60, 61}) + blank + blank,
+       "блок символов 60..61 в байте 26 стоит перед предыдущим блоком (65..66)"},
+      {"second block overlapping",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({66, 67}) + blank + blank,
+       "блок символов 66..67 в байте 26 пересекается с предыдущим блоком (65..66)"},
+      {"second block right after the first",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({67, 67}) + blank,
+       "блок символов 67..67 в байте 26 идет вплотную за предыдущим блоком (65..66)"},
+      {"second block with no code",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({70, 69}) + blank,
+       "код первого символа 70 больше кода последнего 69 в байте 29"},
+      {"second block below 32", Bytes({65, 66}) + blank + blank + Define + Bytes({31, 70}) + blank,
+       "код первого символа 31 вне диапазона 32..255 в байте 29"},
+      {"second block cut short",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({70, 71}) + blank + blank.substr(0, 3),
+       "файл обрывается после байта 45, в описании символа с кодом 71"},
+      {"second block without codes", Bytes({65, 66}) + blank + blank + Define,
+       "файл обрывается после байта 28, до кодов первого и последнего символов"},
+      {"ESC & cut short between blocks", Bytes({65, 66}) + blank + blank + Bytes({0x1B, 0x26}),
+       "файл обрывается после байта 27, внутри команды в байте 26"},
+      {"another command between blocks",
+       Bytes({65, 66}) + blank + blank + Bytes({0x1B, 0x36, 70, 70}) + blank,
+       "лишние байты после описания последнего символа, начиная с байта 26"},
+      {"byte left over after the second block",
+       Bytes({65, 66}) + blank + blank + Define + Bytes({70, 70}) + blank + "x",
+       "лишние байты после описания последнего символа, начиная с байта 43"},
   };
   for (const auto& c : cases) {
     try {
@@ -161,14 +263,12 @@ std::string ReadError(const std::string& fileName) {
   return "read";
 }
 
-TEST(ReadDownloadFile, ReadsTheFileAndReportsWhatKeepsItFromReading) {
+TEST(ReadDownloadFile, ReportsWhatKeepsItFromReading) {
   TTempDir dir;
   TSymbolList symbols;
   symbols.Build(128, 255);
-  DrawSomething(symbols, 128, 255);
   const std::string name = dir / "MyFont.fnt";
   WriteDownloadFile(name, OptionsFromMask(0b10110), 128, 255, symbols);
-  EXPECT_EQ(ReadDownloadFile(name).Definitions.at(127), WriteSymbolData(symbols.ForCode(255)));
 
   EXPECT_EQ(ReadError(dir / "missing.fnt"),
             "Не удается открыть файл \"" + (dir / "missing.fnt") + "\": No such file or directory");
@@ -189,14 +289,14 @@ TEST(ReadDownloadFile, ReadsTheFileAndReportsWhatKeepsItFromReading) {
 TEST(ReadDownloadFile, WriterReaderWriterGivesTheSameBytes) {
   TTempDir dir;
   for (unsigned mask : {0u, 0b11111u, 0b01010u, 0b10001u}) {
-    TSymbolList symbols;
-    symbols.Build(32, 255);
-    DrawSomething(symbols, 32, 255);
+    // Some codes left to the printer, in runs and alone, make several blocks.
+    TSymbolList symbols = Leaving(32, 255, {33, 100, 101, 102, 176, 200, 223, 254});
+    if (mask == 0u) symbols = Leaving(32, 255, {});
     const HeaderOptions options = OptionsFromMask(mask);
     WriteDownloadFile(dir / "a.fnt", options, 32, 255, symbols);
 
     const TDownloadFont font = ReadDownloadFile(dir / "a.fnt");
-    EXPECT_TRUE(SameOptions(font.Options, options)) << mask;
+    EXPECT_EQ(font.Options, options) << mask;
     WriteDownloadFile(dir / "b.fnt", font.Options, font.FirstCode, font.LastCode,
                       SymbolsFrom(font));
     EXPECT_EQ(ReadFileBytes(dir / "b.fnt"), ReadFileBytes(dir / "a.fnt")) << mask;
@@ -211,9 +311,8 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
   };
   auto randomByte = [&] { return static_cast<char>(below(256)); };
-  const std::vector<std::string> commands = {
-      Bytes({0x1B, 0x78, 0x00}), Bytes({0x1B, 0x3A, 0x00, 0x00, 0x00}), Bytes({0x1B, 0x25, 0x01}),
-      Bytes({0x1B, 0x36}), Bytes({0x1B, 0x26, 0x00})};
+  std::vector<std::string> commands;
+  for (const THeaderCommand& command : HeaderCommands) commands.emplace_back(command.Bytes);
 
   // Files put together from the format's pieces, mostly right, sometimes a little wrong.
   auto pieced = [&] {
@@ -227,14 +326,28 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
     }
     std::string file;
     for (const auto& command : header) file += command;
+    auto block = [&](int first, int last) {
+      file += Bytes({static_cast<unsigned>(first), static_cast<unsigned>(last)});
+      int count = std::max(0, last - first + 1);
+      if (below(4) == 0) count += below(2) == 0 ? 1 : -1;
+      for (int i = 0; i < 12 * count; ++i) file.push_back(randomByte());
+    };
     const int first =
         below(8) == 0 ? static_cast<int>(below(256)) : 32 + static_cast<int>(below(224));
-    const int last = below(8) == 0 ? static_cast<int>(below(256))
-                                   : first + static_cast<int>(below(std::min(6, 256 - first)));
-    file += Bytes({static_cast<unsigned>(first), static_cast<unsigned>(last)});
-    int count = std::max(0, last - first + 1);
-    if (below(4) == 0) count += below(2) == 0 ? 1 : -1;
-    for (int i = 0; i < 12 * count; ++i) file.push_back(randomByte());
+    int last = below(8) == 0 ? static_cast<int>(below(256))
+                             : first + static_cast<int>(below(std::min(6, 256 - first)));
+    block(first, last);
+    // Further blocks, mostly ascending with a gap, each opened by ESC & 0.
+    for (std::size_t n = below(2) == 0 ? 1 + below(3) : 0; n > 0 && last < 255; --n) {
+      std::string define = commands[4];
+      if (below(8) == 0) define[below(define.size())] = randomByte();
+      file += define;
+      const int next = below(8) == 0 ? static_cast<int>(below(256))
+                                     : std::min(255, last + 1 + static_cast<int>(below(4)));
+      last = below(8) == 0 ? static_cast<int>(below(256))
+                           : std::min(255, next + static_cast<int>(below(4)));
+      block(next, last);
+    }
     return file;
   };
   auto mutated = [&](std::string file) {
@@ -263,6 +376,7 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
 
   const auto start = std::chrono::steady_clock::now();
   int read = 0;
+  int readWithGaps = 0;
   int refused = 0;
   for (int i = 0; i < 4000; ++i) {
     const std::string input = i % 3 == 0 ? pieced() : i % 3 == 1 ? mutated(pieced()) : noise();
@@ -271,13 +385,18 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
       ++read;
       ASSERT_EQ(font.Definitions.size(),
                 static_cast<std::size_t>(font.LastCode - font.FirstCode + 1));
+      ASSERT_EQ(font.LeftToPrinter.size(), font.Definitions.size());
+      ASSERT_TRUE(font.Defines(font.FirstCode) && font.Defines(font.LastCode)) << i;
+      if (std::count(font.LeftToPrinter.begin(), font.LeftToPrinter.end(), true) > 0)
+        ++readWithGaps;
       const std::string written =
           EncodeDownloadFont(font.Options, font.FirstCode, font.LastCode, SymbolsFrom(font));
       // Only a file of exactly the written layout is read: no byte ignored, none made up.
       ASSERT_EQ(written.size(), input.size()) << i;
       const TDownloadFont again = ParseDownloadFont(written, "again.fnt");
-      EXPECT_TRUE(SameOptions(again.Options, font.Options)) << i;
+      EXPECT_EQ(again.Options, font.Options) << i;
       ASSERT_EQ(again.Definitions.size(), font.Definitions.size()) << i;
+      EXPECT_EQ(again.LeftToPrinter, font.LeftToPrinter) << i;
       for (std::size_t k = 0; k < font.Definitions.size(); ++k) {
         EXPECT_TRUE(std::equal(font.Definitions[k].begin() + 1, font.Definitions[k].end(),
                                again.Definitions[k].begin() + 1))
@@ -289,6 +408,7 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
     }
   }
   EXPECT_GT(read, 200);
+  EXPECT_GT(readWithGaps, 50);
   EXPECT_GT(refused, 200);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }

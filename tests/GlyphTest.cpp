@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Dots.h"
 #include "Glyph.h"
 
 namespace {
-
-TDots Dots(std::initializer_list<std::pair<int, int>> set) {
-  TDots dots{};
-  for (auto [c, r] : set) dots[c - 1][r - 1] = 1;
-  return dots;
-}
 
 const char* const Drawn =
     "#..........\n"
@@ -25,32 +20,75 @@ TEST(GlyphText, TopRowFirstWithHashForASetDot) {
   EXPECT_EQ(ParseGlyph(Drawn), Dots({{1, 8}, {3, 5}, {11, 1}}));
 }
 
-TEST(GlyphText, TextFromOtherEditorsIsTaken) {
-  const std::string crlf =
-      "#..........\r\n...........\r\n...........\r\n..#........\r\n"
-      "...........\r\n...........\r\n...........\r\n..........#";
-  const std::string blanks =
-      "\n  \n#..........  \n...........\t\n...........\n..#........\n"
-      "...........\n...........\n...........\n..........#\n\n \n";
-  for (const std::string& text : {crlf, blanks}) {
-    EXPECT_EQ(ParseGlyph(text), Dots({{1, 8}, {3, 5}, {11, 1}})) << text;
-  }
+TEST(GlyphText, TextArtFromOtherEditorsIsTaken) {
+  struct Case {
+    std::string Text;
+    TDots Expected;
+  };
+  const std::string line = "...........\n";
+  std::string seven;
+  for (int i = 0; i < 7; ++i) seven += line;
+  const Case cases[] = {
+      {"#..........\r\n...........\r\n...........\r\n..#........\r\n"
+       "...........\r\n...........\r\n...........\r\n..........#",
+       Dots({{1, 8}, {3, 5}, {11, 1}})},
+      {"\n  \n#..........  \n...........\t\n...........\n..#........\n"
+       "...........\n...........\n...........\n..........#\n\n \n",
+       Dots({{1, 8}, {3, 5}, {11, 1}})},
+      // Every dot and blank of common text art.
+      {"#Xx*@\u2588._ -\n", Dots({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}})},
+      // A smaller picture sits at the bottom left.
+      {"##\n#.\n", Dots({{1, 2}, {2, 2}, {1, 1}})},
+      {"x\n\n  x", Dots({{1, 3}, {3, 1}})},
+      {"....x......\n" + seven, Dots({{5, 8}})},
+      {"\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\n", Dots({{1, 1},
+                                                                                     {2, 1},
+                                                                                     {3, 1},
+                                                                                     {4, 1},
+                                                                                     {5, 1},
+                                                                                     {6, 1},
+                                                                                     {7, 1},
+                                                                                     {8, 1},
+                                                                                     {9, 1},
+                                                                                     {10, 1},
+                                                                                     {11, 1}})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseGlyph(c.Text), c.Expected) << c.Text;
 }
 
-TEST(GlyphText, AnythingElseIsRefused) {
+TEST(GlyphText, AnythingElseIsRefusedSayingWhy) {
+  struct Case {
+    std::string Text;
+    const char* Reason;
+  };
   const std::string line = "...........\n";
-  std::string seven, nine, wide, narrow, letter, indented, gap;
-  for (int i = 0; i < 7; ++i) seven += line;
-  nine = seven + line + line;
-  wide = seven + "............\n";
-  narrow = seven + "..........\n";
-  letter = seven + "....x......\n";
-  indented = seven + " ...........\n";
-  gap = line + line + line + line + "\n" + line + line + line + line;
-  for (const std::string& text :
-       {std::string(), std::string("hello"), seven, nine, wide, narrow, letter, indented, gap,
-        std::string(seven + "#####\xd0\x96#####\n")}) {
-    EXPECT_EQ(ParseGlyph(text), std::nullopt) << text;
+  std::string eight;
+  for (int i = 0; i < 8; ++i) eight += line;
+  const Case cases[] = {
+      {"", "текст пуст"},
+      {" \r\n\n", "текст пуст"},
+      {"hello", "в строке 1 рисунка непонятный знак «h»"},
+      {line + "#####\xd0\x96#####\n", "в строке 2 рисунка непонятный знак «Ж»"},
+      {line + "..\t..\n", "в строке 2 рисунка непонятный знак «\t»"},
+      {eight + "#\n", "в рисунке больше 8 строк"},
+      {line + line + line + line + "\n" + line + line + line + line, "в рисунке больше 8 строк"},
+      {line + "............\n", "в строке 2 рисунка больше 11 знаков"},
+      {" ...........\n", "в строке 1 рисунка больше 11 знаков"},
+      // Refused before it is split into lines: this once took seconds and half a gigabyte.
+      {std::string(20'000'000, '\n'), "текст слишком длинный"},
+      {std::string(MaxGlyphText + 1, ' '), "текст слишком длинный"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseGlyph(c.Text);
+      ADD_FAILURE() << "taken: " << c.Text.substr(0, 40);
+    } catch (const EPasteError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(
+          message.starts_with("В буфере обмена нет символа: " + std::string(c.Reason) + "."))
+          << message;
+      EXPECT_NE(message.find("«#», «X», «x», «*», «@» или «█» — точка"), std::string::npos);
+    }
   }
 }
 

@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <filesystem>
 
+#include "FontBytes.h"
 #include "FontFile.h"
+#include "FontFill.h"
 #include "WizardUi.h"
 
 // Drawings survive: a font is opened from its file, kept across passes, and
@@ -12,27 +14,15 @@
 
 namespace {
 
-void ClickDot(TfrmSymbol* page, int x, int y) {
-  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+void ClickDot(TfrmSymbol* page, int col, int row) {
+  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier,
+                    TDotGrid::DotBox(col, row).center());
 }
 
-bool RedAt(TfrmSymbol* page, int x, int y) {
-  return page->imageSymbol->Picture().pixelColor(x, y) == QColor(255, 0, 0);
-}
-
-// Presses the message box button with this text; returns the box's text.
-auto Answer(const QString& button, QString* text = nullptr) {
-  return [button, text](QMessageBox* box) {
-    if (text != nullptr) *text = box->text();
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text() == button) {
-        b->click();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button " << button.toStdString();
-    box->reject();
-  };
+// Whether the picture shows dot (col, row) set.
+bool RedAt(TfrmSymbol* page, int col, int row) {
+  return page->imageSymbol->Picture().pixelColor(TDotGrid::DotBox(col, row).center()) ==
+         QColor(255, 0, 0);
 }
 
 class KeepWork : public TWizardUi {
@@ -73,7 +63,7 @@ TEST_F(KeepWork, OpenedFontSetsThePageAndThePassDrawsOnIt) {
 
   Script
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 10, 10)) << "the opened drawing";
+        EXPECT_TRUE(RedAt(page, 1, 8)) << "the opened drawing";
         page->bOk->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
@@ -98,11 +88,41 @@ TEST_F(KeepWork, FileThatIsNoFontIsRefusedAndChangesNothing) {
   EXPECT_TRUE(frmFileName.cb3->isChecked());
 }
 
+TEST_F(KeepWork, NameThatIsNoUtf8IsOpenedAndSavedByteForByte) {
+  // "Пр.fnt" in CP1251, as names from older systems come.
+  const std::string name = Dir / "\xcf\xf0.fnt";
+  std::filesystem::rename(SavedFont(), name);
+  const std::string original = ReadFileBytes(name);
+  TApplication::RunGuarded([&] { frmFileName.OpenFontFile(name); });
+  EXPECT_EQ(frmFileName.editFileName->text(), QString::fromStdString(Dir / "") +
+                                                  QChar::ReplacementCharacter +
+                                                  QChar::ReplacementCharacter + ".fnt");
+  EXPECT_EQ(frmFileName.TestPrintFileName(), name);
+
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 6, 1);
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
+  frmFileName.bOk->click();
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
+    entries.push_back(e.path().filename().string());
+  EXPECT_EQ(entries, std::vector<std::string>{"\xcf\xf0.fnt"});
+  EXPECT_NE(ReadFileBytes(name), original);
+
+  // Once edited, the name is what the user typed.
+  frmFileName.editFileName->setText(QString::fromStdString(Dir / "Пр.fnt"));
+  EXPECT_EQ(frmFileName.PassInputs().FileName, Dir / "Пр.fnt");
+}
+
 TEST_F(KeepWork, OpeningOverUnsavedDrawingsAsksFirst) {
   const std::string saved = SavedFont();
   SetRange(70, 71);
   Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    ClickDot(page, 60, 150);  // column 6, row 1
+    ClickDot(page, 6, 1);
     page->Button1->click();
   });
   frmFileName.bOk->click();
@@ -129,21 +149,111 @@ TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
   SetRange(65, 66);
   Script
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 10, 10);
+        ClickDot(page, 1, 8);
         page->Button1->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 10, 10)) << "kept across passes";
+        EXPECT_TRUE(RedAt(page, 1, 8)) << "kept across passes";
         page->bOk->click();
       })
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
       .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
   frmFileName.bOk->click();  // back to the setup page
   frmFileName.bOk->click();  // and forward again
-  EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
 }
 
-// Every way out of the program with a drawing not yet saved, and every answer.
+TEST_F(KeepWork, ReopeningTheFileAfterSavingItShowsWhatWasSaved) {
+  SetRange(65, 65);
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 1, 8);
+        page->bOk->click();
+      })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->Button1->click(); })
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 11, 1);
+        page->Button1->click();
+      });
+  frmFileName.bOk->click();
+
+  Script.When<QMessageBox>(Answer("Да"));
+  frmFileName.OpenFontFile(FontFile);
+  const TESymbol& symbol = frmFileName.SymbolList.ForCode(65);
+  EXPECT_EQ(symbol.Dots[0][7], 1);
+  EXPECT_EQ(symbol.Dots[10][0], 1) << "the dot saved on \"Да\"";
+  EXPECT_FALSE(frmFileName.SymbolList.Modified());
+}
+
+TEST_F(KeepWork, LeavingNamesTheDrawingsOutsideTheRange) {
+  SetRange(65, 66);
+  Script
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 1, 8);
+        page->bOk->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) {
+        ClickDot(page, 1, 8);
+        page->Button1->click();
+      })
+      .When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
+  frmFileName.bOk->click();
+
+  SetRange(66, 66);
+  QString more;
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); })
+      .When<QMessageBox>([&](QMessageBox* box) {
+        more = box->informativeText();
+        Answer("Нет")(box);
+      });
+  frmFileName.bOk->click();
+  EXPECT_EQ(more, "Рисунки символов вне диапазона 66 в файл не попадут: 65.");
+  EXPECT_EQ(Closed.count(), 1);
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(HeaderBytes().size(), 2), Bytes({66, 66}));
+}
+
+// The list is rebuilt on the setup page after a pass: the next pass must not
+// reach the record the drawing page showed last.
+enum TRebuild { OpenOtherFont, FillFromFont };
+
+class RebuildAfterAPass : public KeepWork, public ::testing::WithParamInterface<TRebuild> {};
+
+TEST_P(RebuildAfterAPass, NextShowsTheNewRange) {
+  SetRange(65, 65);
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
+  frmFileName.bOk->click();
+
+  int shown = 0;
+  if (GetParam() == OpenOtherFont) {
+    TSymbolList symbols;
+    symbols.Build(70, 70);
+    const std::string other = Dir / "other.fnt";
+    WriteDownloadFile(other, HeaderOptions(), 70, 70, symbols);
+    frmFileName.OpenFontFile(other);
+    shown = 70;
+  } else {
+    SetRange(66, 66);
+    Script.When<TfrmFontFill>([](TfrmFontFill* dialog) { dialog->bFill->click(); });
+    frmFileName.bFromFont->click();
+    shown = 66;
+  }
+  QString caption;
+  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
+    caption = page->lCode->text();
+    page->Button1->click();
+  });
+  frmFileName.bOk->click();
+  EXPECT_TRUE(caption.startsWith(QString("Код: %1").arg(shown))) << caption.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenOrFill, RebuildAfterAPass,
+                         ::testing::Values(OpenOtherFont, FillFromFont));
+
+// Every way out of the program with a drawing not yet saved. What each answer
+// does is the wizard pass's (WizardPassTest, without pages); here every way
+// meets one answer, each answer is met, and "Отмена" on the setup page must
+// stop its close.
 enum TWayOut { DrawingExit, DrawingEsc, DrawingCloseBox, SetupExit, SetupCloseBox };
 
 struct TLeaveCase {
@@ -167,7 +277,7 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
     if (way == DrawingCloseBox) page->close();
   };
   Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
-    ClickDot(page, 10, 10);
+    ClickDot(page, 1, 8);
     if (onSetupPage) {
       page->Button1->click();
     } else {
@@ -180,7 +290,7 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
       // Back on the same character with its drawing; then leave without saving.
       Script
           .When<TfrmSymbol>([](TfrmSymbol* page) {
-            EXPECT_TRUE(RedAt(page, 10, 10));
+            EXPECT_TRUE(RedAt(page, 1, 8));
             page->bExit->click();
           })
           .When<QMessageBox>(Answer("Нет"));
@@ -206,25 +316,16 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
   const bool saved = answer == "Да";
   EXPECT_EQ(std::filesystem::exists(FontFile), saved);
   if (saved) {
-    EXPECT_EQ(ReadFileBytes(FontFile).substr(18, 2), Bytes({0x04, 0x80}));
+    EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysAndAnswers, LeavingWithChanges,
                          ::testing::ValuesIn(std::vector<TLeaveCase>{{DrawingExit, "Да"},
-                                                                     {DrawingExit, "Нет"},
-                                                                     {DrawingExit, "Отмена"},
-                                                                     {DrawingEsc, "Да"},
                                                                      {DrawingEsc, "Нет"},
-                                                                     {DrawingEsc, "Отмена"},
-                                                                     {DrawingCloseBox, "Да"},
-                                                                     {DrawingCloseBox, "Нет"},
                                                                      {DrawingCloseBox, "Отмена"},
-                                                                     {SetupExit, "Да"},
                                                                      {SetupExit, "Нет"},
-                                                                     {SetupExit, "Отмена"},
                                                                      {SetupCloseBox, "Да"},
-                                                                     {SetupCloseBox, "Нет"},
                                                                      {SetupCloseBox, "Отмена"}}));
 
 TEST_F(KeepWork, NothingUnsavedEndsAtOnce) {

@@ -8,30 +8,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FontBytes.h"
 #include "Symbol.h"
 #include "WizardUi.h"
 
 namespace {
 
 const QColor Red(255, 0, 0);
-
-TDots Dots(std::initializer_list<std::pair<int, int>> set) {
-  TDots dots{};
-  for (auto [c, r] : set) dots[c - 1][r - 1] = 1;
-  return dots;
-}
-
-// The picture of a whole-character repaint: binding a record with these dots
-// on a page bound before (the clearing rectangle's corner pixel keeps the
-// pen's colour, red once a grid has been drawn).
-QImage Painted(const TDots& dots) {
-  TESymbol other(65);
-  other.Dots = dots;
-  TfrmSymbol page;
-  page.SetCurrSymbol(other);
-  page.SetCurrSymbol(other);
-  return page.imageSymbol->Picture();
-}
 
 // The drawing page shown and active, the grid focused; failures of handlers
 // are collected instead of shown.
@@ -72,13 +55,8 @@ class GridKeys : public ::testing::Test {
 };
 
 TEST_F(GridKeys, GridIsFirstInTheTabOrder) {
-  std::vector<QString> chain;
-  QWidget* w = Page.imageSymbol;
-  do {
-    if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w->objectName());
-    w = w->nextInFocusChain();
-  } while (w != Page.imageSymbol);
-  EXPECT_EQ(chain, (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1"}));
+  EXPECT_EQ(TabChain(Page.imageSymbol),
+            (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1", "cbLeftToPrinter"}));
   Page.bExit->click();
   Page.show();
   EXPECT_EQ(Page.focusWidget(), Page.bOk) << "showing the page focuses Next";
@@ -174,7 +152,7 @@ TEST_F(GridKeys, DeleteAndShiftsRepaintTheWholeCharacter) {
     Changes.clear();
     Press(c.Key, c.Mods);
     EXPECT_EQ(Record.Dots, c.Expected) << c.Key;
-    EXPECT_EQ(Picture(), Painted(c.Expected)) << c.Key;
+    EXPECT_EQ(Picture(), Painted(c.Expected, 2)) << c.Key;
     EXPECT_EQ(Changes.count(), c.Start == c.Expected ? 0 : 1) << c.Key;
   }
 }
@@ -190,13 +168,13 @@ TEST_F(GridKeys, UndoAndRedoStepThroughDotChanges) {
   for (int i : {2, 1, 0, 0}) {
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Record.Dots, states[i]) << "undo to " << i;
-    EXPECT_EQ(Picture(), Painted(states[i])) << i;
+    EXPECT_EQ(Picture(), Painted(states[i], 2)) << i;
   }
   Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Record.Dots, states[1]);
   Press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Record.Dots, states[2]);
-  EXPECT_EQ(Picture(), Painted(states[2]));
+  EXPECT_EQ(Picture(), Painted(states[2], 2));
   Press(Qt::Key_Space);  // a new change drops what could be redone
   Press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Record.Dots, Dots({{6, 1}}));
@@ -221,19 +199,26 @@ TEST_F(GridKeys, CopyAndPasteThroughTheClipboard) {
   QGuiApplication::clipboard()->setText(QString(copied).replace("\n", "  \r\n"));
   Press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(other.Dots, Record.Dots);
-  EXPECT_EQ(Picture(), Painted(Record.Dots));
+  EXPECT_EQ(Picture(), Painted(Record.Dots, 2));
   EXPECT_EQ(Changes.count(), 1);
   EXPECT_TRUE(Messages.isEmpty());
 
-  for (const QString& bad : {QString(), QString("привет"), copied.left(copied.size() - 12),
-                             QString(copied).replace(0, 1, "X")}) {
+  for (const QString& bad : {QString(), QString("привет"), copied + "#",
+                             QString(copied).replace(0, 1, "##"), QString(20'000'000, '\n')}) {
     QGuiApplication::clipboard()->setText(bad);
     Press(Qt::Key_V, Qt::ControlModifier);
   }
   EXPECT_EQ(other.Dots, Record.Dots);
   EXPECT_EQ(Changes.count(), 1);
-  ASSERT_EQ(Messages.size(), 4);
+  ASSERT_EQ(Messages.size(), 5);
   EXPECT_TRUE(Messages[0].startsWith("В буфере обмена нет символа")) << Messages[0].toStdString();
+  EXPECT_TRUE(Messages[4].startsWith("В буфере обмена нет символа: текст слишком длинный"))
+      << Messages[4].toStdString();
+
+  // Text art smaller than the grid goes to the bottom left.
+  QGuiApplication::clipboard()->setText("X█\n*_");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(other.Dots, Dots({{1, 2}, {2, 2}, {1, 1}}));
 }
 
 // Runs `act` on the popup menu once it is open.
@@ -262,11 +247,11 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
     QTest::keyClick(menu, Qt::Key_Return);
   });
   Press(Qt::Key_F10, Qt::ShiftModifier);
-  EXPECT_EQ(texts,
-            (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z", "Копировать символ Ctrl+C",
-                         "Вставить символ Ctrl+V", "Очистить символ Del",
-                         "Сдвинуть влево Ctrl+Left", "Сдвинуть вправо Ctrl+Right",
-                         "Сдвинуть вверх Ctrl+Up", "Сдвинуть вниз Ctrl+Down"}));
+  EXPECT_EQ(texts, (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z",
+                                "Копировать символ Ctrl+C", "Вставить символ Ctrl+V",
+                                "Очистить символ Del", "Сдвинуть влево Ctrl+Left",
+                                "Сдвинуть вправо Ctrl+Right", "Сдвинуть вверх Ctrl+Up",
+                                "Сдвинуть вниз Ctrl+Down", "Оставить символ принтера "}));
   EXPECT_EQ(Record.Dots, Dots({{5, 4}}));
 
   // The Menu key reaches the grid as a keyboard context-menu event.
@@ -361,10 +346,7 @@ TEST_F(DrawingPassKeys, EachCharacterKeepsItsOwnHistoryAndCommandsReachTheFile) 
         // Refused in a message box, which the next step answers.
         QTimer::singleShot(0, page, [=] { key(page, Qt::Key_V, Qt::ControlModifier); });
       })
-      .When<QMessageBox>([&](QMessageBox* box) {
-        message = box->text();
-        box->accept();
-      })
+      .When<QMessageBox>(Accept(&message))
       .When<TfrmSymbol>([&](TfrmSymbol* page) {
         EXPECT_TRUE(page->imageSymbol->IsSet(2, 8));
         page->Button1->click();
@@ -388,9 +370,9 @@ TEST_F(DrawingPassKeys, EachCharacterKeepsItsOwnHistoryAndCommandsReachTheFile) 
   EXPECT_TRUE(message.startsWith("В буфере обмена нет символа")) << message.toStdString();
   EXPECT_EQ(changes.count(), 8);
   const std::string file = ReadFileBytes(FontFile);
-  ASSERT_EQ(file.size(), 16u + 2 + 24);
-  EXPECT_EQ(file.substr(18), Bytes({0x14, 0, 0x80, 0,    0, 0, 0, 0, 0, 0, 0, 0,  //
-                                    0x14, 0, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}));
+  ASSERT_EQ(file.size(), FontFileSize(2));
+  EXPECT_EQ(file.substr(FirstDefinition), Bytes({0x14, 0, 0x80, 0,    0, 0, 0, 0, 0, 0, 0, 0,  //
+                                                 0x14, 0, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

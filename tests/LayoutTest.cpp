@@ -17,6 +17,7 @@
 
 #include "FontFile.h"
 #include "FontFill.h"
+#include "SendPage.h"
 #include "WizardUi.h"
 
 // Every page must show its texts whole with whatever font and display scale
@@ -155,7 +156,16 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   TfrmFontFill frmFontFill(drawn, 32, 255);
   frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
   EXPECT_EQ(Shown(frmFontFill), Faults{});
-  EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(121, 161)) << "the grid keeps its picture size";
+  EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(TDotGrid::PictureWidth, TDotGrid::PictureHeight))
+      << "the grid keeps its picture size";
+  // Sending without a pass: the printer asked for, then the confirmation.
+  spooler.List = {{"Epson-LX-300-Plus-II-in-the-workshop/draft"}, 0};
+  TfrmSend frmSend(font, spooler);
+  EXPECT_EQ(Shown(frmSend), Faults{});
+  frmFileName.lStatus->setText(
+      "Отправлено на принтер «Epson-LX-300-Plus-II-in-the-workshop/draft» (задание 12345).");
+  frmFileName.lStatus->show();
+  EXPECT_EQ(Shown(frmFileName), Faults{}) << "with the confirmation";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout, ::testing::ValuesIn(FontSetups), [](const auto& info) {
@@ -173,7 +183,8 @@ TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
   const QImage shown = page.imageSymbol->grab().toImage();
   const qreal ratio = page.imageSymbol->devicePixelRatioF();
-  EXPECT_EQ(shown.size(), QSize(qRound(121 * ratio), qRound(161 * ratio)));
+  EXPECT_EQ(shown.size(),
+            QSize(qRound(TDotGrid::PictureWidth * ratio), qRound(TDotGrid::PictureHeight * ratio)));
   // Smoothing would blend red into the background; a sharp copy has only picture colours.
   const QImage& picture = page.imageSymbol->Picture();
   QSet<QRgb> pictureColours;

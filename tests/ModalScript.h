@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -61,3 +63,43 @@ class TModalScript {
   QElapsedTimer Waited;
   bool Aborting = false;
 };
+
+// The button of a message box with this text; fails the test when there is none.
+inline QPushButton* ButtonOf(QMessageBox* box, const QString& text) {
+  for (QAbstractButton* b : box->buttons()) {
+    if (b->text() == text) return qobject_cast<QPushButton*>(b);
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  return nullptr;
+}
+
+// A step that presses the message box's button with this text, keeping the
+// box's text in `text` if given.
+inline std::function<void(QMessageBox*)> Answer(const QString& button, QString* text = nullptr) {
+  return [button, text](QMessageBox* box) {
+    if (text != nullptr) *text = box->text();
+    if (QPushButton* b = ButtonOf(box, button)) {
+      b->click();
+    } else {
+      box->reject();
+    }
+  };
+}
+
+// A step that accepts a message box, keeping its text in `text`.
+inline std::function<void(QMessageBox*)> Accept(QString* text) {
+  return [text](QMessageBox* box) {
+    *text = box->text();
+    box->accept();
+  };
+}
+
+// Runs `act`; returns the text of the message box it showed, if any.
+inline QString MessageShownBy(const std::function<void()>& act) {
+  QString message;
+  TModalScript boxes;
+  boxes.When<QMessageBox>(Accept(&message));
+  act();
+  boxes.Clear();
+  return message;
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "FontBytes.h"
 #include "WizardUi.h"
 
 namespace {
@@ -24,16 +25,10 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
   EXPECT_TRUE(frmFileName.bOk->isEnabled());
   EXPECT_TRUE(frmFileName.bOk->isDefault());
 
-  std::vector<QString> chain;
-  QWidget* w = frmFileName.editFileName;
-  do {
-    if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractSpinBox*>(w->parent()))
-      chain.push_back(w->objectName());
-    w = w->nextInFocusChain();
-  } while (w != frmFileName.editFileName);
-  EXPECT_EQ(chain,
-            (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5",
-                                  "cb2", "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont"}));
+  EXPECT_EQ(
+      TabChain(frmFileName.editFileName),
+      (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5", "cb2",
+                            "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont", "bSend"}));
 }
 
 TEST_F(Pages, UncheckingCopyRomToRamRemovesOnlyThatCommand) {
@@ -53,11 +48,18 @@ TEST_F(Pages, NextIsEnabledForANameAndAnOrderedRange) {
   TypeInto(frmFileName.editFileName, "   ");
   EXPECT_TRUE(next->isEnabled()) << "blanks are a name";
 
+  const QSize size = frmFileName.size();
+  EXPECT_TRUE(frmFileName.lRangeError->text().isEmpty());
   TypeInto(frmFileName.seditFirstCode, "200");
   TypeInto(frmFileName.seditLastCode, "100");
   EXPECT_FALSE(next->isEnabled());
+  EXPECT_FALSE(frmFileName.bFromFont->isEnabled());
+  EXPECT_EQ(frmFileName.lRangeError->text(), "Код первого символа больше кода последнего.")
+      << "one line says why";
+  EXPECT_EQ(frmFileName.size(), size);
   TypeInto(frmFileName.seditLastCode, "200");
   EXPECT_TRUE(next->isEnabled());
+  EXPECT_TRUE(frmFileName.lRangeError->text().isEmpty());
 }
 
 TEST_F(Pages, TypedCodesCountWithinTheRange) {
@@ -89,8 +91,8 @@ TEST_F(Pages, TypingThreeHundredAndEnterRunsAPassEndingAt255) {
   EXPECT_EQ(captions, (std::vector<QString>{"Код: 254 \n\nСимвол: ■ \n(CP866)",
                                             "Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)"}));
   const std::string file = ReadFileBytes(FontFile);
-  ASSERT_EQ(file.size(), 16u + 2 + 24);
-  EXPECT_EQ(file.substr(16, 2), Bytes({254, 255}));
+  ASSERT_EQ(file.size(), FontFileSize(2));
+  EXPECT_EQ(file.substr(FirstDefinition - 2, 2), Bytes({254, 255}));
   EXPECT_EQ(Closed.count(), 1);
 }
 
@@ -224,10 +226,7 @@ TEST_F(Pages, FailedSaveIsShownAndTheLastDrawingPageStays) {
   TypeInto(frmFileName.seditLastCode, "70");
   QString message;
   Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-      .When<QMessageBox>([&](QMessageBox* box) {
-        message = box->text();
-        box->accept();
-      })
+      .When<QMessageBox>(Accept(&message))
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bExit->click(); });
   frmFileName.bOk->click();
   EXPECT_TRUE(message.contains(QString::fromStdString(FontFile))) << message.toStdString();

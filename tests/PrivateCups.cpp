@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,8 +20,16 @@
 
 extern char** environ;
 
-int StartProgram(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& env, const std::string& cwd) {
+namespace {
+
+// Where a started program's stdout and stderr go; empty: where ours go.
+struct TOutputFiles {
+  std::string Out;
+  std::string Err;
+};
+
+int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+          const std::string& cwd, const TOutputFiles& output) {
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
@@ -40,10 +49,38 @@ int StartProgram(const std::vector<std::string>& argv,
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   if (!cwd.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+  if (!output.Out.empty()) {
+    ::posix_spawn_file_actions_addopen(&actions, 1, output.Out.c_str(), flags, 0600);
+  }
+  if (!output.Err.empty()) {
+    ::posix_spawn_file_actions_addopen(&actions, 2, output.Err.c_str(), flags, 0600);
+  }
   pid_t pid = -1;
   const int error = ::posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
   return error == 0 ? pid : -1;
+}
+
+}  // namespace
+
+int StartProgram(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env, const std::string& cwd) {
+  return Spawn(argv, env, cwd, {});
+}
+
+TProgramRun RunCaptured(const std::vector<std::string>& argv,
+                        const std::map<std::string, std::string>& env) {
+  const TTempDir dir;
+  TProgramRun run;
+  const int pid = Spawn(argv, env, "", {dir / "out", dir / "err"});
+  if (pid < 0) return run;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = ReadFileBytes(dir / "out");
+  run.Err = ReadFileBytes(dir / "err");
+  return run;
 }
 
 namespace {

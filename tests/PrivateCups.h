@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -14,12 +17,32 @@
 int RunProgram(const std::vector<std::string>& argv,
                const std::map<std::string, std::string>& env = {});
 
+// What a program wrote and how it ended.
+struct TProgramRun {
+  int Status = -1;  // the exit status, -1 when it could not run or was killed
+  std::string Out;
+  std::string Err;
+};
+
+// Runs a program and waits for it, keeping its stdout and stderr.
+TProgramRun RunCaptured(const std::vector<std::string>& argv,
+                        const std::map<std::string, std::string>& env = {});
+
 // Starts a program in the background; returns its pid, or -1.
 int StartProgram(const std::vector<std::string>& argv,
                  const std::map<std::string, std::string>& env, const std::string& cwd);
 
 // Whether a program can be found on PATH or at an absolute path.
 bool HaveProgram(const std::string& name);
+
+// What a test needs is missing; call it from SetUp and return. CI (CI=true)
+// installs everything the tests need: there it is a failure, elsewhere a skip.
+inline void Missing(const std::string& what) {
+  if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+    FAIL() << what << " is missing";
+  }
+  GTEST_SKIP() << what << " is not installed";
+}
 
 // A CUPS scheduler of the test's own: its configuration, spool and socket live
 // in a private directory, and this process's CUPS clients are pointed at it.

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#include "Cp866.h"
 #include "FakeSpooler.h"
 #include "LazySpooler.h"
 #include "RawPrinting.h"
+#include "SendFont.h"
 #include "TempDir.h"
 
 namespace {
@@ -66,18 +71,44 @@ TEST(RawPrinting, PrinterThatCannotBeOpenedNamesThePrinterAndTheReason) {
   }
 }
 
-TEST(RawPrinting, UnreadablePrinterListIsADocumentErrorWithItsReason) {
-  TFakeSpooler spooler;
-  spooler.FailAt = {"List"};
-  spooler.Reasons["List"] = "служба печати не отвечает";
-  try {
-    SendRawToPrinter(spooler, "", "Пробная строка", "x");
-    FAIL() << "no error";
-  } catch (const ERAWPrintError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
+// Failures that are the document's, with the reason the spooler gave, if any.
+TEST(RawPrinting, DocumentErrorsAndTheirReasons) {
+  struct Case {
+    const char* Name;
+    std::function<void(TFakeSpooler&)> Spoil;
+    std::string Message;
+    Calls Expected;
+  };
+  const std::vector<Case> cases = {
+      {"unreadable printer list",
+       [](TFakeSpooler& s) {
+         s.FailAt = {"List"};
+         s.Reasons["List"] = "служба печати не отвечает";
+       },
+       "Ошибка печати документа \"Пробная строка\": служба печати не отвечает", Calls{}},
+      {"short write", [](TFakeSpooler& s) { s.ShortWrite = true; },
+       "Ошибка печати документа \"Пробная строка\"", AllSteps},
+      {"the first failure gives the reason",
+       [](TFakeSpooler& s) {
+         s.FailAt = {"Write", "EndPage", "EndDoc"};
+         s.Reasons = {{"Write", "Broken pipe"}, {"EndDoc", "Job cancelled"}};
+       },
+       "Ошибка печати документа \"Пробная строка\": Broken pipe", AllSteps},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeSpooler spooler;
+    c.Spoil(spooler);
+    try {
+      SendRawToPrinter(spooler, "", "Пробная строка", "abc");
+      ADD_FAILURE() << "no error";
+    } catch (const ERAWPrintErrorPrinterName&) {
+      ADD_FAILURE() << "printer-name error";
+    } catch (const ERAWPrintError& e) {
+      EXPECT_EQ(std::string(e.what()), c.Message);
+    }
+    EXPECT_EQ(spooler.Calls, c.Expected);
   }
-  EXPECT_TRUE(spooler.Calls.empty());
 }
 
 TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentErrorWithItsReason) {
@@ -112,31 +143,6 @@ TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentErrorWithI
   }
 }
 
-TEST(RawPrinting, ShortWriteIsADocumentErrorWithoutReason) {
-  TFakeSpooler spooler;
-  spooler.ShortWrite = true;
-  try {
-    SendRawToPrinter(spooler, "", "Пробная строка", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintError& e) {
-    EXPECT_STREQ(e.what(), "Ошибка печати документа \"Пробная строка\"");
-  }
-  EXPECT_EQ(spooler.Calls, AllSteps);
-}
-
-TEST(RawPrinting, TheFirstFailureGivesTheReason) {
-  TFakeSpooler spooler;
-  spooler.FailAt = {"Write", "EndPage", "EndDoc"};
-  spooler.Reasons = {{"Write", "Broken pipe"}, {"EndDoc", "Job cancelled"}};
-  try {
-    SendRawToPrinter(spooler, "", "doc", "abc");
-    FAIL() << "no error";
-  } catch (const ERAWPrintError& e) {
-    EXPECT_STREQ(e.what(), "Ошибка печати документа \"doc\": Broken pipe");
-  }
-  EXPECT_EQ(spooler.Calls, AllSteps);
-}
-
 TEST(RawPrinting, FailingCloseIsNotAnError) {
   TFakeSpooler spooler;
   spooler.FailAt = {"Close"};
@@ -149,13 +155,24 @@ TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason
   struct Case {
     std::string Module, Reason;
   };
-  for (const Case& c :
-       {Case{dir / "missing.so", "No such file or directory"}, Case{dir / "text.so", "text.so"},
-        Case{"libm.so.6", "DotfontNewCupsSpooler"}}) {
-    TLazySpooler spooler(c.Module);
+  const std::string other = std::to_string(CupsModuleVersion() + 1);
+  for (const Case& c : {
+           Case{dir / "missing.so", "No such file or directory"},
+           Case{dir / "text.so", "text.so"},
+           Case{"libm.so.6", "путь \"libm.so.6\" не абсолютный"},
+           Case{"dotfont-cups.so", "не абсолютный"},
+           Case{FAKE_MODULE_BARE, "другой сборки: " FAKE_MODULE_BARE ": undefined symbol: "
+                                  "DotfontCupsModuleVersion"},
+           Case{FAKE_MODULE_OTHER, "модуль " FAKE_MODULE_OTHER " другой сборки (версия " + other +
+                                       ", нужна " + std::to_string(CupsModuleVersion()) + ")"},
+           Case{FAKE_MODULE_NULL, "модуль " FAKE_MODULE_NULL " не создал службу печати"},
+           Case{FAKE_MODULE_THROWS,
+                "модуль " FAKE_MODULE_THROWS " не создал службу печати: no scheduler"},
+       }) {
+    const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler(c.Module);
     for (int attempt = 0; attempt < 2; ++attempt) {
       try {
-        SendRawToPrinter(spooler, "", "Пробная строка", "x");
+        SendRawToPrinter(*spooler, "", "Пробная строка", "x");
         ADD_FAILURE() << c.Module << ": no error";
       } catch (const ERAWPrintError& e) {
         const std::string message = e.what();
@@ -168,6 +185,99 @@ TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason
       }
     }
   }
+}
+
+// The one send of the final page, the setup page and the command line.
+TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
+  TTempDir dir;
+  const std::string font =
+      Bytes({0x1B, 0x26, 0x00, 0x41, 0x41, 0x04, 0x80}) + std::string(10, '\0');
+  WriteFileBytes(dir / "MyFont.fnt", font);
+  WriteFileBytes(dir / "junk.fnt", "\x1B@");
+  struct Case {
+    const char* Name;
+    std::string Printer, File;
+    std::optional<std::string> Line;
+    TPrinterList List;
+    std::string Opened, DocName, Data, Error;  // Error: the message; nothing is sent
+  };
+  const TPrinterList two{{"lx300", "office"}, 1};
+  const std::string noTestPrinter =
+      "Нет принтера для пробной печати. Установите принтер и выберите его принтером по умолчанию.";
+  const std::vector<Case> cases = {
+      {"the default, with a line", "", dir / "MyFont.fnt", "AB", two, "office", "Пробная строка",
+       font + "AB\r\n\r\n", ""},
+      {"a chosen printer, the font alone", "lx300", dir / "MyFont.fnt", std::nullopt, two, "lx300",
+       "Загружаемый шрифт", font, ""},
+      {"no printer", "", dir / "MyFont.fnt", "AB", {{}, -1}, "", "", "", noTestPrinter},
+      {"printers but no default",
+       "",
+       dir / "MyFont.fnt",
+       "AB",
+       {{"lx300"}, -1},
+       "",
+       "",
+       "",
+       noTestPrinter},
+      {"a chosen printer that is gone with all others",
+       "lx300",
+       dir / "MyFont.fnt",
+       std::nullopt,
+       {{}, -1},
+       "",
+       "",
+       "",
+       "Нет принтера для отправки шрифта. Установите принтер и выберите его принтером по "
+       "умолчанию."},
+      {"not a font", "lx300", dir / "junk.fnt", "AB", two, "", "", "",
+       "Файл \"" + dir / "junk.fnt" +
+           "\" не является файлом шрифта: неизвестная команда в байте 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeSpooler spooler;
+    spooler.List = c.List;
+    try {
+      const TRawJob job = SendDownloadFont(spooler, c.Printer, c.File, c.Line);
+      EXPECT_EQ(c.Error, "");
+      EXPECT_EQ(SentMessage(job), "Отправлено на принтер «" + c.Opened + "» (задание 1).");
+      ASSERT_EQ(spooler.Jobs.size(), 1u);
+      EXPECT_EQ(spooler.Jobs[0].DocName, c.DocName);
+      EXPECT_EQ(spooler.Jobs[0].Data, c.Data);
+      EXPECT_EQ(spooler.Opened, Calls{c.Opened});
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.Error);
+      EXPECT_TRUE(spooler.Calls.empty());
+    }
+  }
+}
+
+TEST(SendDownloadFont, TheSampleLineIsTheTextInCp866OrTheRange) {
+  EXPECT_EQ(SampleLine("", 65, 68), "ABCD");
+  EXPECT_EQ(SampleLine("", 255, 255), "\xFF");
+  EXPECT_EQ(SampleLine("Жa ", 65, 68),
+            "\x86"
+            "a ");
+  for (const char* text : {"A\tB", "\x1B@"}) {
+    try {
+      SampleLine(text, 65, 68);
+      ADD_FAILURE() << text << ": not refused";
+    } catch (const ESampleTextError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("В тексте для пробы управляющий символ U+00", 0), 0u)
+          << e.what();
+    }
+  }
+  EXPECT_THROW(SampleLine("€", 65, 68), ECp866Error);
+}
+
+TEST(RawPrinting, TheModuleIsLookedForOnlyAtFullPathsFixedAtBuildTime) {
+  const std::vector<std::string> paths = CupsModulePaths();
+  ASSERT_EQ(paths.size(), 2u);
+  for (const std::string& path : paths) {
+    EXPECT_TRUE(path.starts_with("/")) << path;
+    EXPECT_TRUE(path.ends_with("/dotfont-cups.so")) << path;
+  }
+  EXPECT_TRUE(paths[0].ends_with("/dotfont/dotfont-cups.so")) << "the install's library folder";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdjacentDots.h"
+#include "Dots.h"
 #include "TempDir.h"
 #include "TestLine.h"
 
@@ -18,7 +19,7 @@ using TDotList = std::vector<std::pair<int, int>>;  // (column, row)
 
 TESymbol Drawn(const TDotList& dots) {
   TESymbol symbol(65);
-  for (auto [c, r] : dots) symbol.Dots[c - 1][r - 1] = 1;
+  symbol.Dots = Dots(dots);
   return symbol;
 }
 
@@ -77,6 +78,7 @@ TDownloadFont Font(int first, std::vector<std::array<std::uint8_t, 12>> definiti
   font.FirstCode = first;
   font.LastCode = first + static_cast<int>(definitions.size()) - 1;
   font.Definitions = std::move(definitions);
+  font.LeftToPrinter.assign(font.Definitions.size(), false);
   return font;
 }
 
@@ -216,6 +218,47 @@ TEST(PrintedTestLine, CodesTheFileDoesNotDefineAreNotDrawn) {
             "его памяти.");
 }
 
+struct LeftCase {
+  const char* Name;
+  HeaderOptions Options;
+  std::string Notice;
+};
+
+// Codes left to the printer print its own characters; without a copy of them in
+// RAM they print whatever is there, and the line says so.
+TEST(PrintedTestLine, CodesLeftToThePrinterAreItsOwn) {
+  const std::string noCopy =
+      "Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а тем, "
+      "что окажется в его памяти.";
+  const std::vector<LeftCase> cases = {
+      {"all commands", {}, ""},
+      {"no ESC : 0 0 0", {true, false, true, true, true}, noCopy},
+      {"no ESC : 0 0 0 and no ESC % 1: the printer's own set anyway",
+       {true, false, false, true, true},
+       "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные."},
+  };
+  TSymbolList symbols;
+  symbols.Build(65, 70);
+  for (int code = 65; code <= 70; ++code) symbols.ForCode(code).Dots[0][7] = 1;
+  symbols.ForCode(67).LeftToPrinter = true;
+  symbols.ForCode(68).LeftToPrinter = true;
+  for (const auto& c : cases) {
+    const auto line =
+        PrintedTestLine(EncodeDownloadFont(c.Options, 65, 70, symbols), "MyFont.fnt", 65, 70);
+    std::vector<int> downloaded;
+    for (const auto& cell : line.Cells) {
+      if (cell.Downloaded) downloaded.push_back(cell.Code);
+    }
+    if (c.Options.SelectUserDefinedSet) {
+      EXPECT_EQ(downloaded, (std::vector<int>{65, 66, 69, 70})) << c.Name;
+      EXPECT_EQ(line.Dots.size(), 4u) << c.Name;
+    }
+    EXPECT_EQ(line.Cells.size(), 6u) << "the whole range is printed: " << c.Name;
+    EXPECT_EQ(line.Notice, c.Notice) << c.Name;
+  }
+  EXPECT_EQ(LeftToPrinterNotice({true, false, true, true, true}, false), "");
+}
+
 TEST(PrintedTestLine, ReadsTheFileAsWritten) {
   TSymbolList symbols;
   symbols.Build(65, 66);
@@ -224,6 +267,21 @@ TEST(PrintedTestLine, ReadsTheFileAsWritten) {
   const auto line = PrintedTestLine(bytes, "MyFont.fnt", 65, 66);
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 7, false}}));
   EXPECT_THROW(PrintedTestLine(bytes + "x", "MyFont.fnt", 65, 66), EFontReadError);
+}
+
+TEST(PrintedTestLine, ASampleTextMixesTheFontsCharactersAndThePrintersOwn) {
+  // "A\tBA": a control code takes no room; B and the printer's own characters keep their places.
+  const auto line =
+      PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), std::string_view("A\tBA\x86", 5));
+  std::vector<std::pair<int, bool>> cells;  // code, downloaded
+  for (const auto& cell : line.Cells) cells.push_back({cell.Code, cell.Downloaded});
+  EXPECT_EQ(cells, (std::vector<std::pair<int, bool>>{
+                       {65, true}, {66, false}, {65, true}, {0x86, false}}));
+  EXPECT_EQ(line.Cells[3].X, 36);
+  EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 1, false}, {24, 1, false}}));
+  EXPECT_EQ(line.Notice,
+            "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
+            "его памяти.");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
@@ -9,15 +13,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 
 #include "Application.h"
 #include "CupsSpooler.h"
+#include "FileName.h"
 #include "Final.h"
+#include "FontBytes.h"
 #include "ModalScript.h"
+#include "PrinterCombo.h"
 #include "PrivateCups.h"
+#include "SendPage.h"
 
 namespace {
 
@@ -39,12 +48,7 @@ std::string UnreachableDevice() {
 class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
  protected:
   void SetUp() override {
-    if (!TPrivateCups::Available()) {
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << "cupsd, lpadmin or the socket backend is missing";
-      }
-      GTEST_SKIP() << "no CUPS scheduler installed";
-    }
+    if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     WriteFileBytes(FontFile, Font);
   }
 
@@ -52,24 +56,12 @@ class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
   int TestPrintFirstCode() const override { return 65; }
   int TestPrintLastCode() const override { return 66; }
 
-  // Presses Print; returns the text of the message box it showed, if any.
-  static std::string Print(TfrmFinal& page) {
-    QString message;
-    TModalScript boxes;
-    boxes.When<QMessageBox>([&](QMessageBox* box) {
-      message = box->text();
-      box->accept();
-    });
-    page.bPrint->click();
-    boxes.Clear();
-    return message.toStdString();
-  }
-
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
   // A download file of codes 65 and 66, as the wizard saves it.
-  const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) +
-                           std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
+  const std::string Font = HeaderBytes({false, false, false, false, true}) +
+                           Bytes({0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') + Bytes({0x64}) +
+                           std::string(11, '\0');
   const std::string Job = Font + "AB\r\n\r\n";
 };
 
@@ -111,7 +103,7 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
     if (c.BeforeClick) c.BeforeClick(cups);
 
     const auto start = std::chrono::steady_clock::now();
-    const std::string message = Print(page);
+    const std::string message = MessageShownBy([&] { page.bPrint->click(); }).toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     std::string expected = c.Message;
     if (const auto at = expected.find("$SERVER"); at != std::string::npos) {
@@ -142,6 +134,104 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
       EXPECT_TRUE(printer.WaitForJobs(1, 0).empty()) << "nothing reached the printer";
     }
   }
+}
+
+// Two queues and an instance, the default being the queue the font is not for.
+TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRemembered) {
+  TPrivateCups cups;
+  TSocketPrinter lx300;
+  TSocketPrinter office;
+  cups.AddRawQueue("lx300", lx300.Uri());
+  cups.AddRawQueue("office", office.Uri());
+  cups.SetDefault("office");
+  cups.Lpoptions({"-p", "lx300/draft", "-o", "copies=2"});
+  TCupsSpooler spooler;
+  const auto items = [](const QComboBox* combo) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i).toStdString());
+    return texts;
+  };
+  // The job the print service made last, as the status line names it.
+  const auto sent = [&](const std::string& printer) {
+    int id = 0;
+    for (const auto& job : cups.Jobs()) id = std::max(id, job.Id);
+    return "Отправлено на принтер «" + printer + "» (задание " + std::to_string(id) + ").";
+  };
+
+  TfrmFinal page(*this, spooler, TApplication::RunGuarded);
+  page.show();
+  EXPECT_EQ(items(page.comboPrinter),
+            (std::vector<std::string>{"lx300", "lx300/draft", "office (по умолчанию)"}));
+  EXPECT_EQ(page.comboPrinter->currentText(), "office (по умолчанию)");
+  EXPECT_EQ(page.lStatus->text(), "");
+
+  QTest::keyClick(page.comboPrinter, Qt::Key_Home);  // the user picks lx300
+  ASSERT_EQ(page.comboPrinter->currentText(), "lx300");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
+  EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300"));
+  EXPECT_EQ(lx300.WaitForJobs(1), std::vector<std::string>{Job});
+
+  // A text of the user's takes the range's place; the font's characters and the printer's own mix.
+  page.editSampleText->setText("BA Жж");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
+  EXPECT_EQ(lx300.WaitForJobs(2).at(1), Font + "BA \x86\xA6\r\n\r\n");
+  page.editSampleText->setText("A€");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }),
+            "В кодировке CP866 нет символа «€» (U+20AC)");
+  EXPECT_EQ(page.lStatus->text(), "") << "no confirmation for what was not sent";
+  EXPECT_EQ(page.lNotice->text(), "В кодировке CP866 нет символа «€» (U+20AC)");
+  page.editSampleText->clear();
+
+  // An instance's options go with its jobs.
+  QTest::keyClick(page.comboPrinter, Qt::Key_Down);
+  ASSERT_EQ(page.comboPrinter->currentText(), "lx300/draft");
+  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
+  EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300/draft"));
+  EXPECT_EQ(lx300.WaitForJobs(3).at(2), Job + Job);
+  EXPECT_TRUE(office.WaitForJobs(1, 0).empty()) << "nothing went to the default";
+  page.hide();
+
+  // The last choice is preselected while it exists, also by the setup page's "Отправить…".
+  TfrmFileName setup(TApplication::RunGuarded);
+  setup.SetSpooler(spooler);
+  setup.editFileName->setText(QString::fromStdString(FontFile));
+  setup.show();
+  {
+    TModalScript script;
+    script.When<TfrmSend>([](TfrmSend* send) {
+      EXPECT_EQ(send->comboPrinter->currentText(), "lx300/draft");
+      QTest::keyClick(send->comboPrinter, Qt::Key_Home);
+      send->bSend->click();
+    });
+    setup.bSend->click();
+  }
+  EXPECT_EQ(setup.lStatus->text().toStdString(), sent("lx300"));
+  EXPECT_EQ(lx300.WaitForJobs(4).at(3), Font) << "the font alone";
+  EXPECT_EQ(cups.JobTitles().back(), "lx300: Загружаемый шрифт");
+  page.show();
+  EXPECT_EQ(page.comboPrinter->currentText(), "lx300");
+  page.hide();
+  cups.Delete("lx300");
+  page.show();
+  EXPECT_EQ(items(page.comboPrinter), std::vector<std::string>{"office (по умолчанию)"});
+  EXPECT_EQ(page.comboPrinter->currentText(), "office (по умолчанию)");
+  EXPECT_EQ(TPrinterCombo::RememberedPrinter(), "lx300") << "kept until another choice";
+
+  // A file that is not a font is refused before a printer is asked for.
+  WriteFileBytes(FontFile, "\x1B@");
+  QString message;
+  {
+    TModalScript boxes;
+    boxes.When<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    setup.bSend->click();
+  }
+  EXPECT_EQ(message.toStdString(),
+            "Файл \"" + FontFile + "\" не является файлом шрифта: неизвестная команда в байте 0");
+  EXPECT_FALSE(setup.lStatus->isVisible());
+  EXPECT_TRUE(office.WaitForJobs(1, 0).empty());
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
+#include "Dots.h"
+#include "FontBytes.h"
 #include "TempDir.h"
 #include "WizardPass.h"
 
@@ -39,8 +42,10 @@ class TScriptedPages : public TWizardPages {
     Log.push_back("final");
     return Next(*Bound);
   }
-  int AskSaveChanges(const std::string& fileName) override {
-    Log.push_back("ask " + std::filesystem::path(fileName).filename().string());
+  int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override {
+    std::string entry = "ask " + std::filesystem::path(fileName).filename().string();
+    for (int code : outsideRange) entry += " " + std::to_string(code);
+    Log.push_back(entry);
     if (Answers.empty()) {
       ADD_FAILURE() << "unexpected question";
       return mrNo;  // ends the pass rather than looping
@@ -95,7 +100,7 @@ TEST_F(WizardPassTest, OneCodeRangeNextWritesTheFileAndFinishEnds) {
   Pages.Script = {{mrYes}, {mrOk}};
   Run(255, 255);
   EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 255", "final", "close"}));
-  EXPECT_EQ(ReadFileBytes(FileName).size(), 16u + 2 + 12);
+  EXPECT_EQ(ReadFileBytes(FileName).size(), FontFileSize(1));
 }
 
 TEST_F(WizardPassTest, BackOnTheFirstCodeReturnsToTheSetupPage) {
@@ -115,7 +120,7 @@ TEST_F(WizardPassTest, BackOnTheFirstCodeReturnsToTheSetupPage) {
   Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
   Run(100, 101);
   EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1);
-  EXPECT_EQ(ReadFileBytes(FileName).substr(18 + 1, 1), Bytes({0x01}));
+  EXPECT_EQ(ReadFileBytes(FileName).substr(FirstDefinition + 1, 1), Bytes({0x01}));
 }
 
 TEST_F(WizardPassTest, ExitOrCloseOnAnyDrawingPageEndsWithoutAFile) {
@@ -145,7 +150,7 @@ TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksFirst) {
         << c.Name;
     EXPECT_EQ(std::filesystem::exists(FileName), c.Written) << c.Name;
   }
-  EXPECT_EQ(ReadFileBytes(FileName).size(), 16u + 2 + 36);
+  EXPECT_EQ(ReadFileBytes(FileName).size(), FontFileSize(3));
 
   // "Cancel" stays on the character; once saved, leaving asks nothing.
   Symbols = TSymbolList();
@@ -157,43 +162,88 @@ TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksFirst) {
                             "symbol 52", "final", "symbol 52", "close"}));
 }
 
-TEST_F(WizardPassTest, SavingOnTheWayOutThatFailsStays) {
-  FileName = Dir / "taken";
-  std::filesystem::create_directory(FileName);
-  Pages.Script = {{mrCancel, SetDot(3, 3)}, {mrCancel}};
-  Pages.Answers = {mrYes, mrNo};
-  Run(70, 70);
-  EXPECT_EQ(Pages.Log,
-            (Log{"hide", "symbol 70", "ask taken", "error", "symbol 70", "ask taken", "close"}));
-  EXPECT_TRUE(Symbols.Modified());
-}
-
 TEST_F(WizardPassTest, BackFromTheFinalPageShowsTheLastCodeAndNextRewrites) {
   Pages.Script = {{mrYes, SetDot(1, 8)}, {mrYes}, {mrNo}, {mrYes, SetDot(11, 1)}, {mrCancel}};
   Run(65, 66);
   EXPECT_EQ(Pages.Log,
             (Log{"hide", "symbol 65", "symbol 66", "final", "symbol 66", "final", "close"}));
   const std::string file = ReadFileBytes(FileName);
-  ASSERT_EQ(file.size(), 16u + 2 + 24);
-  EXPECT_EQ(file.substr(18, 12), Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(file.substr(30, 12), Bytes({0xEB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}));
+  ASSERT_EQ(file.size(), FontFileSize(2));
+  EXPECT_EQ(file.substr(FirstDefinition, 12), Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(file.substr(FirstDefinition + 12, 12),
+            Bytes({0xEB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}));
 }
 
-TEST_F(WizardPassTest, FailedWriteStaysOnTheLastCodeWithDrawingsAndOldFile) {
-  // A directory in the file's place makes the final rename fail.
+// A folder in the file's place makes every save fail: the error is shown, the
+// page stays on its character, the drawings stay unsaved and the folder as it was.
+TEST_F(WizardPassTest, ASaveThatFailsStays) {
+  struct Case {
+    const char* Name;
+    int Last;
+    std::deque<TScriptedPages::Step> Script;
+    std::deque<int> Answers;
+    Log Expected;
+    std::map<int, TDots> Drawings;
+  };
+  const Case cases[] = {
+      {"Next on the last code",
+       71,
+       {{mrYes, SetDot(2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}},
+       {mrNo},
+       {"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70", "ask taken", "close"},
+       {{70, Dots({{2, 2}})}, {71, Dots({{3, 3}})}}},
+      {"saving on the way out",
+       70,
+       {{mrCancel, SetDot(2, 2)}, {mrCancel}},
+       {mrYes, mrNo},
+       {"hide", "symbol 70", "ask taken", "error", "symbol 70", "ask taken", "close"},
+       {{70, Dots({{2, 2}})}}},
+  };
   FileName = Dir / "taken";
   std::filesystem::create_directory(FileName);
-  Pages.Script = {{mrYes, SetDot(2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}};
-  Pages.Answers = {mrNo};
-  Run(70, 71);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70",
-                            "ask taken", "close"}));
-  ASSERT_EQ(Pages.Errors.size(), 1u);
-  EXPECT_NE(Pages.Errors[0].find(FileName), std::string::npos);
-  EXPECT_EQ(Symbols.ForCode(70).Dots[1][1], 1);
-  EXPECT_EQ(Symbols.ForCode(71).Dots[2][2], 1);
-  EXPECT_TRUE(std::filesystem::is_directory(FileName));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Symbols = TSymbolList();
+    Pages.Log.clear();
+    Pages.Errors.clear();
+    Pages.Script = c.Script;
+    Pages.Answers = c.Answers;
+    Run(70, c.Last);
+    EXPECT_EQ(Pages.Log, c.Expected);
+    ASSERT_EQ(Pages.Errors.size(), 1u);
+    EXPECT_NE(Pages.Errors[0].find(FileName), std::string::npos);
+    for (const auto& [code, dots] : c.Drawings) EXPECT_EQ(Symbols.ForCode(code).Dots, dots) << code;
+    EXPECT_TRUE(Symbols.Modified());
+    EXPECT_TRUE(std::filesystem::is_directory(FileName));
+    EXPECT_TRUE(std::filesystem::is_empty(FileName));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
+  }
+}
+
+TEST_F(WizardPassTest, NarrowingTheRangeKeepsTheDrawingsOutsideItAndLeavingNamesThem) {
+  Pages.Script = {{mrYes, SetDot(1, 8)}, {mrNo, SetDot(2, 7)}, {mrNo}};
+  Run(65, 66);
+
+  // The file holds 66 alone; finishing asks about 65, "Отмена" stays on the final page.
+  Pages.Log.clear();
+  Pages.Script = {{mrYes}, {mrOk}, {mrOk}};
+  Pages.Answers = {mrCancel, mrNo};
+  Run(66, 66);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 66", "final", "ask MyFont.fnt 65", "final",
+                            "ask MyFont.fnt 65", "close"}));
+  EXPECT_EQ(ReadFileBytes(FileName).size(), 16u + 2 + 12);
+
+  Pages.Log.clear();
+  Pages.Script = {{mrNo}};
+  Run(65, 66);
+  EXPECT_EQ(Symbols.ForCode(65).Dots[0][7], 1) << "the drawing came back with its code";
+  EXPECT_EQ(Symbols.ForCode(66).Dots[1][6], 1);
+
+  // Saving the wider range takes every drawing: nothing is left to ask.
+  Pages.Log.clear();
+  Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
+  Run(65, 66);
+  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 65", "symbol 66", "final", "close"}));
 }
 
 TEST(CodeCaption, TextAndCp866Characters) {

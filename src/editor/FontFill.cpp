@@ -28,6 +28,11 @@ constexpr int CharacterWidth = 6 * TGlyphTable::CellSize + 1;
 constexpr int CharacterHeight = TESymbol::RowCount * TGlyphTable::CellSize + 1;
 constexpr int DefaultBaselineRow = 3;
 constexpr int VisibleLines = 4;
+// CP866's box drawing, which a printer with code page 437 has at the same codes.
+constexpr int FirstPseudographic = 176;
+constexpr int LastPseudographic = 223;
+
+bool IsPseudographic(int code) { return code >= FirstPseudographic && code <= LastPseudographic; }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -101,6 +106,11 @@ void TGlyphTable::paintEvent(QPaintEvent* event) {
     }
     if (!box.intersects(event->rect())) continue;
     const TCharacter& character = Characters[static_cast<std::size_t>(i)];
+    if (character.LeftToPrinter) {
+      painter.fillRect(box, missing);
+      painter.fillRect(box, QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
+      continue;
+    }
     if (!character.Dots) {
       painter.fillRect(box, missing);
       continue;
@@ -139,6 +149,7 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
     } else {
       Drawn.emplace_back();
     }
+    Left.push_back(listed && symbols.ForCode(code).LeftToPrinter);
   }
 
   Label1 = MakeLabel(this, "Label1",
@@ -158,6 +169,13 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   Label2->setBuddy(comboFont);
   cbBold = new QCheckBox("&Полужирный", this);
   cbBold->setObjectName("cbBold");
+  cbKeepPseudographics = new QCheckBox("Псевдографику (176–223) оставить принтеру", this);
+  cbKeepPseudographics->setObjectName("cbKeepPseudographics");
+  cbKeepPseudographics->setChecked(true);
+  cbKeepPseudographics->setToolTip(
+      "Рамки и линии принтер напечатает своими символами, а файл их не изменит.");
+  cbKeepPseudographics->setVisible(std::max(First, FirstPseudographic) <=
+                                   std::min(Last, LastPseudographic));
 
   Label3 = MakeLabel(this, "Label3", "&Базовая линия на строке:");
   seditBaseline = new QSpinBox(this);
@@ -224,6 +242,7 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   page->setSizeConstraint(QLayout::SetFixedSize);
   page->addWidget(Label1);
   page->addLayout(fields);
+  page->addWidget(cbKeepPseudographics);
   page->addWidget(Label4);
   page->addWidget(ScrollBox1);
   page->addWidget(lMissing);
@@ -231,7 +250,8 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
-  QWidget* tabOrder[] = {comboFont, cbBold, seditBaseline, ScrollBox1, bFill, bFillAll, bCancel};
+  QWidget* tabOrder[] = {comboFont,  cbBold, seditBaseline, cbKeepPseudographics,
+                         ScrollBox1, bFill,  bFillAll,      bCancel};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   connect(bFill, &QPushButton::clicked, this, &TfrmFontFill::bFillClick);
@@ -239,6 +259,7 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   connect(bCancel, &QPushButton::clicked, this, &TfrmFontFill::reject);
   connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
   connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
+  connect(cbKeepPseudographics, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
   connect(seditBaseline, &QSpinBox::valueChanged, this, &TfrmFontFill::comboFontChange);
 
   comboFontChange();
@@ -260,9 +281,15 @@ void TfrmFontFill::comboFontChange() {
   for (int code = First; code <= Last; ++code) {
     Glyphs.push_back(fontDots.Dots(code));
     const auto& drawn = Drawn[static_cast<std::size_t>(code - First)];
-    characters.push_back(drawn ? TGlyphTable::TCharacter{drawn, true}
-                               : TGlyphTable::TCharacter{Glyphs.back(), false});
+    if (LeavesToPrinter(code)) {
+      characters.push_back({std::nullopt, false, true});
+    } else {
+      characters.push_back(drawn ? TGlyphTable::TCharacter{drawn, true}
+                                 : TGlyphTable::TCharacter{Glyphs.back(), false});
+    }
   }
+  const int toFill = static_cast<int>(std::count_if(
+      characters.begin(), characters.end(), [](const auto& c) { return !c.LeftToPrinter; }));
   imageGlyphs->SetCharacters(First, std::move(characters));
 
   const int missing = MissingCount();
@@ -270,15 +297,25 @@ void TfrmFontFill::comboFontChange() {
                                  : QString("Символов, которых нет в шрифте: %1 из %2. Они "
                                            "останутся как есть (на образце — пустые клетки).")
                                        .arg(missing)
-                                       .arg(Last - First + 1));
+                                       .arg(toFill));
 }
 
 // Esc and the close box cancel, as the button does.
 void TfrmFontFill::reject() { done(mrCancel); }
 
 int TfrmFontFill::MissingCount() const {
-  return static_cast<int>(std::count_if(Glyphs.begin(), Glyphs.end(),
-                                        [](const auto& dots) { return !dots.has_value(); }));
+  int missing = 0;
+  for (int code = First; code <= Last; ++code) {
+    if (!Glyphs[static_cast<std::size_t>(code - First)] && !LeavesToPrinter(code)) ++missing;
+  }
+  return missing;
+}
+
+bool TfrmFontFill::LeavesToPrinter(int code) const {
+  if (IsPseudographic(code) && !cbKeepPseudographics->isHidden()) {
+    return cbKeepPseudographics->isChecked();
+  }
+  return Left[static_cast<std::size_t>(code - First)];
 }
 
 void TfrmFontFill::bFillClick() {
@@ -310,7 +347,8 @@ void TfrmFontFill::FillSymbols(TSymbolList& symbols) const {
   for (int code = First; code <= Last; ++code) {
     const auto& glyph = Glyphs[static_cast<std::size_t>(code - First)];
     TESymbol& symbol = symbols.ForCode(code);
-    if (!glyph || (!ReplaceDrawn && HasSetDots(symbol.Dots))) continue;
+    symbol.LeftToPrinter = LeavesToPrinter(code);
+    if (symbol.LeftToPrinter || !glyph || (!ReplaceDrawn && HasSetDots(symbol.Dots))) continue;
     symbol.Dots = *glyph;
   }
 }

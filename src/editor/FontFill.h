@@ -26,8 +26,9 @@ class TGlyphTable : public QWidget {
   static constexpr int PerLine = 16;
 
   struct TCharacter {
-    std::optional<TDots> Dots;  // none: the font lacks the character
-    bool Drawn = false;         // the user's drawing, which a fill keeps
+    std::optional<TDots> Dots;   // none: the font lacks the character
+    bool Drawn = false;          // the user's drawing, which a fill keeps
+    bool LeftToPrinter = false;  // the fill leaves the code to the printer
   };
 
   explicit TGlyphTable(QWidget* parent = nullptr);
@@ -61,16 +62,19 @@ class TfrmFontFill : public QDialog {
 
   // After the dialog ended with mrOk: puts the font's characters into the
   // records of the range, which the list must hold; "Заполнить" leaves drawn
-  // characters alone. A character the font lacks changes nothing.
+  // characters alone. A character the font lacks changes nothing. Codes left
+  // to the printer stay so and are not filled; the pseudographics box decides
+  // that for 176..223.
   void FillSymbols(TSymbolList& symbols) const;
 
-  // How many characters of the range the chosen font lacks.
+  // How many characters of the range to fill the chosen font lacks.
   int MissingCount() const;
 
   QLabel* Label1;
   QLabel* Label2;
   QFontComboBox* comboFont;
   QCheckBox* cbBold;
+  QCheckBox* cbKeepPseudographics;
   QLabel* Label3;
   QSpinBox* seditBaseline;
   QLabel* Label4;
@@ -90,10 +94,12 @@ class TfrmFontFill : public QDialog {
   void bFillAllClick();
   void comboFontChange();
   bool AskReplaceDrawn();
+  bool LeavesToPrinter(int code) const;
 
   int First;
   int Last;
   std::vector<std::optional<TDots>> Drawn;  // by code from First
+  std::vector<bool> Left;                   // by code from First, as the list has them
   std::vector<std::optional<TDots>> Glyphs;
   bool ReplaceDrawn = false;
 };

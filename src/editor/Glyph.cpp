@@ -13,6 +13,15 @@ std::string_view TrimRight(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
+// The bytes of the UTF-8 character that starts with this byte.
+std::size_t Utf8Length(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  if (byte >= 0xF0) return 4;
+  if (byte >= 0xE0) return 3;
+  if (byte >= 0xC0) return 2;
+  return 1;
+}
+
 }  // namespace
 
 std::string FormatGlyph(const TDots& dots) {
@@ -24,7 +33,14 @@ std::string FormatGlyph(const TDots& dots) {
   return text;
 }
 
-std::optional<TDots> ParseGlyph(std::string_view text) {
+TDots ParseGlyph(std::string_view text) {
+  const auto refuse = [](const std::string& reason) {
+    return EPasteError("В буфере обмена нет символа: " + reason +
+                       ". Символ вставляется из текста не больше 8 строк по 11 знаков: «#», «X», "
+                       "«x», «*», «@» или «█» — точка; «.», пробел, «_» или «-» — пусто.");
+  };
+  if (text.size() > MaxGlyphText) throw refuse("текст слишком длинный");
+
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start <= text.size();) {
     const auto end = std::min(text.find('\n', start), text.size());
@@ -32,18 +48,26 @@ std::optional<TDots> ParseGlyph(std::string_view text) {
     start = end + 1;
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  std::size_t first = 0;
-  while (first < lines.size() && lines[first].empty()) ++first;
-  if (lines.size() - first != Rows) return std::nullopt;
+  const auto first = std::find_if(lines.begin(), lines.end(), [](auto l) { return !l.empty(); });
+  lines.erase(lines.begin(), first);
+  if (lines.empty()) throw refuse("текст пуст");
+  const int height = static_cast<int>(lines.size());
+  if (height > Rows) throw refuse("в рисунке больше 8 строк");
 
   TDots dots{};
-  for (int i = 0; i < Rows; ++i) {
-    const std::string_view line = lines[first + i];
-    if (line.size() != Cols) return std::nullopt;
-    for (int c = 1; c <= Cols; ++c) {
-      const char ch = line[c - 1];
-      if (ch != '#' && ch != '.') return std::nullopt;
-      dots[c - 1][Rows - 1 - i] = ch == '#' ? 1 : 0;
+  for (int i = 0; i < height; ++i) {
+    const int row = height - i;  // the last line is the bottom row
+    const std::string where = "в строке " + std::to_string(i + 1) + " рисунка ";
+    std::string_view line = lines[static_cast<std::size_t>(i)];
+    for (int col = 1; !line.empty(); ++col) {
+      const std::string_view ch = line.substr(0, Utf8Length(line[0]));
+      if (col > Cols) throw refuse(where + "больше 11 знаков");
+      if (ch == "\u2588" || (ch.size() == 1 && std::string_view("#Xx*@").find(ch[0]) != ch.npos)) {
+        dots[col - 1][row - 1] = 1;
+      } else if (ch.size() != 1 || std::string_view(". _-").find(ch[0]) == ch.npos) {
+        throw refuse(where + "непонятный знак «" + std::string(ch) + "»");
+      }
+      line.remove_prefix(ch.size());
     }
   }
   return dots;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFont>
 #include <QFontMetrics>
@@ -19,6 +20,8 @@
 namespace {
 
 const QColor clRed(255, 0, 0);
+// The dots and grid of a character the printer keeps: they will not print.
+const QColor clGray(160, 160, 160);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
@@ -102,10 +105,12 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   auto* caption = new QVBoxLayout;
   caption->addWidget(lCode);
   caption->addStretch();
+  auto* grid = new QVBoxLayout;
+  grid->addWidget(Panel1, 0, Qt::AlignLeft);
   auto* middle = new QHBoxLayout;
   middle->addLayout(caption);
   middle->addSpacing(middle->spacing());
-  middle->addWidget(Panel1, 0, Qt::AlignTop);
+  middle->addLayout(grid);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bExit);
   buttons->addStretch();
@@ -130,6 +135,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
             RunHandler(Guard, [&] { imageSymbolMouseUp(button, shift, x, y); });
           });
   CreateKeyboardCommands();
+  CreateLeftToPrinter(*caption, *grid);
 }
 
 // Esc and the close box both end the page as Exit does.
@@ -149,15 +155,33 @@ void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   imageSymbol->SetSymbol(&symbol);
   PaintAll();
   UpdateCommands();
+  ShowLeftToPrinter();
+  ShowAdjacentDots();
+}
+
+void TfrmSymbol::ClearCurrSymbol() {
+  CurrSymbol = nullptr;
+  imageSymbol->SetSymbol(nullptr);
+  PaintAll();
+  UpdateCommands();
   ShowAdjacentDots();
 }
 
 void TfrmSymbol::ShowAdjacentDots() {
-  lAdjacent->setText(QString::fromStdString(AdjacentDotsText(*CurrSymbol)));
+  // The printer's own character has no dots of ours to warn about.
+  std::string text = CurrSymbol == nullptr || CurrSymbol->LeftToPrinter
+                         ? std::string()
+                         : AdjacentDotsText(*CurrSymbol);
+  if (const std::string notice = PrinterNotice ? PrinterNotice() : ""; !notice.empty()) {
+    text = text.empty() ? notice : notice + "\n" + text;
+  }
+  lAdjacent->setText(QString::fromStdString(text));
 }
 
 void TfrmSymbol::PaintAll() {
   TCanvas& canvas = imageSymbol->Canvas();
+  // The clearing outline keeps the last pen colour, which must not show red on a greyed grid.
+  if (CurrSymbol != nullptr && CurrSymbol->LeftToPrinter) canvas.PenColor = DotColor();
   canvas.BrushColor = WindowColor();
   canvas.Rectangle(0, 0, TDotGrid::PictureWidth, TDotGrid::PictureHeight);
   DrawDots();
@@ -166,16 +190,17 @@ void TfrmSymbol::PaintAll() {
 }
 
 void TfrmSymbol::DrawDots() {
+  if (CurrSymbol == nullptr) return;
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     for (int r = 1; r <= TESymbol::RowCount; ++r) {
-      if (IsSet(CurrSymbol->Dots, c, r)) PaintDot(c, r, clRed);
+      if (IsSet(CurrSymbol->Dots, c, r)) PaintDot(c, r, DotColor());
     }
   }
 }
 
 void TfrmSymbol::DrawGrid() {
   TCanvas& canvas = imageSymbol->Canvas();
-  canvas.PenColor = clRed;
+  canvas.PenColor = DotColor();
   canvas.BrushColor = WindowColor();
   const int right = TDotGrid::PictureWidth - 1;
   const int bottom = TDotGrid::PictureHeight - 1;
@@ -204,7 +229,7 @@ bool TfrmSymbol::ToggleDot(int col, int row) {
 }
 
 void TfrmSymbol::imageSymbolMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-  if (CurrSymbol == nullptr) return;
+  if (CurrSymbol == nullptr || CurrSymbol->LeftToPrinter) return;
   const auto cell = TDotGrid::PointToCell(x, y);
   if (!cell) return;
   ToggleAndPaint(cell->first, cell->second);
@@ -212,7 +237,7 @@ void TfrmSymbol::imageSymbolMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int 
 
 // Space on the grid's cursor: exactly what a click on that dot does.
 void TfrmSymbol::imageSymbolDotActivated(int col, int row) {
-  if (CurrSymbol == nullptr) return;
+  if (CurrSymbol == nullptr || CurrSymbol->LeftToPrinter) return;
   ToggleAndPaint(col, row);
 }
 
@@ -263,13 +288,17 @@ void TfrmSymbol::CreateKeyboardCommands() {
                 [this] { Redo(); });
   separator();
   add("Копировать символ", {Qt::CTRL | Qt::Key_C}, [this] { CopySymbol(); });
-  add("Вставить символ", {Qt::CTRL | Qt::Key_V}, [this] { PasteSymbol(); });
-  add("Очистить символ", {Qt::Key_Delete}, [this] { ReplaceDots(TDots{}); });
+  DrawingCommands = {add("Вставить символ", {Qt::CTRL | Qt::Key_V}, [this] { PasteSymbol(); }),
+                     add("Очистить символ", {Qt::Key_Delete}, [this] { ReplaceDots(TDots{}); })};
   separator();
-  add("Сдвинуть влево", {Qt::CTRL | Qt::Key_Left}, shift(-1, 0));
-  add("Сдвинуть вправо", {Qt::CTRL | Qt::Key_Right}, shift(1, 0));
-  add("Сдвинуть вверх", {Qt::CTRL | Qt::Key_Up}, shift(0, 1));
-  add("Сдвинуть вниз", {Qt::CTRL | Qt::Key_Down}, shift(0, -1));
+  DrawingCommands.push_back(add("Сдвинуть влево", {Qt::CTRL | Qt::Key_Left}, shift(-1, 0)));
+  DrawingCommands.push_back(add("Сдвинуть вправо", {Qt::CTRL | Qt::Key_Right}, shift(1, 0)));
+  DrawingCommands.push_back(add("Сдвинуть вверх", {Qt::CTRL | Qt::Key_Up}, shift(0, 1)));
+  DrawingCommands.push_back(add("Сдвинуть вниз", {Qt::CTRL | Qt::Key_Down}, shift(0, -1)));
+  separator();
+  actLeftToPrinter = add("Оставить символ принтера", {},
+                         [this] { cbLeftToPrinterClick(actLeftToPrinter->isChecked()); });
+  actLeftToPrinter->setCheckable(true);
   UpdateCommands();
 }
 
@@ -278,11 +307,11 @@ void TfrmSymbol::ResetHistory() {
   UpdateCommands();
 }
 
-void TfrmSymbol::RememberDots() { Histories[CurrSymbol->Code].Remember(CurrSymbol->Dots); }
+void TfrmSymbol::RememberDots() { Histories[CurrSymbol->Code].Remember(StateOf(*CurrSymbol)); }
 
 // A whole-character change, painted as binding the record paints it.
 void TfrmSymbol::ReplaceDots(const TDots& dots) {
-  if (CurrSymbol == nullptr || CurrSymbol->Dots == dots) return;
+  if (CurrSymbol == nullptr || CurrSymbol->LeftToPrinter || CurrSymbol->Dots == dots) return;
   RememberDots();
   CurrSymbol->Dots = dots;
   PaintAll();
@@ -291,16 +320,21 @@ void TfrmSymbol::ReplaceDots(const TDots& dots) {
 
 void TfrmSymbol::Undo() {
   if (CurrSymbol == nullptr) return;
-  if (const auto dots = Histories[CurrSymbol->Code].Undo(CurrSymbol->Dots)) ShowRestored(*dots);
+  if (const auto state = Histories[CurrSymbol->Code].Undo(StateOf(*CurrSymbol))) {
+    ShowRestored(*state);
+  }
 }
 
 void TfrmSymbol::Redo() {
   if (CurrSymbol == nullptr) return;
-  if (const auto dots = Histories[CurrSymbol->Code].Redo(CurrSymbol->Dots)) ShowRestored(*dots);
+  if (const auto state = Histories[CurrSymbol->Code].Redo(StateOf(*CurrSymbol))) {
+    ShowRestored(*state);
+  }
 }
 
-void TfrmSymbol::ShowRestored(const TDots& dots) {
-  CurrSymbol->Dots = dots;
+void TfrmSymbol::ShowRestored(const TSymbolState& state) {
+  CurrSymbol->Dots = state.Dots;
+  CurrSymbol->LeftToPrinter = state.LeftToPrinter;
   PaintAll();
   Changed();
 }
@@ -312,13 +346,10 @@ void TfrmSymbol::CopySymbol() {
 
 void TfrmSymbol::PasteSymbol() {
   if (CurrSymbol == nullptr) return;
-  const auto dots = ParseGlyph(QGuiApplication::clipboard()->text().toStdString());
-  if (!dots) {
-    throw EPasteError(
-        "В буфере обмена нет символа: нужны 8 строк по 11 знаков \"#\" (точка) или \".\" "
-        "(пусто).");
-  }
-  ReplaceDots(*dots);
+  // A huge clipboard is cut just past what a character can be, so that it is
+  // refused at once.
+  const QString text = QGuiApplication::clipboard()->text();
+  ReplaceDots(ParseGlyph(QStringView(text).left(MaxGlyphText + 1).toUtf8().toStdString()));
 }
 
 void TfrmSymbol::Changed() {
@@ -335,4 +366,54 @@ void TfrmSymbol::UpdateCommands() {
   }
   actUndo->setEnabled(history != nullptr && history->CanUndo());
   actRedo->setEnabled(history != nullptr && history->CanRedo());
+}
+
+void TfrmSymbol::SetPrinterNotice(std::function<std::string()> notice) {
+  PrinterNotice = std::move(notice);
+}
+
+void TfrmSymbol::CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid) {
+  cbLeftToPrinter = new QCheckBox("Оставить символ принтера", this);
+  cbLeftToPrinter->setObjectName("cbLeftToPrinter");
+  cbLeftToPrinter->setToolTip("Файл не будет описывать этот код: принтер напечатает свой символ.");
+  grid.addWidget(cbLeftToPrinter);
+  grid.addStretch();
+  // The lines below the grid wrap to the page; the notice must not widen it.
+  scrollAdjacent->setSizePolicy(QSizePolicy::Ignored,
+                                scrollAdjacent->sizePolicy().verticalPolicy());
+  // After the buttons: Shift+Tab from Next still reaches the grid at once.
+  setTabOrder(Button1, cbLeftToPrinter);
+
+  lLeftToPrinter =
+      new QLabel("Этот код оставлен принтеру: напечатается его собственный символ.", this);
+  lLeftToPrinter->setObjectName("lLeftToPrinter");
+  lLeftToPrinter->setWordWrap(true);
+  lLeftToPrinter->setFixedWidth(lCode->minimumWidth());
+  lLeftToPrinter->hide();
+  caption.insertWidget(1, lLeftToPrinter);
+
+  connect(cbLeftToPrinter, &QCheckBox::clicked, this,
+          [this](bool checked) { RunHandler(Guard, [&] { cbLeftToPrinterClick(checked); }); });
+  connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowLeftToPrinter);
+}
+
+void TfrmSymbol::cbLeftToPrinterClick(bool checked) {
+  if (CurrSymbol == nullptr || CurrSymbol->LeftToPrinter == checked) return ShowLeftToPrinter();
+  RememberDots();
+  CurrSymbol->LeftToPrinter = checked;
+  PaintAll();
+  Changed();
+}
+
+// The check box, the menu and the caption follow the record, after undo too.
+void TfrmSymbol::ShowLeftToPrinter() {
+  const bool left = CurrSymbol != nullptr && CurrSymbol->LeftToPrinter;
+  cbLeftToPrinter->setChecked(left);
+  actLeftToPrinter->setChecked(left);
+  lLeftToPrinter->setVisible(left);
+  for (QAction* action : DrawingCommands) action->setEnabled(!left);
+}
+
+QColor TfrmSymbol::DotColor() const {
+  return CurrSymbol != nullptr && CurrSymbol->LeftToPrinter ? clGray : clRed;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,16 +15,12 @@
 #include "UndoHistory.h"
 
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-
-// Clipboard text that is not a drawn character, refused by paste.
-class EPasteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+class QVBoxLayout;
 
 // The drawing page: one character's dot grid, drawn with the mouse or the
 // keyboard, with undo, copy and paste, clearing and shifting of the drawing.
@@ -34,8 +32,13 @@ class TfrmSymbol : public QDialog {
 
   // Binds the record that mouse releases and commands change in place and paints it.
   void SetCurrSymbol(TESymbol& symbol);
+  // Lets go of the bound record, whose list may then change or free it.
+  void ClearCurrSymbol();
   // Forgets every character's undo history: a new pass starts.
   void ResetHistory();
+  // What the page says of the whole font's codes left to the printer, asked
+  // anew with every change; empty for nothing.
+  void SetPrinterNotice(std::function<std::string()> notice);
 
   QLabel* Label1;
   QFrame* Bevel1;
@@ -47,6 +50,8 @@ class TfrmSymbol : public QDialog {
   QPushButton* bOk;
   QPushButton* bExit;
   QPushButton* Button1;
+  QCheckBox* cbLeftToPrinter;
+  QLabel* lLeftToPrinter;
 
  public slots:
   void reject() override;
@@ -74,7 +79,7 @@ class TfrmSymbol : public QDialog {
   void CreateKeyboardCommands();
   void Undo();
   void Redo();
-  void ShowRestored(const TDots& dots);
+  void ShowRestored(const TSymbolState& state);
   void CopySymbol();
   void PasteSymbol();
   void ReplaceDots(const TDots& dots);
@@ -82,10 +87,19 @@ class TfrmSymbol : public QDialog {
   void Changed();
   void UpdateCommands();
 
+  void CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid);
+  void cbLeftToPrinterClick(bool checked);
+  void ShowLeftToPrinter();
+  QColor DotColor() const;
+
   THandlerGuard Guard;
   TESymbol* CurrSymbol = nullptr;
   // Each character keeps its own for the pass.
   std::map<int, TUndoHistory> Histories;
   QAction* actUndo = nullptr;
   QAction* actRedo = nullptr;
+  QAction* actLeftToPrinter = nullptr;
+  // The commands that change dots, off while the printer keeps the character.
+  std::vector<QAction*> DrawingCommands;
+  std::function<std::string()> PrinterNotice;
 };

@@ -2,26 +2,27 @@
 
 namespace {
 
-// Takes the dots on top of one stack and keeps the present ones on the other.
-std::optional<TDots> Swap(std::vector<TDots>& from, std::vector<TDots>& to, const TDots& present) {
+// Takes the state on top of one stack and keeps the present one on the other.
+std::optional<TSymbolState> Swap(std::vector<TSymbolState>& from, std::vector<TSymbolState>& to,
+                                 const TSymbolState& present) {
   if (from.empty()) return std::nullopt;
   to.push_back(present);
-  const TDots dots = from.back();
+  const TSymbolState state = from.back();
   from.pop_back();
-  return dots;
+  return state;
 }
 
 }  // namespace
 
-void TUndoHistory::Remember(const TDots& dots) {
-  Undone.push_back(dots);
+void TUndoHistory::Remember(const TSymbolState& state) {
+  Undone.push_back(state);
   Redone.clear();
 }
 
-std::optional<TDots> TUndoHistory::Undo(const TDots& present) {
+std::optional<TSymbolState> TUndoHistory::Undo(const TSymbolState& present) {
   return Swap(Undone, Redone, present);
 }
 
-std::optional<TDots> TUndoHistory::Redo(const TDots& present) {
+std::optional<TSymbolState> TUndoHistory::Redo(const TSymbolState& present) {
   return Swap(Redone, Undone, present);
 }

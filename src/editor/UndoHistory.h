@@ -5,21 +5,31 @@
 
 #include "SymbolList.h"
 
-// One character's undo and redo, as whole-matrix snapshots.
+// What undo brings back of a character: its dots and whether it is left to the printer.
+struct TSymbolState {
+  TDots Dots{};
+  bool LeftToPrinter = false;
+
+  friend bool operator==(const TSymbolState&, const TSymbolState&) = default;
+};
+
+inline TSymbolState StateOf(const TESymbol& symbol) { return {symbol.Dots, symbol.LeftToPrinter}; }
+
+// One character's undo and redo, as whole-character snapshots.
 class TUndoHistory {
  public:
-  // Before a change: keeps the dots as they are and forgets what could be redone.
-  void Remember(const TDots& dots);
-  // The dots to go back to, keeping the present ones for Redo; nothing when
+  // Before a change: keeps the character as it is and forgets what could be redone.
+  void Remember(const TSymbolState& state);
+  // The state to go back to, keeping the present one for Redo; nothing when
   // there is nothing to undo.
-  std::optional<TDots> Undo(const TDots& present);
-  // The dots that Undo left, keeping the present ones for Undo.
-  std::optional<TDots> Redo(const TDots& present);
+  std::optional<TSymbolState> Undo(const TSymbolState& present);
+  // The state that Undo left, keeping the present one for Undo.
+  std::optional<TSymbolState> Redo(const TSymbolState& present);
 
   bool CanUndo() const { return !Undone.empty(); }
   bool CanRedo() const { return !Redone.empty(); }
 
  private:
-  std::vector<TDots> Undone;
-  std::vector<TDots> Redone;
+  std::vector<TSymbolState> Undone;
+  std::vector<TSymbolState> Redone;
 };

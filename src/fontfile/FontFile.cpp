@@ -28,15 +28,30 @@ std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol) {
 std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last,
                                const TSymbolList& symbols) {
   std::string bytes;
-  auto append = [&bytes](std::initializer_list<std::uint8_t> values) {
-    for (std::uint8_t v : values) bytes.push_back(static_cast<char>(v));
-  };
   for (const THeaderCommand& command : HeaderCommands) {
     if (options.*command.Flag) bytes += command.Bytes;
   }
-  append({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)});
+  const auto drawn = [&symbols](int code) { return !symbols.ForCode(code).LeftToPrinter; };
+  bool anyBlock = false;
   for (int code = first; code <= last; ++code) {
-    for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code))) append({b});
+    if (!drawn(code)) continue;
+    int end = code;
+    while (end < last && drawn(end + 1)) ++end;
+    if (anyBlock) bytes += DefineCommand;
+    anyBlock = true;
+    bytes.push_back(static_cast<char>(code));
+    bytes.push_back(static_cast<char>(end));
+    for (; code <= end; ++code) {
+      for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code)))
+        bytes.push_back(static_cast<char>(b));
+    }
+    code = end;
+  }
+  if (!anyBlock) {
+    throw EFontFileError("Шрифт не сохранен: все символы с кодами " + std::to_string(first) + "–" +
+                         std::to_string(last) +
+                         " оставлены принтеру, и файлу нечего описать. Нарисуйте хотя бы один "
+                         "символ.");
   }
   return bytes;
 }

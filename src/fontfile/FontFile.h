@@ -35,10 +35,19 @@ inline constexpr std::array<THeaderCommand, 5> HeaderCommands{{
     {std::string_view("\x1B\x26\x00", 3), &HeaderOptions::DefineUserDefinedCharacters, "ESC & 0"},
 }};
 
+// ESC & 0: opens every block of definitions after the first, whatever the
+// options say; only the first block's command is the header option's.
+inline constexpr std::string_view DefineCommand = HeaderCommands[4].Bytes;
+static_assert(HeaderCommands[4].Flag == &HeaderOptions::DefineUserDefinedCharacters);
+
 // The 12 bytes of one ESC & character definition: attribute byte, then columns 1..11.
 std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);
 
-// The whole download file as bytes.
+// The whole download file as bytes: the header commands, then one block
+// (first code, last code, definitions) for each run of consecutive codes of
+// first..last that are not left to the printer, in ascending order, the
+// blocks after the first each opened by DefineCommand. Raises EFontFileError
+// when every code is left to the printer.
 std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last,
                                const TSymbolList& symbols);
 

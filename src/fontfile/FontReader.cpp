@@ -59,41 +59,90 @@ TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileN
     at += found->Bytes.size();
   }
 
-  if (bytes.size() - at < 2) {
-    Refuse(fileName, EndsAt(bytes.size()) + ", до кодов первого и последнего символов");
-  }
-  font.FirstCode = ByteAt(bytes, at);
-  font.LastCode = ByteAt(bytes, at + 1);
-  const auto checkRange = [&](int code, const char* which, std::size_t offset) {
-    if (code < MinCode) {
-      Refuse(fileName, std::string("код ") + which + " символа " + std::to_string(code) +
-                           " вне диапазона 32..255 " + At(offset));
+  // Each block: first and last code, then their definitions; the blocks after
+  // the first are opened by ESC & 0.
+  int blockFirst = 0;
+  for (bool firstBlock = true;; firstBlock = false) {
+    const std::size_t blockAt = at;
+    if (!firstBlock) {
+      const std::string_view rest = bytes.substr(at);
+      if (rest.size() < DefineCommand.size() && DefineCommand.starts_with(rest)) {
+        Refuse(fileName, EndsAt(bytes.size()) + ", внутри команды " + At(at));
+      }
+      if (!rest.starts_with(DefineCommand)) {
+        Refuse(fileName, "лишние байты после описания последнего символа, начиная с байта " +
+                             std::to_string(at));
+      }
+      at += DefineCommand.size();
     }
-  };
-  checkRange(font.FirstCode, "первого", at);
-  checkRange(font.LastCode, "последнего", at + 1);
-  if (font.FirstCode > font.LastCode) {
-    Refuse(fileName, "код первого символа " + std::to_string(font.FirstCode) +
-                         " больше кода последнего " + std::to_string(font.LastCode));
-  }
-  at += 2;
+    if (bytes.size() - at < 2) {
+      Refuse(fileName, EndsAt(bytes.size()) + ", до кодов первого и последнего символов");
+    }
+    const int first = ByteAt(bytes, at);
+    const int last = ByteAt(bytes, at + 1);
+    // Without a header the first two bytes must read as codes. When they do not,
+    // and the length is not that of codes and definitions either, the file is
+    // something else altogether (a picture, a text) and their values mean nothing.
+    const bool codesInOrder = first >= MinCode && first <= last;
+    if (at == 0 && !codesInOrder && (bytes.size() - 2) % DefinitionSize != 0) {
+      Refuse(fileName,
+             "файл начинается не с команды принтера (ESC) и не с кодов первого и "
+             "последнего символов");
+    }
+    const auto checkRange = [&](int code, const char* which, std::size_t offset) {
+      if (code < MinCode) {
+        Refuse(fileName, std::string("код ") + which + " символа " + std::to_string(code) +
+                             " вне диапазона 32..255 " + At(offset));
+      }
+    };
+    checkRange(first, "первого", at);
+    checkRange(last, "последнего", at + 1);
+    if (first > last) {
+      // A later block names its place; the first one's message stays as it always was.
+      Refuse(fileName, "код первого символа " + std::to_string(first) + " больше кода последнего " +
+                           std::to_string(last) + (firstBlock ? "" : " " + At(at)));
+    }
+    if (!firstBlock) {
+      const std::string block = "блок символов " + std::to_string(first) + ".." +
+                                std::to_string(last) + " " + At(blockAt);
+      const std::string previous = "предыдущим блоком (" + std::to_string(blockFirst) + ".." +
+                                   std::to_string(font.LastCode) + ")";
+      if (first < blockFirst) Refuse(fileName, block + " стоит перед " + previous);
+      if (first <= font.LastCode) Refuse(fileName, block + " пересекается с " + previous);
+      // The writer makes one block of consecutive codes.
+      if (first == font.LastCode + 1) Refuse(fileName, block + " идет вплотную за " + previous);
+    }
+    at += 2;
 
-  const std::size_t count = static_cast<std::size_t>(font.LastCode - font.FirstCode + 1);
-  const std::size_t end = at + count * DefinitionSize;
-  if (bytes.size() < end) {
-    const std::size_t code = font.FirstCode + (bytes.size() - at) / DefinitionSize;
-    Refuse(fileName, EndsAt(bytes.size()) + ", в описании символа с кодом " + std::to_string(code));
+    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    if (bytes.size() < at + count * DefinitionSize) {
+      const std::size_t code = first + (bytes.size() - at) / DefinitionSize;
+      Refuse(fileName,
+             EndsAt(bytes.size()) + ", в описании символа с кодом " + std::to_string(code));
+    }
+    if (firstBlock) {
+      font.FirstCode = first;
+    } else {
+      // Codes between the blocks are left to the printer.
+      const std::size_t gap = static_cast<std::size_t>(first - font.LastCode - 1);
+      font.Definitions.resize(font.Definitions.size() + gap);
+      font.LeftToPrinter.resize(font.LeftToPrinter.size() + gap, true);
+    }
+    blockFirst = first;
+    for (std::size_t i = 0; i < count; ++i) {
+      auto& definition = font.Definitions.emplace_back();
+      std::memcpy(definition.data(), bytes.data() + at, DefinitionSize);
+      font.LeftToPrinter.push_back(false);
+      at += DefinitionSize;
+    }
+    font.LastCode = last;
+    if (at == bytes.size()) return font;
   }
-  if (bytes.size() > end) {
-    Refuse(fileName, "лишние байты после описания последнего символа, начиная с байта " +
-                         std::to_string(end));
-  }
-  font.Definitions.resize(count);
-  for (auto& definition : font.Definitions) {
-    std::memcpy(definition.data(), bytes.data() + at, DefinitionSize);
-    at += DefinitionSize;
-  }
-  return font;
+}
+
+bool TDownloadFont::Defines(int code) const {
+  return code >= FirstCode && code <= LastCode &&
+         !LeftToPrinter[static_cast<std::size_t>(code - FirstCode)];
 }
 
 std::string ReadDownloadFileBytes(const std::string& fileName) {

@@ -12,10 +12,18 @@
 // What a download file holds, as the writer laid it out.
 struct TDownloadFont {
   HeaderOptions Options{false, false, false, false, false};  // true for each command present
+  // The first block's first code to the last block's last code.
   int FirstCode = 0;
   int LastCode = 0;
-  // One ESC & definition (attribute byte, then columns 1..11) per code FirstCode..LastCode.
+  // One ESC & definition (attribute byte, then columns 1..11) per code
+  // FirstCode..LastCode; all zero for a code left to the printer.
   std::vector<std::array<std::uint8_t, 12>> Definitions;
+  // Per code FirstCode..LastCode: true for the codes between blocks, which
+  // the printer keeps as its own.
+  std::vector<bool> LeftToPrinter;
+
+  // Whether the file defines the code: within the range and not left to the printer.
+  bool Defines(int code) const;
 };
 
 // A file that is not one of our download files, or cannot be read; the
@@ -26,7 +34,9 @@ class EFontReadError : public std::runtime_error {
 };
 
 // Parses a download file's bytes. The header commands may come in any order,
-// each at most once. fileName only names the file in messages; byte positions
+// each at most once; then blocks as EncodeDownloadFont writes them: ascending,
+// each after the first opened by ESC & 0 and at least one code past the
+// previous one. fileName only names the file in messages; byte positions
 // in them count from 0, as hex editors do.
 TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileName);
 

@@ -9,10 +9,13 @@ class EFontFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Saves bytes under fileName, exactly as typed; a symbolic link is followed
-// and stays. A plain file of the user's own is replaced only once the new one
-// is complete on disk, so a failure leaves it as it was. A device, FIFO,
-// hard-linked or another user's file, or one in a folder that refuses a
-// replacement, is written in place, and a failure part way says the file may
-// be incomplete. Failures raise EFontFileError.
+// Saves bytes under fileName, exactly as typed; the kernel follows a symbolic
+// link, which stays, and may refuse it as it refuses any other open. A plain
+// file of the user's own is replaced only once the new one is complete on
+// disk, with the old one's ACL and extended attributes, so a failure or a
+// crash leaves it as it was. A device, FIFO, hard-linked or another user's
+// file, or one in a folder that refuses a replacement or whose attributes
+// cannot be copied, is written in place; a failure part way, also a device
+// that stops taking data for seconds, says the file may be incomplete.
+// Failures raise EFontFileError.
 void SaveFileBytes(const std::string& fileName, const std::string& bytes);

@@ -1,6 +1,9 @@
 #include "SymbolList.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 bool HasSetDots(const TDots& dots) {
   return std::any_of(dots.begin(), dots.end(), [](const auto& column) {
@@ -9,45 +12,64 @@ bool HasSetDots(const TDots& dots) {
 }
 
 void TSymbolList::Build(int first, int last) {
-  std::vector<std::unique_ptr<TESymbol>> items;
   for (int code = first; code <= last; ++code) {
-    const int old = code - First;
-    if (old >= 0 && old < static_cast<int>(Items.size())) {
-      items.push_back(std::move(Items[static_cast<std::size_t>(old)]));
-    } else {
-      items.push_back(std::make_unique<TESymbol>(static_cast<std::uint8_t>(code)));
-    }
+    Items.try_emplace(code, static_cast<std::uint8_t>(code));
   }
-  Items = std::move(items);
   First = first;
+  Last = last;
+}
+
+void TSymbolList::Clear() {
+  Items.clear();
+  Saved.clear();
+  First = 0;
+  Last = -1;
 }
 
 TESymbol& TSymbolList::ForCode(int code) {
-  return *Items.at(static_cast<std::size_t>(code - First));
+  return const_cast<TESymbol&>(std::as_const(*this).ForCode(code));
 }
 
 const TESymbol& TSymbolList::ForCode(int code) const {
-  return *Items.at(static_cast<std::size_t>(code - First));
+  if (code < First || code > Last) {
+    throw std::out_of_range("code " + std::to_string(code) + " is outside the range");
+  }
+  return Items.at(code);
+}
+
+std::vector<int> TSymbolList::DrawnOutsideRange() const {
+  std::vector<int> codes;
+  for (const TESymbol& symbol : Records()) {
+    if ((symbol.Code < First || symbol.Code > Last) && HasSetDots(symbol.Dots)) {
+      codes.push_back(symbol.Code);
+    }
+  }
+  return codes;
+}
+
+bool TSymbolList::AnyLeftToPrinter() const {
+  for (int code = First; code <= Last; ++code) {
+    if (ForCode(code).LeftToPrinter) return true;
+  }
+  return false;
 }
 
 void TSymbolList::MarkSaved() {
   Saved.clear();
-  for (const auto& item : Items) {
-    if (HasSetDots(item->Dots)) Saved[item->Code] = item->Dots;
+  SavedLeftToPrinter.clear();
+  for (int code = First; code <= Last; ++code) {
+    const TESymbol& symbol = ForCode(code);
+    if (HasSetDots(symbol.Dots)) Saved[code] = symbol.Dots;
+    if (symbol.LeftToPrinter) SavedLeftToPrinter.insert(code);
   }
 }
 
 bool TSymbolList::Modified() const {
-  std::size_t drawnAndSaved = 0;
-  for (const auto& item : Items) {
-    const auto saved = Saved.find(item->Code);
-    if (saved == Saved.end()) {
-      if (HasSetDots(item->Dots)) return true;
-    } else {
-      if (saved->second != item->Dots) return true;
-      ++drawnAndSaved;
-    }
-  }
-  // Every saved drawing must still be in the list.
-  return drawnAndSaved != Saved.size();
+  return std::any_of(Items.begin(), Items.end(), [this](const auto& item) {
+    const auto& [code, symbol] = item;
+    const bool inRange = code >= First && code <= Last;
+    if (inRange && symbol.LeftToPrinter != SavedLeftToPrinter.contains(code)) return true;
+    const auto saved = Saved.find(code);
+    return saved != Saved.end() ? saved->second != symbol.Dots : HasSetDots(symbol.Dots);
+  });
 }

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <ranges>
+#include <set>
 #include <vector>
 
 // A character's 11 x 8 dot matrix. dots[c - 1][r - 1] is column c (1 = left)
@@ -30,31 +31,47 @@ class TESymbol {
 // Whether any cell of the matrix is a set dot.
 bool HasSetDots(const TDots& dots);
 
-// The character set: one record per code of the range, in code order.
-// Records live on the heap so that a page may keep a reference to one
-// while the list is not rebuilt.
+// The character set. Its range first..last is what a pass draws and the file
+// holds; a code that leaves the range keeps its record, and with it its
+// drawing, for the list's life, and shows it again when the range includes it.
 class TSymbolList {
  public:
-  // Makes the list hold first..last (nothing when last < first). Codes that
-  // were already in the list keep their dots; new codes start blank.
+  // Makes first..last the range (empty when last < first); new codes start blank.
   void Build(int first, int last);
+  // Forgets every record and the range: another font takes this one's place.
+  void Clear();
 
-  std::size_t Count() const { return Items.size(); }
+  std::size_t Count() const {
+    return Last < First ? 0 : static_cast<std::size_t>(Last - First + 1);
+  }
   int FirstCode() const { return First; }
-  int LastCode() const { return First + static_cast<int>(Items.size()) - 1; }
+  int LastCode() const { return Last; }
 
-  // The record for code c, first <= c <= last.
+  // The record for code c of the range, first <= c <= last.
   TESymbol& ForCode(int code);
   const TESymbol& ForCode(int code) const;
 
-  // Remembers the dots as they are now: just written to or read from a file.
+  // Whether any code of the range is left to the printer.
+  bool AnyLeftToPrinter() const;
+
+  // Every record the list holds, in the range or not, in code order.
+  auto Records() const { return std::views::values(Items); }
+
+  // Drawn codes outside the range: a file written now would not hold them.
+  std::vector<int> DrawnOutsideRange() const;
+
+  // Remembers the range's dots, and which of its codes are left to the
+  // printer, as they are now: just written to or read from a file.
   void MarkSaved();
-  // Whether any dot differs from what was last saved; a code that left the
-  // range with dots set counts, since its drawing would be lost.
+  // Whether any record's dots, or any code's LeftToPrinter, differ from what
+  // the last saved file holds; a drawn code that file does not hold counts.
   bool Modified() const;
 
  private:
   int First = 0;
-  std::vector<std::unique_ptr<TESymbol>> Items;
-  std::map<int, TDots> Saved;
+  int Last = -1;
+  // Nodes of a map stay put: a record's address holds until Clear.
+  std::map<int, TESymbol> Items;
+  std::map<int, TDots> Saved;        // drawn codes of the last saved file
+  std::set<int> SavedLeftToPrinter;  // its codes left to the printer
 };

@@ -9,6 +9,7 @@ namespace {
 bool IsUpperControlCode(int code) { return code >= 128 && code <= 159; }
 
 void AddSentence(std::string& text, const std::string& sentence) {
+  if (sentence.empty()) return;
   if (!text.empty()) text += ' ';
   text += sentence;
 }
@@ -47,7 +48,19 @@ int TPrintedLine::Height() const {
   return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + PinCount;
 }
 
+std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter) {
+  if (!anyLeftToPrinter || options.CopyRomToRam || !options.SelectUserDefinedSet) return {};
+  return "Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а "
+         "тем, что окажется в его памяти.";
+}
+
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
+  std::string codes;
+  for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
+  return PrintedTestLine(font, codes);
+}
+
+TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) {
   TPrintedLine line;
   const HeaderOptions& options = font.Options;
   const bool fontUsed = options.DefineUserDefinedCharacters && options.SelectUserDefinedSet;
@@ -60,29 +73,40 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
                 "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не "
                 "загруженные.");
   }
-  const bool anyUpperControl = std::max(first, 128) <= std::min(last, 159);
+  const auto code = [](char byte) { return static_cast<int>(static_cast<unsigned char>(byte)); };
+  const bool anyUpperControl =
+      std::any_of(codes.begin(), codes.end(), [&](char c) { return IsUpperControlCode(code(c)); });
   if (!options.EnableUpperControlCodes && anyUpperControl) {
     AddSentence(line.Notice,
                 "Без команды ESC 6 коды 128–159 — управляющие: принтер их не напечатает.");
   }
-  if (fontUsed && (first < font.FirstCode || last > font.LastCode)) {
+  const bool anyOutside = std::any_of(codes.begin(), codes.end(), [&](char c) {
+    return code(c) >= 32 && (code(c) < font.FirstCode || code(c) > font.LastCode);
+  });
+  if (fontUsed && anyOutside) {
     AddSentence(line.Notice,
                 "Кодов вне диапазона " + std::to_string(font.FirstCode) + "–" +
                     std::to_string(font.LastCode) +
                     " в файле нет: для них принтер напечатает то, что уже есть в его памяти.");
   }
 
+  const bool anyLeft = std::any_of(codes.begin(), codes.end(), [&](char c) {
+    return code(c) >= font.FirstCode && code(c) <= font.LastCode && !font.Defines(code(c));
+  });
+  AddSentence(line.Notice, LeftToPrinterNotice(options, anyLeft));
+
   int printed = 0;
-  for (int code = first; code <= last; ++code) {
-    if (!options.EnableUpperControlCodes && IsUpperControlCode(code)) continue;
+  for (const char byte : codes) {
+    const int c = code(byte);
+    if (c < 32 || (!options.EnableUpperControlCodes && IsUpperControlCode(c))) continue;
     TPrintedCell cell;
-    cell.Code = code;
+    cell.Code = c;
     cell.Line = printed / TPrintedLine::LineLength;
     cell.X = printed % TPrintedLine::LineLength * TPrintedLine::CellWidth;
     ++printed;
-    cell.Downloaded = fontUsed && code >= font.FirstCode && code <= font.LastCode;
+    cell.Downloaded = fontUsed && font.Defines(c);
     if (cell.Downloaded) {
-      const auto& definition = font.Definitions[code - font.FirstCode];
+      const auto& definition = font.Definitions[c - font.FirstCode];
       cell.TopPins = (definition[0] & 0x80) != 0;
       AddDots(definition, cell, line.Dots);
     }

@@ -52,8 +52,17 @@ struct TPrintedLine {
   int Height() const;  // pin rows
 };
 
+// The line to show while any code is left to the printer and the header does
+// not copy the printer's characters to RAM, where the selected user-defined
+// set then has nothing of the printer's own; empty otherwise.
+std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter);
+
 // The test line of codes first..last printed after the font's file is sent.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
+
+// A line of any codes (a sample text in CP866) printed after the font's file
+// is sent. Codes below 32 are the printer's commands and take no room.
+TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes);
 
 // The same from the file's bytes as sent; raises EFontReadError naming
 // fileName when they are not a download file.

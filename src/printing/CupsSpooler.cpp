@@ -2,16 +2,23 @@
 
 #include <cups/cups.h>
 
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// How long one call may wait for the scheduler. After a call that timed out
-// none follows on its connection, so the user hears within 5 seconds that
-// nobody answers.
+// How long one call may take, however the scheduler answers. After a call
+// that timed out none follows on its connection, so the user hears within 5
+// seconds that nobody answers.
 constexpr std::chrono::milliseconds Patience(2000);
 
 // CUPS writes an instance as "name/instance".
@@ -29,48 +36,99 @@ bool IsSuccessfulIppStatus(int status) {
 }
 
 // A connection to the scheduler the CUPS clients use. The library's shared
-// connection waits for ever on a scheduler that accepts but does not answer;
-// on this one every call gives up at its deadline.
+// connection waits for ever on a scheduler that accepts but does not answer,
+// and a timeout on silence never comes while a server trickles bytes; on this
+// one every call gives up at its deadline: a watchdog cuts the socket then.
 class TCupsSpooler::TConnection {
  public:
   TConnection()
       : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           static_cast<int>(Patience.count()), nullptr)) {
-    // Short waits, so that the deadline is checked often.
-    if (Http != nullptr) httpSetTimeout(Http, 0.25, OnSilence, this);
+    if (Http == nullptr) return;
+    // Silence ends a call at once after the deadline.
+    httpSetTimeout(Http, 0.25, OnSilence, this);
+    Watchdog = std::thread([this] { Watch(); });
   }
-  ~TConnection() { httpClose(Http); }
+  ~TConnection() {
+    {
+      const std::lock_guard lock(Mutex);
+      Closing = true;
+    }
+    Wake.notify_one();
+    if (Watchdog.joinable()) Watchdog.join();
+    httpClose(Http);
+  }
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
 
   // Gives the next call its time.
-  void Begin() { Deadline = TClock::now() + Patience; }
+  void Begin() {
+    {
+      const std::lock_guard lock(Mutex);
+      Deadline = TClock::now() + Patience;
+    }
+    Wake.notify_one();
+  }
 
   // Why the last call on the connection failed.
   std::string Reason() const {
     const std::string server = cupsServer();
+    const std::string service = "служба печати (" + server + ")";
     if (Http == nullptr) return "нет связи со службой печати (" + server + ")";
-    if (TimedOut) return "служба печати (" + server + ") не отвечает";
+    if (TimedOut) return service + " не отвечает";
+    // Something other than CUPS on its port, or a proxy, answers in plain HTTP.
+    if (const http_status_t http = httpGetStatus(Http); http >= HTTP_STATUS_MULTIPLE_CHOICES) {
+      return service + " ответила: HTTP " + std::to_string(http) + " " + httpStatus(http);
+    }
+    const int error = httpError(Http);
     if (const ipp_status_t status = cupsLastError(); !IsSuccessfulIppStatus(status)) {
+      // No response, and the socket was closed or reset: the other side hung up.
+      const bool hungUp = error == 0 || error == EPIPE || error == ECONNRESET;
+      if (hungUp && httpGetStatus(Http) < HTTP_STATUS_OK) {
+        return service + " закрыла соединение, не ответив";
+      }
       const char* text = cupsLastErrorString();
       return text != nullptr ? text : ippErrorString(status);
     }
-    if (const int error = httpError(Http); error != 0) return std::strerror(error);
+    if (error != 0) return std::strerror(error);
     return {};
   }
 
+  // Whether the last answer was a plain HTTP failure rather than the scheduler's.
+  bool HttpFailed() const { return httpGetStatus(Http) >= HTTP_STATUS_MULTIPLE_CHOICES; }
+
   http_t* const Http;
   // Once set, the scheduler is not asked again on this connection.
-  bool TimedOut = false;
+  std::atomic<bool> TimedOut = false;
 
  private:
   static int OnSilence(http_t*, void* data) {
     auto* self = static_cast<TConnection*>(data);
+    const std::lock_guard lock(self->Mutex);
     if (TClock::now() >= self->Deadline) self->TimedOut = true;
     return self->TimedOut ? 0 : 1;
   }
 
+  // Cuts the socket when a call outlives its deadline; the library may connect
+  // again within the call, so the cut is repeated until the call gives up.
+  void Watch() {
+    std::unique_lock lock(Mutex);
+    while (!Closing) {
+      if (TClock::now() < Deadline) {
+        Wake.wait_until(lock, Deadline);
+        continue;
+      }
+      TimedOut = true;
+      ::shutdown(httpGetFd(Http), SHUT_RDWR);
+      Wake.wait_for(lock, std::chrono::milliseconds(100));
+    }
+  }
+
+  std::mutex Mutex;
+  std::condition_variable Wake;
   TClock::time_point Deadline = TClock::now() + Patience;
+  bool Closing = false;
+  std::thread Watchdog;
 };
 
 TCupsSpooler::TCupsSpooler() = default;
@@ -247,8 +305,9 @@ TPrinterList TCupsSpooler::GetPrinterList() {
   cups_dest_t* dests = nullptr;
   const int count = cupsGetDests2(connection.Http, &dests);
   // No destinations is an answer; anything else that left the list empty is a failure.
-  if (count == 0 && (connection.TimedOut || (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND &&
-                                             !IsSuccessfulIppStatus(cupsLastError())))) {
+  if (count == 0 && (connection.TimedOut || connection.HttpFailed() ||
+                     (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND &&
+                      !IsSuccessfulIppStatus(cupsLastError())))) {
     ErrorText = connection.Reason();
   }
   for (int i = 0; i < count; ++i) {

@@ -3,8 +3,10 @@
 #include <QBoxLayout>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,6 +14,7 @@
 #include <exception>
 
 #include "FontReader.h"
+#include "PrinterCombo.h"
 #include "RawPrinting.h"
 #include "TestLineView.h"
 
@@ -31,7 +34,12 @@ QString WrappingPaths(QString text) {
 
 TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandlerGuard guard,
                      QWidget* parent)
-    : QDialog(parent), Source(source), Spooler(spooler), Guard(std::move(guard)) {
+    : TfrmFinal(
+          source, [&spooler]() -> TSpooler& { return spooler; }, std::move(guard), parent) {}
+
+TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THandlerGuard guard,
+                     QWidget* parent)
+    : QDialog(parent), Source(source), Spooler(std::move(spooler)), Guard(std::move(guard)) {
   setObjectName("frmFinal");
   setWindowTitle("Создание шрифта завершено");
 
@@ -54,6 +62,23 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   Button1 = new QPushButton("<< Назад", this);
   Button1->setObjectName("Button1");
 
+  lPrinter = new QLabel("Принтер:", this);
+  lPrinter->setObjectName("lPrinter");
+  comboPrinter = new TPrinterCombo(this);
+  lPrinter->setBuddy(comboPrinter);
+  lSampleText = new QLabel("Текст для пробы:", this);
+  lSampleText->setObjectName("lSampleText");
+  editSampleText = new QLineEdit(this);
+  editSampleText->setObjectName("editSampleText");
+  editSampleText->setPlaceholderText("символы шрифта по порядку");
+  editSampleText->setClearButtonEnabled(true);
+  lSampleText->setBuddy(editSampleText);
+  lStatus = new QLabel(this);
+  lStatus->setObjectName("lStatus");
+  lStatus->setWordWrap(true);
+  lStatus->setTextFormat(Qt::PlainText);
+  lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
   lNotice = new QLabel(this);
   lNotice->setObjectName("lNotice");
   lNotice->setWordWrap(true);
@@ -75,14 +100,19 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
       shown.width() + frame,
       shown.height() + frame + scrollTestLine->horizontalScrollBar()->sizeHint().height());
 
-  // The preview scrolls by keyboard after the buttons, which keep their order.
-  setTabOrder(bOk, bPrint);
-  setTabOrder(bPrint, Button1);
-  setTabOrder(Button1, scrollTestLine);
+  // The buttons keep their order from Finish; the printer, the text and the
+  // preview follow them.
+  QWidget* tabOrder[] = {bOk, bPrint, Button1, comboPrinter, editSampleText, scrollTestLine};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+  auto* fields = new QGridLayout;
+  fields->addWidget(lPrinter, 0, 0);
+  fields->addWidget(comboPrinter, 0, 1);
+  fields->addWidget(lSampleText, 1, 0);
+  fields->addWidget(editSampleText, 1, 1);
   auto* print = new QHBoxLayout;
-  print->addStretch();
-  print->addWidget(bPrint);
+  print->addWidget(lStatus, 1);
+  print->addWidget(bPrint, 0, Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Button1);
@@ -93,6 +123,7 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   page->addWidget(Label1);
   page->addWidget(Bevel1);
   page->addSpacing(page->spacing());
+  page->addLayout(fields);
   page->addLayout(print);
   page->addSpacing(page->spacing());
   page->addWidget(lNotice);
@@ -105,6 +136,8 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   connect(Button1, &QPushButton::clicked, this, [this] { done(mrNo); });
   connect(bPrint, &QPushButton::clicked, this,
           [this] { RunHandler(Guard, [this] { bPrintClick(); }); });
+  connect(editSampleText, &QLineEdit::textChanged, this,
+          [this] { RunHandler(Guard, [this] { editSampleTextChange(); }); });
 }
 
 void TfrmFinal::ShowSavedFile() {
@@ -116,30 +149,50 @@ void TfrmFinal::ShowSavedFile() {
 
 void TfrmFinal::ShowTestLine() {
   // From the file as written, the bytes the test print sends.
-  QString notice;
   try {
     const std::string fileName = Source.TestPrintFileName();
-    imageTestLine->SetTestLine(PrintedTestLine(ReadDownloadFileBytes(fileName), fileName,
-                                               Source.TestPrintFirstCode(),
-                                               Source.TestPrintLastCode()));
-    notice = imageTestLine->NoticeText();
-    scrollTestLine->setVisible(true);
+    ShownFont = ParseDownloadFont(ReadDownloadFileBytes(fileName), fileName);
+    ReadError.clear();
   } catch (const std::exception& e) {
     // No exception may leave a show event; the reason takes the picture's place.
-    imageTestLine->SetTestLine({});
-    scrollTestLine->setVisible(false);
-    notice = QString::fromUtf8(e.what());
+    ShownFont.reset();
+    ReadError = QString::fromUtf8(e.what());
   }
+  ShowPreview();
   scrollTestLine->ensureVisible(0, 0);  // each showing starts at the first character
+}
+
+void TfrmFinal::ShowPreview() {
+  QString notice = ReadError;
+  imageTestLine->SetTestLine({});
+  if (ShownFont) {
+    try {
+      imageTestLine->SetTestLine(PrintedTestLine(*ShownFont, TestLineCodes()));
+      notice = imageTestLine->NoticeText();
+    } catch (const std::exception& e) {
+      // A text that cannot be printed: why, over an empty line.
+      notice = QString::fromUtf8(e.what());
+    }
+  }
+  scrollTestLine->setVisible(ShownFont.has_value());
   lNotice->setText(WrappingPaths(notice));
   lNotice->setVisible(!notice.isEmpty());
 }
+
+std::string TfrmFinal::TestLineCodes() const {
+  return SampleLine(editSampleText->text().toStdString(), Source.TestPrintFirstCode(),
+                    Source.TestPrintLastCode());
+}
+
+void TfrmFinal::editSampleTextChange() { ShowPreview(); }
 
 void TfrmFinal::reject() { done(mrCancel); }
 
 void TfrmFinal::showEvent(QShowEvent* event) {
   ShowSavedFile();
   ShowTestLine();
+  comboPrinter->Fill(Spooler().GetPrinterList());
+  lStatus->clear();
   // Take the new text's size before the dialog centres itself.
   layout()->activate();
   QDialog::showEvent(event);
@@ -160,17 +213,8 @@ void TfrmFinal::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmFinal::bPrintClick() {
-  const std::string fileName = Source.TestPrintFileName();
-  std::string data = ReadDownloadFileBytes(fileName);
-  // Anything else would reach the printer as stray text and commands.
-  ParseDownloadFont(data, fileName);
-  for (int code = Source.TestPrintFirstCode(); code <= Source.TestPrintLastCode(); ++code) {
-    data.push_back(static_cast<char>(code));
-  }
-  data += "\r\n\r\n";
-  if (!SendRawToPrinter(Spooler, "", "Пробная строка", data)) {
-    throw ENoPrinterError(
-        "Нет принтера для пробной печати. Установите принтер и выберите его принтером по "
-        "умолчанию.");
-  }
+  lStatus->clear();
+  const TRawJob job = SendDownloadFont(Spooler(), comboPrinter->Printer(),
+                                       Source.TestPrintFileName(), TestLineCodes());
+  lStatus->setText(QString::fromStdString(SentMessage(job)));
 }

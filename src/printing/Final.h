@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QDialog>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
+#include <functional>
+
+#include "FontReader.h"
 #include "ModalResult.h"
+#include "SendFont.h"
 #include "Spooler.h"
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class TPrinterCombo;
 class TTestLineView;
 
 // Where the test print finds the saved font and the codes it defines.
@@ -22,17 +28,16 @@ class TTestPrintSource {
   virtual int TestPrintLastCode() const = 0;
 };
 
-// No printer to send the test line to.
-class ENoPrinterError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The final page: finish, go back, or print a test line of the new characters.
+// The final page: finish, go back, or print a test line of the new
+// characters, or of a text of the user's, on the printer of the user's choice.
 class TfrmFinal : public QDialog {
   Q_OBJECT
 
  public:
+  // The spooler is asked for at each print, so that it may be loaded with the first.
+  using TSpoolerSource = std::function<TSpooler&()>;
+  TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THandlerGuard guard = {},
+            QWidget* parent = nullptr);
   TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandlerGuard guard = {},
             QWidget* parent = nullptr);
 
@@ -41,6 +46,12 @@ class TfrmFinal : public QDialog {
   QPushButton* bOk;
   QPushButton* bPrint;
   QPushButton* Button1;
+  QLabel* lPrinter;
+  TPrinterCombo* comboPrinter;
+  QLabel* lSampleText;
+  QLineEdit* editSampleText;
+  // Which printer took the last test print, and the job.
+  QLabel* lStatus;
   // What the printer does instead of the drawn characters, or why there is no preview.
   QLabel* lNotice;
   QScrollArea* scrollTestLine;
@@ -55,10 +66,16 @@ class TfrmFinal : public QDialog {
 
  private:
   void bPrintClick();
+  void editSampleTextChange();
   void ShowSavedFile();
   void ShowTestLine();
+  void ShowPreview();
+  std::string TestLineCodes() const;
 
   const TTestPrintSource& Source;
-  TSpooler& Spooler;
+  TSpoolerSource Spooler;
   THandlerGuard Guard;
+  // The saved file as the page was shown, or why it could not be read.
+  std::optional<TDownloadFont> ShownFont;
+  QString ReadError;
 };

@@ -2,89 +2,99 @@
 
 #include <dlfcn.h>
 
+#include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
-std::string CupsModulePath() {
-  std::error_code error;
-  const std::filesystem::path dir =
-      std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-  const std::filesystem::path installed = dir / DOTFONT_CUPS_MODULE_DIR / DOTFONT_CUPS_MODULE;
-  const std::filesystem::path built = dir / DOTFONT_CUPS_MODULE;
-  if (!std::filesystem::exists(installed, error) && std::filesystem::exists(built, error)) {
-    return built.string();
+namespace {
+
+// Stands in for a module that cannot be loaded.
+class TUnavailableSpooler : public TSpooler {
+ public:
+  explicit TUnavailableSpooler(std::string reason) : Reason(std::move(reason)) {}
+
+  bool OpenPrinter(const std::string&, THandle&) override { return false; }
+  std::uint32_t StartDocPrinter(THandle, const TDocInfo1&) override { return 0; }
+  bool StartPagePrinter(THandle) override { return false; }
+  bool WritePrinter(THandle, const void*, std::size_t, std::size_t& written) override {
+    written = 0;
+    return false;
   }
-  return installed.lexically_normal().string();
+  bool EndPagePrinter(THandle) override { return false; }
+  bool EndDocPrinter(THandle) override { return false; }
+  bool ClosePrinter(THandle) override { return false; }
+  TPrinterList GetPrinterList() override { return {}; }
+  std::string LastErrorText() override { return Reason; }
+
+ private:
+  std::string Reason;
+};
+
+std::string DlError(const std::string& fallback) {
+  const char* reason = ::dlerror();
+  return reason != nullptr ? reason : fallback;
 }
 
-TLazySpooler::TLazySpooler(std::string modulePath) : ModulePath(std::move(modulePath)) {}
+// The module's spooler; a reason to refuse it is thrown.
+std::unique_ptr<TSpooler> Load(const std::string& path) {
+  if (!std::filesystem::path(path).is_absolute()) {
+    throw std::runtime_error("путь \"" + path + "\" не абсолютный");
+  }
+  // The module stays loaded: libcups keeps state of its own until the process ends.
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) throw std::runtime_error(DlError(path));
+  using TVersion = int (*)();
+  auto* version = reinterpret_cast<TVersion>(::dlsym(module, "DotfontCupsModuleVersion"));
+  if (version == nullptr) {
+    throw std::runtime_error("модуль " + path + " другой сборки: " + DlError(path));
+  }
+  if (version() != CupsModuleVersion()) {
+    throw std::runtime_error("модуль " + path + " другой сборки (версия " +
+                             std::to_string(version()) + ", нужна " +
+                             std::to_string(CupsModuleVersion()) + ")");
+  }
+  using TNewSpooler = TSpooler* (*)();
+  auto* newSpooler = reinterpret_cast<TNewSpooler>(::dlsym(module, "DotfontNewCupsSpooler"));
+  if (newSpooler == nullptr) throw std::runtime_error(DlError(path));
+  const std::string failed = "модуль " + path + " не создал службу печати";
+  TSpooler* spooler = nullptr;
+  try {
+    spooler = newSpooler();
+  } catch (const std::exception& e) {
+    throw std::runtime_error(failed + ": " + e.what());
+  } catch (...) {
+    throw std::runtime_error(failed);
+  }
+  if (spooler == nullptr) throw std::runtime_error(failed);
+  return std::unique_ptr<TSpooler>(spooler);
+}
 
-// The module stays loaded: its spooler is destroyed here, and libcups keeps
-// state of its own until the process ends.
-TLazySpooler::~TLazySpooler() = default;
+}  // namespace
 
-TSpooler* TLazySpooler::Loaded() {
-  if (!Tried) {
-    Tried = true;
-    if (ModulePath.empty()) ModulePath = CupsModulePath();
-    using TNewSpooler = TSpooler* (*)();
-    void* module = ::dlopen(ModulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto* newSpooler = module != nullptr
-                           ? reinterpret_cast<TNewSpooler>(::dlsym(module, "DotfontNewCupsSpooler"))
-                           : nullptr;
-    if (newSpooler != nullptr) {
-      Spooler.reset(newSpooler());
-    } else {
-      const char* reason = ::dlerror();
-      LoadError = "Не удалось загрузить модуль печати: " +
-                  std::string(reason != nullptr ? reason : ModulePath);
+int CupsModuleVersion() { return DOTFONT_CUPS_MODULE_VERSION; }
+
+std::vector<std::string> CupsModulePaths() {
+  return {DOTFONT_CUPS_MODULE_INSTALLED, DOTFONT_CUPS_MODULE_BUILT};
+}
+
+std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath) {
+  std::string path = modulePath;
+  if (path.empty()) {
+    const std::vector<std::string> paths = CupsModulePaths();
+    path = paths.front();
+    std::error_code error;
+    for (const std::string& candidate : paths) {
+      if (std::filesystem::exists(candidate, error)) {
+        path = candidate;
+        break;
+      }
     }
   }
-  return Spooler.get();
-}
-
-bool TLazySpooler::OpenPrinter(const std::string& printerName, THandle& handle) {
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr && spooler->OpenPrinter(printerName, handle);
-}
-
-std::uint32_t TLazySpooler::StartDocPrinter(THandle handle, const TDocInfo1& docInfo) {
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr ? spooler->StartDocPrinter(handle, docInfo) : 0;
-}
-
-bool TLazySpooler::StartPagePrinter(THandle handle) {
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr && spooler->StartPagePrinter(handle);
-}
-
-bool TLazySpooler::WritePrinter(THandle handle, const void* data, std::size_t count,
-                                std::size_t& written) {
-  written = 0;
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr && spooler->WritePrinter(handle, data, count, written);
-}
-
-bool TLazySpooler::EndPagePrinter(THandle handle) {
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr && spooler->EndPagePrinter(handle);
-}
-
-bool TLazySpooler::EndDocPrinter(THandle handle) {
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr && spooler->EndDocPrinter(handle);
-}
-
-bool TLazySpooler::ClosePrinter(THandle handle) {
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr && spooler->ClosePrinter(handle);
-}
-
-TPrinterList TLazySpooler::GetPrinterList() {
-  TSpooler* spooler = Loaded();
-  return spooler != nullptr ? spooler->GetPrinterList() : TPrinterList{};
-}
-
-std::string TLazySpooler::LastErrorText() {
-  return Spooler != nullptr ? Spooler->LastErrorText() : LoadError;
+  try {
+    return Load(path);
+  } catch (const std::runtime_error& e) {
+    return std::make_unique<TUnavailableSpooler>("Не удалось загрузить модуль печати: " +
+                                                 std::string(e.what()));
+  }
 }

@@ -2,45 +2,24 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Spooler.h"
 
 // The spooler on CUPS is a module of its own (dotfont-cups), loaded with the
-// first print or printer question: a user who only draws never pays for
-// libcups. The module makes its spooler with this function.
+// first print: a user who only draws never pays for libcups. The module makes
+// its spooler with the first function and says which build it is with the second.
 extern "C" TSpooler* DotfontNewCupsSpooler();
+extern "C" int DotfontCupsModuleVersion();
 
-// Where the module is: where an install puts it, relative to the executable,
-// or else next to the executable, as in the build tree.
-std::string CupsModulePath();
+// The build a module must be of to be loaded.
+int CupsModuleVersion();
 
-// Loads the module on first use and passes every call on to its spooler. A
-// module that cannot be loaded fails every call, and LastErrorText says why.
-class TLazySpooler : public TSpooler {
- public:
-  // An empty path stands for CupsModulePath().
-  explicit TLazySpooler(std::string modulePath = {});
-  TLazySpooler(const TLazySpooler&) = delete;
-  TLazySpooler& operator=(const TLazySpooler&) = delete;
-  ~TLazySpooler() override;
+// Where the module may be, fixed when the program is built: the install's
+// library folder, then the build folder. Never a path found at run time.
+std::vector<std::string> CupsModulePaths();
 
-  bool OpenPrinter(const std::string& printerName, THandle& handle) override;
-  std::uint32_t StartDocPrinter(THandle handle, const TDocInfo1& docInfo) override;
-  bool StartPagePrinter(THandle handle) override;
-  bool WritePrinter(THandle handle, const void* data, std::size_t count,
-                    std::size_t& written) override;
-  bool EndPagePrinter(THandle handle) override;
-  bool EndDocPrinter(THandle handle) override;
-  bool ClosePrinter(THandle handle) override;
-  TPrinterList GetPrinterList() override;
-  std::string LastErrorText() override;
-
- private:
-  // The module's spooler, or nullptr when the module cannot be loaded.
-  TSpooler* Loaded();
-
-  std::string ModulePath;
-  bool Tried = false;
-  std::string LoadError;
-  std::unique_ptr<TSpooler> Spooler;
-};
+// The spooler of the module at modulePath (an absolute path; empty for the
+// first of CupsModulePaths that exists), or, when it cannot be loaded, a
+// spooler that fails every call and whose LastErrorText says why.
+std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath = {});

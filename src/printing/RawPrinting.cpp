@@ -1,5 +1,7 @@
 #include "RawPrinting.h"
 
+#include <utility>
+
 namespace {
 
 std::string WithReason(const std::string& message, const std::string& reason) {
@@ -9,7 +11,10 @@ std::string WithReason(const std::string& message, const std::string& reason) {
 }  // namespace
 
 std::string DefaultPrinterName(TSpooler& spooler) {
-  const TPrinterList list = spooler.GetPrinterList();
+  return DefaultPrinterName(spooler.GetPrinterList());
+}
+
+std::string DefaultPrinterName(const TPrinterList& list) {
   if (list.PrinterIndex < 0 ||
       static_cast<std::size_t>(list.PrinterIndex) >= list.Printers.size()) {
     return {};
@@ -21,17 +26,27 @@ void RaiseDocError(const std::string& documentName, const std::string& reason) {
   throw ERAWPrintError(WithReason("Ошибка печати документа \"" + documentName + "\"", reason));
 }
 
+TPrinterList PrinterListFor(TSpooler& spooler, const std::string& documentName) {
+  TPrinterList list = spooler.GetPrinterList();
+  // A list the spooler could not read says nothing about there being no printer.
+  if (list.Printers.empty()) {
+    if (const std::string reason = spooler.LastErrorText(); !reason.empty()) {
+      RaiseDocError(documentName, reason);
+    }
+  }
+  return list;
+}
+
 bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::string& documentName,
                       std::string_view data) {
+  return SendRawJob(spooler, std::move(printerName), documentName, data).Id != 0;
+}
+
+TRawJob SendRawJob(TSpooler& spooler, std::string printerName, const std::string& documentName,
+                   std::string_view data) {
   if (printerName.empty()) {
-    printerName = DefaultPrinterName(spooler);
-    // A list the spooler could not read says nothing about there being no printer.
-    if (printerName.empty()) {
-      if (const std::string reason = spooler.LastErrorText(); !reason.empty()) {
-        RaiseDocError(documentName, reason);
-      }
-      return false;
-    }
+    printerName = DefaultPrinterName(PrinterListFor(spooler, documentName));
+    if (printerName.empty()) return {};
   }
   // Printer lists may show "name on port"; the spooler knows the bare name.
   if (const auto cut = printerName.find(" on "); cut != std::string::npos) {
@@ -52,8 +67,9 @@ bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::str
     if (!failed) reason = spooler.LastErrorText();
     failed = true;
   };
-  bool result = false;
-  if (spooler.StartDocPrinter(handle, TDocInfo1{documentName, "", "RAW"}) == 0) {
+  TRawJob job{printerName, 0};
+  const std::uint32_t started = spooler.StartDocPrinter(handle, TDocInfo1{documentName, "", "RAW"});
+  if (started == 0) {
     fail();
   } else {
     if (!spooler.StartPagePrinter(handle)) {
@@ -64,7 +80,7 @@ bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::str
           written < data.size()) {
         fail();
       } else {
-        result = true;
+        job.Id = started;
       }
       if (!spooler.EndPagePrinter(handle)) fail();
     }
@@ -72,5 +88,5 @@ bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::str
   }
   spooler.ClosePrinter(handle);
   if (failed) RaiseDocError(documentName, reason);
-  return result;
+  return job;
 }

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,10 +12,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <numeric>
 
 #include "Application.h"
 #include "FontFill.h"
 #include "FontReader.h"
+#include "SendPage.h"
+#include "TestLine.h"
 
 namespace {
 
@@ -30,6 +34,23 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) 
   box->setObjectName(name);
   box->setChecked(true);
   return box;
+}
+
+// A file name as the field shows it: bytes that are no UTF-8 as U+FFFD.
+QString ShownFileName(const std::string& fileName) {
+  return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+// Codes in ascending order as runs: "65–67, 70".
+QString CodeRuns(const std::vector<int>& codes) {
+  QStringList runs;
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    runs << (j == i ? QString::number(codes[i]) : QString("%1–%2").arg(codes[i]).arg(codes[j]));
+    i = j + 1;
+  }
+  return runs.join(", ");
 }
 
 }  // namespace
@@ -64,6 +85,11 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);
 
+  // Says why Next and the fill are greyed; one line is kept for it, so that
+  // the page does not change size while the codes are typed.
+  lRangeError = MakeLabel(this, "lRangeError", QString());
+  lRangeError->setMinimumHeight(lRangeError->fontMetrics().lineSpacing());
+
   GroupBox1 = new QGroupBox("Команды в заголовке файла", this);
   GroupBox1->setObjectName("GroupBox1");
   cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode");
@@ -87,6 +113,15 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   bOpen->setObjectName("bOpen");
   bFromFont = new QPushButton("Из шрифта…", this);
   bFromFont->setObjectName("bFromFont");
+  bSend = new QPushButton("Отправить…", this);
+  bSend->setObjectName("bSend");
+  bSend->setToolTip("Отправить сохранённый шрифт на принтер, например после его включения");
+  lStatus = new QLabel(this);
+  lStatus->setObjectName("lStatus");
+  lStatus->setWordWrap(true);
+  lStatus->setTextFormat(Qt::PlainText);
+  lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lStatus->hide();
 
   auto* codes = new QGridLayout;
   codes->addWidget(Label3, 0, 0);
@@ -96,6 +131,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bOpen);
   buttons->addWidget(bFromFont);
+  buttons->addWidget(bSend);
   buttons->addStretch();
   buttons->addWidget(bExit);
   buttons->addWidget(bOk);
@@ -107,12 +143,14 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   page->addWidget(Label2);
   page->addWidget(editFileName);
   page->addLayout(codes);
+  page->addWidget(lRangeError);
   page->addWidget(GroupBox1);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
+  page->addWidget(lStatus);
 
-  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,      cb5, cb2, cb3, cb4,
-                         bOk,          bExit,          bOpen,         bFromFont};
+  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,  cb5, cb2, cb3, cb4, bOk,
+                         bExit,        bOpen,          bFromFont,     bSend};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   auto guarded = [this](void (TfrmFileName::*handler)()) {
@@ -122,6 +160,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   connect(bExit, &QPushButton::clicked, this, guarded(&TfrmFileName::bExitClick));
   connect(bOpen, &QPushButton::clicked, this, guarded(&TfrmFileName::bOpenClick));
   connect(bFromFont, &QPushButton::clicked, this, guarded(&TfrmFileName::bFromFontClick));
+  connect(bSend, &QPushButton::clicked, this, guarded(&TfrmFileName::bSendClick));
   connect(editFileName, &QLineEdit::textChanged, this, guarded(&TfrmFileName::editFileNameChange));
   connect(seditFirstCode, &QSpinBox::valueChanged, this,
           guarded(&TfrmFileName::seditLastCodeChange));
@@ -144,7 +183,12 @@ void TfrmFileName::SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage) {
 }
 
 TfrmSymbol& TfrmFileName::SymbolPage() {
-  if (frmSymbol == nullptr) frmSymbol = &MakeSymbolPage();
+  if (frmSymbol == nullptr) {
+    frmSymbol = &MakeSymbolPage();
+    frmSymbol->SetPrinterNotice([this] {
+      return LeftToPrinterNotice(PassInputs().Options, SymbolList.AnyLeftToPrinter());
+    });
+  }
   return *frmSymbol;
 }
 
@@ -164,30 +208,51 @@ std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> TfrmFileName::Header
 
 TPassInputs TfrmFileName::PassInputs() const {
   TPassInputs inputs;
-  inputs.FileName = editFileName->text().toStdString();
+  inputs.FileName = SaveFileName();
   inputs.FirstCode = seditFirstCode->value();
   inputs.LastCode = seditLastCode->value();
   for (const auto& [box, flag] : HeaderBoxes()) inputs.Options.*flag = box->isChecked();
   return inputs;
 }
 
-std::string TfrmFileName::TestPrintFileName() const { return editFileName->text().toStdString(); }
+std::string TfrmFileName::TestPrintFileName() const { return SaveFileName(); }
 int TfrmFileName::TestPrintFirstCode() const { return seditFirstCode->value(); }
 int TfrmFileName::TestPrintLastCode() const { return seditLastCode->value(); }
 
 void TfrmFileName::UpdateNextEnabled() {
-  bOk->setEnabled(!editFileName->text().isEmpty() &&
-                  seditLastCode->value() >= seditFirstCode->value());
-  bFromFont->setEnabled(seditLastCode->value() >= seditFirstCode->value());
+  const bool ordered = seditLastCode->value() >= seditFirstCode->value();
+  bOk->setEnabled(!editFileName->text().isEmpty() && ordered);
+  bFromFont->setEnabled(ordered);
+  lRangeError->setText(ordered ? QString() : "Код первого символа больше кода последнего.");
+  bSend->setEnabled(!editFileName->text().isEmpty());
 }
 
-void TfrmFileName::editFileNameChange() { UpdateNextEnabled(); }
+// The opened file's own bytes until the user edits its name; then what they typed.
+std::string TfrmFileName::SaveFileName() const {
+  const QString text = editFileName->text();
+  if (!OpenedFileName.empty() && text == ShownFileName(OpenedFileName)) return OpenedFileName;
+  return text.toStdString();
+}
+
+void TfrmFileName::editFileNameChange() {
+  // The confirmation was about the file named before.
+  lStatus->clear();
+  lStatus->hide();
+  UpdateNextEnabled();
+}
 void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
 
 void TfrmFileName::bOkClick() {
   if (!bOk->isEnabled() || !MakeSymbolPage || !MakeFinalPage) return;
   // Each character's undo history lasts for one pass.
-  SymbolPage().ResetHistory();
+  TfrmSymbol& page = SymbolPage();
+  page.ResetHistory();
+  // Between passes the list changes on this page (a font opened, a fill):
+  // the drawing page must not keep a record across that.
+  struct TUnbind {
+    TfrmSymbol& Page;
+    ~TUnbind() { Page.ClearCurrSymbol(); }
+  } unbind{page};
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 
@@ -203,19 +268,24 @@ void TfrmFileName::bOpenClick() {
 }
 
 void TfrmFileName::OpenFontFile(const std::string& fileName) {
-  // Read first: a file that is refused must not cost the drawings a question.
-  const TDownloadFont font = ReadDownloadFile(fileName);
+  // A file that is refused must not cost the drawings a question, so it is
+  // checked first; it is read after the answer, since "Да" may rewrite it.
+  ReadDownloadFile(fileName);
   const TPassInputs current = PassInputs();
   if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) return;
+  const TDownloadFont font = ReadDownloadFile(fileName);
 
-  editFileName->setText(QString::fromStdString(fileName));
+  OpenedFileName = fileName;
+  editFileName->setText(ShownFileName(fileName));
   seditFirstCode->setValue(font.FirstCode);
   seditLastCode->setValue(font.LastCode);
   for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(font.Options.*flag);
+  SymbolList.Clear();
   SymbolList.Build(font.FirstCode, font.LastCode);
   for (int code = font.FirstCode; code <= font.LastCode; ++code) {
-    ReadSymbolData(font.Definitions[static_cast<std::size_t>(code - font.FirstCode)],
-                   SymbolList.ForCode(code));
+    const auto index = static_cast<std::size_t>(code - font.FirstCode);
+    ReadSymbolData(font.Definitions[index], SymbolList.ForCode(code));
+    SymbolList.ForCode(code).LeftToPrinter = font.LeftToPrinter[index];
   }
   SymbolList.MarkSaved();
 }
@@ -229,6 +299,20 @@ void TfrmFileName::bFromFontClick() {
   // Codes already in the list keep their drawings.
   SymbolList.Build(first, last);
   frmFontFill.FillSymbols(SymbolList);
+  // Enter goes on to draw, not back into the dialog.
+  bOk->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmFileName::bSendClick() {
+  if (!Spooler) return;
+  lStatus->hide();
+  const std::string fileName = TestPrintFileName();
+  // A file that is not a font is refused before a printer is asked for.
+  ReadDownloadFile(fileName);
+  TfrmSend frmSend(fileName, Spooler(), Guard, this);
+  if (frmSend.exec() != mrOk) return;
+  lStatus->setText(QString::fromStdString(SentMessage(frmSend.SentJob())));
+  lStatus->show();
 }
 
 void TfrmFileName::reject() { bExit->click(); }
@@ -263,10 +347,17 @@ void TfrmFileName::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
 }
 
-int TfrmFileName::AskSaveChanges(const std::string& fileName) {
+int TfrmFileName::AskSaveChanges(const std::string& fileName,
+                                 const std::vector<int>& outsideRange) {
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
                   "Сохранить изменения в файле \"" + QString::fromStdString(fileName) + "\"?",
                   QMessageBox::NoButton, QApplication::activeWindow());
+  if (!outsideRange.empty()) {
+    std::vector<int> range(SymbolList.Count());
+    std::iota(range.begin(), range.end(), SymbolList.FirstCode());
+    box.setInformativeText(QString("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
+                               .arg(CodeRuns(range), CodeRuns(outsideRange)));
+  }
   QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
   QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
   QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);

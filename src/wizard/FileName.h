@@ -34,6 +34,11 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void SetPages(TSymbolPageFactory symbolPage, TFinalPageFactory finalPage);
   // Pages that are built already.
   void SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage);
+  // Where "Отправить…" sends the font; without a spooler it sends nothing.
+  void SetSpooler(TfrmFinal::TSpoolerSource spooler) { Spooler = std::move(spooler); }
+  void SetSpooler(TSpooler& spooler) {
+    Spooler = [&spooler]() -> TSpooler& { return spooler; };
+  }
 
   TPassInputs PassInputs() const;
 
@@ -53,6 +58,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   TSpinEdit* seditFirstCode;
   QLabel* Label4;
   TSpinEdit* seditLastCode;
+  QLabel* lRangeError;
   QGroupBox* GroupBox1;
   QCheckBox* cb1;
   QCheckBox* cb5;
@@ -63,6 +69,9 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   QPushButton* bExit;
   QPushButton* bOpen;
   QPushButton* bFromFont;
+  QPushButton* bSend;
+  // Which printer took the font that "Отправить…" sent, and the job.
+  QLabel* lStatus;
 
   TSymbolList SymbolList;
 
@@ -81,10 +90,12 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void bExitClick();
   void bOpenClick();
   void bFromFontClick();
+  void bSendClick();
   void editFileNameChange();
   void seditLastCodeChange();
   void UpdateNextEnabled();
   std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> HeaderBoxes() const;
+  std::string SaveFileName() const;
   TfrmSymbol& SymbolPage();
   TfrmFinal& FinalPage();
 
@@ -96,13 +107,16 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   int ShowSymbolPage() override;
   int ShowFinalPage() override;
   void ShowError(const std::string& message) override;
-  int AskSaveChanges(const std::string& fileName) override;
+  int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override;
 
   THandlerGuard Guard;
   TSymbolPageFactory MakeSymbolPage;
   TFinalPageFactory MakeFinalPage;
   TfrmSymbol* frmSymbol = nullptr;
   TfrmFinal* frmFinal = nullptr;
+  TfrmFinal::TSpoolerSource Spooler;
   // The pass is over and closes the page: there is nothing left to ask.
   bool PassEnded = false;
+  // The opened file's name byte for byte, which the field may show only decoded.
+  std::string OpenedFileName;
 };

@@ -19,7 +19,7 @@ bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& file
 bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
                     const HeaderOptions& options) {
   if (!symbols.Modified()) return true;
-  switch (pages.AskSaveChanges(fileName)) {
+  switch (pages.AskSaveChanges(fileName, symbols.DrawnOutsideRange())) {
     case mrYes:
       return SaveFont(pages, symbols, fileName, options);
     case mrNo:
@@ -47,7 +47,12 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
       }
       // On failure stay on the last character: the drawings are kept and the user can retry.
       if (!SaveFont(pages, symbols, inputs.FileName, inputs.Options)) continue;
-      if (pages.ShowFinalPage() == mrNo) continue;
+      // Drawings outside the range are not in the file: finishing asks about them.
+      int final = pages.ShowFinalPage();
+      while (final != mrNo && !MayDropChanges(pages, symbols, inputs.FileName, inputs.Options)) {
+        final = pages.ShowFinalPage();
+      }
+      if (final == mrNo) continue;
       break;
     }
     if (result == mrNo) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FontFile.h"
 #include "ModalResult.h"
@@ -20,7 +21,8 @@ class TWizardPages {
   virtual int ShowFinalPage() = 0;   // modal result
   virtual void ShowError(const std::string& message) = 0;
   // "Save the changes?": mrYes, mrNo, or mrCancel to go back to where the user was.
-  virtual int AskSaveChanges(const std::string& fileName) = 0;
+  // outsideRange: drawn codes that saving the range leaves out of the file.
+  virtual int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) = 0;
 };
 
 // The setup page's inputs, read once when a pass starts.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "FileName.h"
 #include "Final.h"
 #include "Language.h"
@@ -11,14 +12,23 @@
 #include "Symbol.h"
 
 int main(int argc, char** argv) {
+  // Sending from a script or a udev rule: no display, so no GUI application.
+  if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
+
   TApplication app(argc, argv);
   std::vector<std::string> uiLanguages;
   for (const QString& tag : QLocale::system().uiLanguages())
     uiLanguages.push_back(tag.toStdString());
   UseLanguage(QString::fromStdString(ProgramLanguage(uiLanguages)));
-  TLazySpooler spooler;
+  // Loaded with the first print.
+  std::unique_ptr<TSpooler> spooler;
+  auto cupsSpooler = [&spooler]() -> TSpooler& {
+    if (spooler == nullptr) spooler = LoadCupsSpooler();
+    return *spooler;
+  };
 
   TfrmFileName frmFileName(TApplication::RunGuarded);
+  frmFileName.SetSpooler(cupsSpooler);
   // The user sees the setup page first: the other pages wait for the first pass.
   std::unique_ptr<TfrmSymbol> frmSymbol;
   std::unique_ptr<TfrmFinal> frmFinal;
@@ -28,15 +38,17 @@ int main(int argc, char** argv) {
         return *frmSymbol;
       },
       [&]() -> TfrmFinal& {
-        frmFinal = std::make_unique<TfrmFinal>(frmFileName, spooler, TApplication::RunGuarded);
+        frmFinal = std::make_unique<TfrmFinal>(frmFileName, cupsSpooler, TApplication::RunGuarded);
         return *frmFinal;
       });
   QObject::connect(&frmFileName, &TfrmFileName::Closed, &app, &QCoreApplication::quit);
 
   frmFileName.show();
   // dotfont [FILE]: open a download file, as when the desktop opens one with the program.
-  if (const QStringList args = QApplication::arguments(); args.size() > 1) {
-    TApplication::RunGuarded([&] { frmFileName.OpenFontFile(args.at(1).toStdString()); });
+  // The name's bytes come from argv (Qt has taken its own options out): a name
+  // that is no UTF-8 would not survive arguments().
+  if (argc > 1) {
+    TApplication::RunGuarded([&] { frmFileName.OpenFontFile(argv[1]); });
   }
   return app.exec();
 }

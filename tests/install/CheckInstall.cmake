@@ -1,24 +1,26 @@
-# Installs the build into a staging directory as a package would (prefix /usr)
-# and checks that every file lands where the freedesktop conventions put it.
+# Installs the build into a staging directory as a package would (the
+# configured prefix) and checks that every file lands where the freedesktop
+# conventions put it.
 
 file(REMOVE_RECURSE "${STAGE}")
+string(REGEX REPLACE "^/" "" usr "${PREFIX}")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
+  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD_DIR}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-set(desktop usr/share/applications/${APP_ID}.desktop)
-set(metainfo usr/share/metainfo/${APP_ID}.metainfo.xml)
+set(desktop ${usr}/share/applications/${APP_ID}.desktop)
+set(metainfo ${usr}/share/metainfo/${APP_ID}.metainfo.xml)
 set(expected
-  usr/bin/dotfont
-  usr/${CUPS_MODULE_INSTALL_DIR}/${CUPS_MODULE}
+  ${usr}/bin/dotfont
+  ${usr}/${CUPS_MODULE_INSTALL_DIR}/${CUPS_MODULE}
   ${desktop}
   ${metainfo}
-  usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
-  usr/share/dotfont/screenshot.png
-  usr/share/doc/dotfont/copyright)
+  ${usr}/share/icons/hicolor/scalable/apps/${APP_ID}.svg
+  ${usr}/share/dotfont/screenshot.png
+  ${usr}/share/doc/dotfont/copyright)
 list(SORT expected)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT installed)
@@ -27,14 +29,14 @@ if(NOT installed STREQUAL expected)
   message(SEND_ERROR "installed files:\n  ${installed}")
 endif()
 
-execute_process(COMMAND test -x "${STAGE}/usr/bin/dotfont" RESULT_VARIABLE status)
+execute_process(COMMAND test -x "${STAGE}/${usr}/bin/dotfont" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(SEND_ERROR "usr/bin/dotfont is not executable")
+  message(SEND_ERROR "${usr}/bin/dotfont is not executable")
 endif()
 
-# The program looks for its CUPS module this way from where it is installed.
-if(NOT EXISTS "${STAGE}/usr/bin/${CUPS_MODULE_DIR}/${CUPS_MODULE}")
-  message(SEND_ERROR "usr/bin/dotfont does not find usr/bin/${CUPS_MODULE_DIR}/${CUPS_MODULE}")
+# The program loads its CUPS module by this full path.
+if(NOT EXISTS "${STAGE}${CUPS_MODULE_INSTALLED}")
+  message(SEND_ERROR "dotfont does not find its module at ${CUPS_MODULE_INSTALLED}")
 endif()
 
 # The first match in an installed file, such as a key's value in the desktop
@@ -64,14 +66,14 @@ if(NOT image OR NOT EXISTS "${published}")
   message(SEND_ERROR "the metainfo screenshot is not a repository file: '${image}'")
 else()
   file(SHA256 "${published}" want)
-  file(SHA256 "${STAGE}/usr/share/dotfont/screenshot.png" got)
+  file(SHA256 "${STAGE}/${usr}/share/dotfont/screenshot.png" got)
   if(NOT got STREQUAL want)
     message(SEND_ERROR "the installed screenshot is not ${published}")
   endif()
 endif()
 
 # The installed tree as a whole: the metainfo file finds its desktop entry and icon.
-execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --strict "${STAGE}/usr"
+execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --strict "${STAGE}/${usr}"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
   message(SEND_ERROR "appstreamcli validate-tree:\n${out}")

@@ -2,14 +2,18 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -61,10 +65,15 @@ class SaveTargetTest : public ::testing::Test {
     }
   }
 
-  // Saves in a child process as the saver; returns the error message, empty when saved.
-  std::string Save(const std::string& name) {
+  struct TSaveResult {
+    std::string Message;  // the error message, empty when saved
+    int Status;           // how the saving process ended, as waitpid() tells
+  };
+
+  // Saves in a child process as the saver, after `prepare` has run there.
+  TSaveResult SaveInChild(const std::string& name, const std::function<void()>& prepare = {}) {
     int out[2];
-    if (::pipe(out) != 0) return "pipe failed";
+    if (::pipe(out) != 0) return {"pipe failed", 0};
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(out[0]);
@@ -74,6 +83,7 @@ class SaveTargetTest : public ::testing::Test {
           (::setgroups(0, nullptr) != 0 || ::setgid(Saver.Gid) != 0 || ::setuid(Saver.Uid) != 0)) {
         message = "cannot become the saving user";
       } else {
+        if (prepare) prepare();
         try {
           WriteDownloadFile(name, HeaderOptions{}, 128, 255, Symbols);
         } catch (const EFontFileError& e) {
@@ -95,9 +105,15 @@ class SaveTargetTest : public ::testing::Test {
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the saving process ended with status " << status;
-    return message;
+    return {message, status};
+  }
+
+  // Saves in a child process as the saver; returns the error message, empty when saved.
+  std::string Save(const std::string& name) {
+    const TSaveResult result = SaveInChild(name);
+    EXPECT_TRUE(WIFEXITED(result.Status) && WEXITSTATUS(result.Status) == 0)
+        << "the saving process ended with status " << result.Status;
+    return result.Message;
   }
 
   void MakeDir(const fs::path& path, mode_t mode, uid_t uid, gid_t gid) const {
@@ -128,6 +144,14 @@ class SaveTargetTest : public ::testing::Test {
   static fs::path LinkTarget(const fs::path& path) {
     std::error_code error;
     return fs::read_symlink(path, error);
+  }
+
+  // An extended attribute's value, empty when the file has none of that name.
+  static std::string Attribute(const fs::path& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t n = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return value;
   }
 
   static bool SameFile(const fs::path& a, const fs::path& b) {
@@ -165,6 +189,15 @@ struct TSaveCase {
 TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
   const std::string longName(250, 'n');
   int fifoReader = -1;
+  int ptyMaster = -1;
+  int ptySlave = -1;
+  std::string acl;
+  // fs.protected_symlinks: the kernel refuses to follow another user's link
+  // in a sticky world-writable folder, unless the folder is that user's own.
+  // Where an administrator turned it off, such a link is followed as any other.
+  const bool linksProtected = ReadFileBytes("/proc/sys/fs/protected_symlinks").substr(0, 1) == "1";
+  const char* stalled =
+      "файл не принимает данные дольше 5 с (файл может быть записан не полностью)";
   const std::vector<TSaveCase> cases = {
       {"new file", false, [](const fs::path& d) { return d / "MyFont.fnt"; }, nullptr,
        [&](const fs::path& d) {
@@ -209,6 +242,34 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
          EXPECT_EQ(LinkTarget(d / "link"), "MyFont.fnt");
          EXPECT_EQ(ReadFileBytes(d / "MyFont.fnt"), Font);
        }},
+      {"another user's link to the user's file in a sticky folder", true,
+       [&](const fs::path& d) {
+         MakeFile(d / "mine.fnt", 0644);
+         MakeDir(d / "shared", 01777, 0, 0);  // as /tmp
+         fs::create_symlink(d / "mine.fnt", d / "shared/MyFont.fnt");
+         EXPECT_EQ(::lchown((d / "shared/MyFont.fnt").c_str(), OtherUid, OtherGid), 0);
+         return d / "shared/MyFont.fnt";
+       },
+       linksProtected ? std::strerror(EACCES) : nullptr,
+       [&](const fs::path& d) {
+         EXPECT_EQ(ReadFileBytes(d / "mine.fnt"), linksProtected ? "old contents" : Font);
+         EXPECT_EQ(LinkTarget(d / "shared/MyFont.fnt"), d / "mine.fnt");
+         EXPECT_EQ(Entries(d), (std::vector<std::string>{"mine.fnt", "shared"}));
+       }},
+      {"the user's own link in a sticky folder", true,
+       [&](const fs::path& d) {
+         MakeFile(d / "mine.fnt", 0644);
+         MakeDir(d / "shared", 01777, 0, 0);  // as /tmp
+         fs::create_symlink(d / "mine.fnt", d / "shared/MyFont.fnt");
+         EXPECT_EQ(::lchown((d / "shared/MyFont.fnt").c_str(), Saver.Uid, Saver.Gid), 0);
+         return d / "shared/MyFont.fnt";
+       },
+       nullptr,
+       [&](const fs::path& d) {
+         EXPECT_EQ(ReadFileBytes(d / "mine.fnt"), Font);
+         EXPECT_EQ(LinkTarget(d / "shared/MyFont.fnt"), d / "mine.fnt");
+         EXPECT_EQ(Entries(d), (std::vector<std::string>{"mine.fnt", "shared"}));
+       }},
       {"hard link", false,
        [&](const fs::path& d) {
          MakeFile(d / "a", 0644);
@@ -242,6 +303,25 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
        [&](const fs::path& d) {
          EXPECT_EQ(ReadFileBytes(d / "locked/f"), Font);
          EXPECT_EQ(Entries(d / "locked"), std::vector<std::string>{"f"});
+       }},
+      {"file with an ACL and an extended attribute", false,
+       [&](const fs::path& d) {
+         MakeFile(d / "f", 0640);
+         EXPECT_EQ(std::system(("setfacl -m u:daemon:rw " + (d / "f").string()).c_str()), 0);
+         EXPECT_EQ(::setxattr((d / "f").c_str(), "user.origin", "scan", 4, 0), 0);
+         acl = Attribute(d / "f", "system.posix_acl_access");
+         EXPECT_FALSE(acl.empty());
+         return d / "f";
+       },
+       nullptr,
+       [&](const fs::path& d) {
+         EXPECT_EQ(ReadFileBytes(d / "f"), Font);
+         // daemon keeps its rights and the owning group its read-only ones:
+         // the group bits of the mode are the ACL's mask.
+         EXPECT_EQ(Attribute(d / "f", "system.posix_acl_access"), acl);
+         EXPECT_EQ(Stat(d / "f").st_mode & 07777, 0660u);
+         EXPECT_EQ(Attribute(d / "f", "user.origin"), "scan");
+         EXPECT_EQ(Entries(d), std::vector<std::string>{"f"});
        }},
       {"another user's group-writable file", true,
        [&](const fs::path& d) {
@@ -303,6 +383,39 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
          return d / "fifo";
        },
        std::strerror(ENXIO), [&](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "fifo")); }},
+      {"FIFO whose reader stopped reading", false,
+       [&](const fs::path& d) {
+         EXPECT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+         EXPECT_EQ(::chown((d / "fifo").c_str(), Saver.Uid, Saver.Gid), 0);
+         fifoReader = ::open((d / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+         const int writer = ::open((d / "fifo").c_str(), O_WRONLY | O_NONBLOCK);
+         const std::string page(4096, 'x');
+         while (::write(writer, page.data(), page.size()) > 0) {
+         }
+         ::close(writer);
+         return d / "fifo";
+       },
+       stalled,
+       [&](const fs::path& d) {
+         ::close(fifoReader);
+         EXPECT_TRUE(fs::is_fifo(d / "fifo"));
+       }},
+      {"terminal whose output is stopped", false,
+       [&](const fs::path&) {
+         ptyMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+         EXPECT_TRUE(ptyMaster >= 0 && ::grantpt(ptyMaster) == 0 && ::unlockpt(ptyMaster) == 0);
+         const std::string terminal = ::ptsname(ptyMaster);
+         ptySlave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+         // As after an XOFF from the far end: a write waits until output resumes.
+         EXPECT_EQ(::tcflow(ptySlave, TCOOFF), 0);
+         EXPECT_EQ(::chown(terminal.c_str(), Saver.Uid, Saver.Gid), 0);
+         return terminal;
+       },
+       stalled,
+       [&](const fs::path&) {
+         ::close(ptySlave);
+         ::close(ptyMaster);
+       }},
       {"character device", false, [](const fs::path&) { return fs::path("/dev/null"); }, nullptr,
        [](const fs::path&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
       {"250-byte name", false,
@@ -314,6 +427,17 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
        [&](const fs::path& d) {
          EXPECT_EQ(ReadFileBytes(d / longName), Font);
          EXPECT_EQ(Entries(d), std::vector<std::string>{longName});
+       }},
+      {"folder in the file's place", false,
+       [&](const fs::path& d) {
+         MakeDir(d / "taken");
+         return d / "taken";
+       },
+       std::strerror(EISDIR),
+       [&](const fs::path& d) {
+         EXPECT_TRUE(fs::is_directory(d / "taken"));
+         EXPECT_TRUE(Entries(d / "taken").empty());
+         EXPECT_EQ(Entries(d), std::vector<std::string>{"taken"});
        }},
       {"missing folder", false, [](const fs::path& d) { return d / "missing/MyFont.fnt"; },
        std::strerror(ENOENT), [&](const fs::path& d) { EXPECT_TRUE(Entries(d).empty()); }},
@@ -329,6 +453,33 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
     const std::string message = Save(name);
     EXPECT_EQ(message, c.Error != nullptr ? SaveMessage(name, c.Error) : "");
     c.Check(dir);
+  }
+}
+
+// The kill for passing the file size limit stands for a crash while the new
+// file is written: the old file stays as it was and no temporary file is left.
+TEST_F(SaveTargetTest, CrashWhileWritingLeavesNothingBehind) {
+  for (const bool hadFile : {true, false}) {
+    SCOPED_TRACE(hadFile ? "over an old file" : "new file");
+    const fs::path dir = Dir.Path / (hadFile ? "old" : "new");
+    MakeDir(dir);
+    if (hadFile) MakeFile(dir / "f");
+    const TSaveResult result = SaveInChild(dir / "f", [] {
+      ::prctl(PR_SET_DUMPABLE, 0);  // no core file
+      struct rlimit limit {};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 100;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::signal(SIGXFSZ, SIG_DFL);
+    });
+    EXPECT_TRUE(WIFSIGNALED(result.Status) && WTERMSIG(result.Status) == SIGXFSZ)
+        << "the saving process ended with status " << result.Status;
+    if (hadFile) {
+      EXPECT_EQ(Entries(dir), std::vector<std::string>{"f"});
+      EXPECT_EQ(ReadFileBytes(dir / "f"), "old contents");
+    } else {
+      EXPECT_EQ(Entries(dir), std::vector<std::string>{});
+    }
   }
 }
 

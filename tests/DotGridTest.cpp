@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FontBytes.h"
 #include "Symbol.h"
 #include "WizardUi.h"
 
@@ -27,17 +28,6 @@ class DotGrid : public ::testing::Test {
   void DragOutTo(int x, int y) {
     QTest::mousePress(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
     QTest::mouseRelease(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-  }
-  // The picture that binding a record with these dots gives on a page bound
-  // `binds` times. The clearing rectangle's outline takes the pen's colour:
-  // black on a new page, red after the first grid, and only the bottom-right
-  // corner pixel keeps it.
-  static QImage Painted(std::initializer_list<std::pair<int, int>> dots, int binds = 1) {
-    TESymbol other(65);
-    for (auto [c, r] : dots) other.Dots[c - 1][r - 1] = 1;
-    TfrmSymbol page;
-    for (int i = 0; i < binds; ++i) page.SetCurrSymbol(other);
-    return page.imageSymbol->Picture();
   }
   bool Set(int c, int r) const { return Record.Dots[c - 1][r - 1] == 1; }
 
@@ -87,7 +77,7 @@ TEST_F(DotGrid, ClearingADotLeavesItsNeighboursWhole) {
   Release(60, 70);
   Release(50, 70);
   EXPECT_TRUE(Set(4, 5) && !Set(5, 5) && Set(6, 5));
-  EXPECT_EQ(Picture(), Painted({{4, 5}, {6, 5}}));
+  EXPECT_EQ(Picture(), Painted(Dots({{4, 5}, {6, 5}}), 1));
 }
 
 TEST_F(DotGrid, ColumnZonesAtTheEdgesAndAnyButton) {
@@ -101,7 +91,7 @@ TEST_F(DotGrid, ColumnZonesAtTheEdgesAndAnyButton) {
   EXPECT_TRUE(Set(1, 7));
   Release(15, 30, Qt::RightButton);
   EXPECT_TRUE(Set(2, 7));
-  EXPECT_EQ(Picture(), Painted({{11, 1}, {1, 8}, {11, 8}, {1, 7}, {2, 7}}));
+  EXPECT_EQ(Picture(), Painted(Dots({{11, 1}, {1, 8}, {11, 8}, {1, 7}, {2, 7}}), 1));
 }
 
 TEST_F(DotGrid, ReleasesThatNameNoDotChangeNothing) {
@@ -121,9 +111,9 @@ TEST_F(DotGrid, BindingShowsTheRecordsOwnDots) {
   Release(110, 150);
   TESymbol fresh(66);
   Page.SetCurrSymbol(fresh);
-  EXPECT_EQ(Picture(), Painted({}, 2));
+  EXPECT_EQ(Picture(), Painted(TDots{}, 2));
   Page.SetCurrSymbol(Record);
-  EXPECT_EQ(Picture(), Painted({{1, 8}, {11, 1}}, 3));
+  EXPECT_EQ(Picture(), Painted(Dots({{1, 8}, {11, 1}}), 3));
 }
 
 TEST_F(DotGrid, AdjacentDotsAreNamedBesideTheGridAndTheWarningGoesWithThem) {
@@ -143,7 +133,7 @@ TEST_F(DotGrid, AdjacentDotsAreNamedBesideTheGridAndTheWarningGoesWithThem) {
   TESymbol fresh(66);
   Page.SetCurrSymbol(fresh);
   EXPECT_EQ(Page.lAdjacent->text(), "") << "each character has its own warning";
-  EXPECT_EQ(Picture(), Painted({}, 2)) << "the picture itself is unchanged";
+  EXPECT_EQ(Picture(), Painted(TDots{}, 2)) << "the picture itself is unchanged";
 
   // A warning for every row scrolls rather than moving the buttons under the mouse.
   Page.show();
@@ -206,9 +196,9 @@ TEST_F(DrawingPass, DotsDrawnWithTheMouseReachTheFile) {
       .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
   frmFileName.bOk->click();
   const std::string file = ReadFileBytes(FontFile);
-  ASSERT_EQ(file.size(), 16u + 2 + 24);
-  EXPECT_EQ(file.substr(18), Bytes({0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
-                                    0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
+  ASSERT_EQ(file.size(), FontFileSize(2));
+  EXPECT_EQ(file.substr(FirstDefinition), Bytes({0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
+                                                 0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
 }
 
 }  // namespace

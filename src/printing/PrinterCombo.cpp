@@ -1,0 +1,42 @@
+#include "PrinterCombo.h"
+
+#include <QSettings>
+
+#include "SendFont.h"
+
+namespace {
+
+// Named here rather than by the application object, so that the command line
+// and the tests find the same file.
+QSettings Settings() { return QSettings("dotfont", "dotfont"); }
+
+const char* const PrinterKey = "Printer/Last";
+
+}  // namespace
+
+TPrinterCombo::TPrinterCombo(QWidget* parent) : QComboBox(parent) {
+  setObjectName("comboPrinter");
+  setPlaceholderText("Нет принтеров");
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(this, &QComboBox::activated, this, &TPrinterCombo::comboPrinterActivated);
+}
+
+void TPrinterCombo::Fill(const TPrinterList& list) {
+  clear();
+  for (std::size_t i = 0; i < list.Printers.size(); ++i) {
+    addItem(QString::fromStdString(PrinterEntry(list, i)),
+            QString::fromStdString(list.Printers[i]));
+  }
+  int chosen = findData(RememberedPrinter());
+  if (chosen < 0) chosen = list.PrinterIndex;
+  if (chosen < 0 && count() > 0) chosen = 0;
+  setCurrentIndex(chosen);
+}
+
+std::string TPrinterCombo::Printer() const { return currentData().toString().toStdString(); }
+
+QString TPrinterCombo::RememberedPrinter() { return Settings().value(PrinterKey).toString(); }
+
+void TPrinterCombo::comboPrinterActivated(int index) {
+  Settings().setValue(PrinterKey, itemData(index));
+}

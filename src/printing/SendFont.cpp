@@ -1,0 +1,56 @@
+#include "SendFont.h"
+
+#include <algorithm>
+
+#include "Cp866.h"
+#include "FontReader.h"
+
+TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
+                         const std::string& fileName, const std::optional<std::string>& line) {
+  std::string data = ReadDownloadFileBytes(fileName);
+  // Anything else would reach the printer as stray text and commands.
+  ParseDownloadFont(data, fileName);
+  if (line) data += *line + "\r\n\r\n";
+  const std::string document = line ? "Пробная строка" : "Загружаемый шрифт";
+  // Read at the moment of sending: the printer chosen on a page shown a while
+  // ago may be gone, and the print service with it.
+  const TPrinterList list = PrinterListFor(spooler, document);
+  const std::string printer = list.Printers.empty() ? std::string()
+                              : printerName.empty() ? DefaultPrinterName(list)
+                                                    : printerName;
+  if (printer.empty()) {
+    throw ENoPrinterError(std::string(line ? "Нет принтера для пробной печати."
+                                           : "Нет принтера для отправки шрифта.") +
+                          " Установите принтер и выберите его принтером по умолчанию.");
+  }
+  return SendRawJob(spooler, printer, document, data);
+}
+
+std::string SentMessage(const TRawJob& job) {
+  return "Отправлено на принтер «" + job.Printer + "» (задание " + std::to_string(job.Id) + ").";
+}
+
+std::string SampleLine(const std::string& text, int first, int last) {
+  if (!text.empty()) return SampleTextCodes(text);
+  std::string codes;
+  for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
+  return codes;
+}
+
+std::string SampleTextCodes(const std::string& text) {
+  const std::string codes = Cp866Encode(text);
+  // CP866 keeps ASCII's control codes as they are.
+  const auto control = std::find_if(codes.begin(), codes.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (control != codes.end()) {
+    throw ESampleTextError("В тексте для пробы управляющий символ " +
+                           CodePointName(static_cast<unsigned char>(*control)) +
+                           ": принтер примет его за команду");
+  }
+  return codes;
+}
+
+std::string PrinterEntry(const TPrinterList& list, std::size_t index) {
+  const std::string& name = list.Printers.at(index);
+  return static_cast<int>(index) == list.PrinterIndex ? name + " (по умолчанию)" : name;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "RawPrinting.h"
+#include "Spooler.h"
+
+// No printer to send to.
+class ENoPrinterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A sample text that would reach the printer as commands.
+class ESampleTextError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Sends the download file named fileName to a printer (empty: the current
+// one) as one raw job: the file's bytes and, when a line is given, the line's
+// codes and CR LF CR LF. Nothing is sent for a file that the reader refuses
+// (EFontReadError) or when there is no printer (ENoPrinterError); the
+// spooler's failures raise ERAWPrintError. The final page, the setup page and
+// the command line all send through here.
+TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
+                         const std::string& fileName, const std::optional<std::string>& line);
+
+// What the user is told when the job went through.
+std::string SentMessage(const TRawJob& job);
+
+// A sample text (UTF-8) as the codes the printer gets: CP866. Raises
+// ECp866Error naming a character CP866 lacks, ESampleTextError for a control
+// character.
+std::string SampleTextCodes(const std::string& text);
+
+// The codes of the test line: the sample text's, or, with no text, the codes first..last.
+std::string SampleLine(const std::string& text, int first, int last);
+
+// A printer of the list as the user sees it: its name, the default marked.
+std::string PrinterEntry(const TPrinterList& list, std::size_t index);

@@ -1,0 +1,63 @@
+#include "SendPage.h"
+
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+
+#include "PrinterCombo.h"
+#include "SendFont.h"
+
+TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, THandlerGuard guard, QWidget* parent)
+    : QDialog(parent), FileName(std::move(fileName)), Spooler(spooler), Guard(std::move(guard)) {
+  setObjectName("frmSend");
+  setWindowTitle("Отправить шрифт на принтер");
+
+  // The name is relative to the current directory; show where the file really is.
+  const QString path = QFileInfo(QString::fromStdString(FileName)).absoluteFilePath();
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setWordWrap(true);
+  Label1->setTextFormat(Qt::PlainText);
+  // A zero-width space after each slash lets a long path wrap between folders.
+  Label1->setText("Файл шрифта " + QString(path).replace('/', QStringLiteral("/\u200B")) +
+                  " будет отправлен на принтер без пробной строки.");
+  lPrinter = new QLabel("Принтер:", this);
+  lPrinter->setObjectName("lPrinter");
+  comboPrinter = new TPrinterCombo(this);
+  lPrinter->setBuddy(comboPrinter);
+  bSend = new QPushButton("Отправить", this);
+  bSend->setObjectName("bSend");
+  bSend->setDefault(true);
+  bCancel = new QPushButton("Отмена", this);
+  bCancel->setObjectName("bCancel");
+
+  auto* printer = new QHBoxLayout;
+  printer->addWidget(lPrinter);
+  printer->addWidget(comboPrinter, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(bCancel);
+  buttons->addWidget(bSend);
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->addWidget(Label1);
+  page->addLayout(printer);
+  page->addSpacing(page->spacing());
+  page->addLayout(buttons);
+  setTabOrder(comboPrinter, bSend);
+  setTabOrder(bSend, bCancel);
+
+  connect(bSend, &QPushButton::clicked, this,
+          [this] { RunHandler(Guard, [this] { bSendClick(); }); });
+  connect(bCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+  comboPrinter->Fill(Spooler.GetPrinterList());
+}
+
+void TfrmSend::bSendClick() {
+  Job = SendDownloadFont(Spooler, comboPrinter->Printer(), FileName, std::nullopt);
+  done(mrOk);
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "PrivateCups.h"
+#include "TempDir.h"
+
+// dotfont --send and --list-printers as a script or a udev rule runs them:
+// the real executable, no display, a private print service with two queues.
+
+namespace {
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TPrivateCups::Available()) {
+      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
+        FAIL() << "cupsd, lpadmin or the socket backend is missing";
+      }
+      GTEST_SKIP() << "no CUPS scheduler installed";
+    }
+    // Nothing graphical to fall back on: no display, no platform chosen for Qt.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+    WriteFileBytes(FontFile, Font);
+    WriteFileBytes(Dir / "junk.fnt", "\x1B@");
+  }
+
+  TProgramRun Dotfont(std::vector<std::string> args, const TPrivateCups& cups) {
+    auto env = cups.ClientEnv();
+    env["XDG_CONFIG_HOME"] = Dir / "config";
+    env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
+    args.insert(args.begin(), DOTFONT_EXE);
+    return RunCaptured(args, env);
+  }
+
+  TTempDir Dir;
+  std::string FontFile = Dir / "MyFont.fnt";
+  // A download file of codes 65 and 66, as the wizard saves it.
+  const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) +
+                           std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
+};
+
+TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::function<void(TPrivateCups&)> Before;
+    int Status;
+    std::string Out;  // $JOB: the id of the job the print service made last
+    std::string Err;
+    std::string Lx300;  // what each printer got
+    std::string Office;
+  };
+  const std::string file = FontFile;
+  const std::string junk = Dir / "junk.fnt";
+  const std::string missing = Dir / "missing.fnt";
+  const std::string noPrinter =
+      "dotfont: Нет принтера для отправки шрифта. Установите принтер и выберите его принтером по "
+      "умолчанию.\n";
+  const std::vector<Case> cases = {
+      {"the default",
+       {"--send", file},
+       nullptr,
+       0,
+       "Отправлено на принтер «office» (задание $JOB).\n",
+       "",
+       "",
+       Font},
+      {"a printer named, with a text",
+       {"--send", file, "--printer", "lx300", "--text", "BA Ж"},
+       nullptr,
+       0,
+       "Отправлено на принтер «lx300» (задание $JOB).\n",
+       "",
+       Font + "BA \x86\r\n\r\n",
+       ""},
+      {"an instance with its options",
+       {"--send", file, "--printer", "lx300/draft"},
+       nullptr,
+       0,
+       "Отправлено на принтер «lx300/draft» (задание $JOB).\n",
+       "",
+       Font + Font,
+       ""},
+      {"a missing file",
+       {"--send", missing},
+       nullptr,
+       1,
+       "",
+       "dotfont: Не удается открыть файл \"" + missing + "\": No such file or directory\n",
+       "",
+       ""},
+      {"not a font",
+       {"--send", junk},
+       nullptr,
+       1,
+       "",
+       "dotfont: Файл \"" + junk + "\" не является файлом шрифта: неизвестная команда в байте 0\n",
+       "",
+       ""},
+      {"an unknown printer",
+       {"--send", file, "--printer", "nosuch"},
+       nullptr,
+       1,
+       "",
+       "dotfont: Принтер \"nosuch\" недоступен: The printer or class does not exist.\n",
+       "",
+       ""},
+      {"a queue that refuses jobs",
+       {"--send", file, "--printer", "lx300"},
+       [](TPrivateCups& c) { c.Reject("lx300"); },
+       1,
+       "",
+       "dotfont: Ошибка печати документа \"Загружаемый шрифт\": Destination \"lx300\" is not "
+       "accepting jobs.\n",
+       "",
+       ""},
+      {"a character CP866 lacks",
+       {"--send", file, "--text", "A€"},
+       nullptr,
+       1,
+       "",
+       "dotfont: В кодировке CP866 нет символа «€» (U+20AC)\n",
+       "",
+       ""},
+      {"no default printer",
+       {"--send", file},
+       [](TPrivateCups& c) { c.Delete("office"); },
+       1,
+       "",
+       noPrinter,
+       "",
+       ""},
+      {"no printer at all",
+       {"--send", file},
+       [](TPrivateCups& c) {
+         c.Delete("lx300");
+         c.Delete("office");
+       },
+       1,
+       "",
+       noPrinter,
+       "",
+       ""},
+      {"the list",
+       {"--list-printers"},
+       nullptr,
+       0,
+       "lx300\nlx300/draft\noffice (по умолчанию)\n",
+       "",
+       "",
+       ""},
+      {"options that need --send",
+       {"--text", "AB"},
+       nullptr,
+       1,
+       "",
+       "dotfont: --printer и --text действуют только вместе с --send\n",
+       "",
+       ""},
+      {"version", {"--version"}, nullptr, 0, "dotfont 1.0.0\n", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPrivateCups cups;
+    TSocketPrinter lx300;
+    TSocketPrinter office;
+    cups.AddRawQueue("lx300", lx300.Uri());
+    cups.AddRawQueue("office", office.Uri());
+    cups.SetDefault("office");  // the queue the font is not for
+    cups.Lpoptions({"-p", "lx300/draft", "-o", "copies=2"});
+    if (c.Before) c.Before(cups);
+
+    const TProgramRun run = Dotfont(c.Args, cups);
+    EXPECT_EQ(run.Status, c.Status);
+    std::string out = c.Out;
+    if (const auto at = out.find("$JOB"); at != std::string::npos) {
+      int id = 0;
+      for (const auto& job : cups.Jobs()) id = std::max(id, job.Id);
+      out.replace(at, 4, std::to_string(id));
+    }
+    EXPECT_EQ(run.Out, out);
+    EXPECT_EQ(run.Err, c.Err);
+    const auto got = [](TSocketPrinter& printer, const std::string& expected) {
+      const auto jobs = printer.WaitForJobs(expected.empty() ? 0 : 1, expected.empty() ? 0 : 30);
+      return jobs.empty() ? std::string() : jobs.front();
+    };
+    EXPECT_EQ(got(lx300, c.Lx300), c.Lx300);
+    EXPECT_EQ(got(office, c.Office), c.Office);
+  }
+}
+
+TEST_F(CommandLine, HelpNamesEveryOption) {
+  TPrivateCups cups;
+  const TProgramRun run = Dotfont({"--help"}, cups);
+  EXPECT_EQ(run.Status, 0);
+  for (const char* option : {"--send <FILE>", "--printer <NAME[/INSTANCE]>", "--text <TEXT>",
+                             "--list-printers", "--version", "[FILE]"}) {
+    EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(run.Err, "");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Modules that the program must refuse: of another build, without entry
+// points, or whose factory fails.
+#include <stdexcept>
+
+#include "LazySpooler.h"
+
+#ifdef FAKE_VERSION
+extern "C" int DotfontCupsModuleVersion() { return FAKE_VERSION; }
+#endif
+#ifdef FAKE_FACTORY_NULL
+extern "C" TSpooler* DotfontNewCupsSpooler() { return nullptr; }
+#endif
+#ifdef FAKE_FACTORY_THROWS
+extern "C" TSpooler* DotfontNewCupsSpooler() { throw std::runtime_error("no scheduler"); }
+#endif
