@@ -1,10 +1,14 @@
 #include "Application.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "Language.h"
 #include "Translate.h"
 
 namespace {
@@ -16,7 +20,7 @@ void ShowCurrentException() {
   } catch (const std::exception& e) {
     ShowErrorMessage(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowErrorMessage("Неизвестная ошибка");
+    ShowErrorMessage(QCoreApplication::translate("Application", "Неизвестная ошибка"));
   }
 }
 
@@ -62,6 +66,13 @@ void UseLanguage(const QString& language) {
   if (qt.load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&qt);
   }
+}
+
+void UseSystemLanguage() {
+  std::vector<std::string> uiLanguages;
+  for (const QString& tag : QLocale::system().uiLanguages())
+    uiLanguages.push_back(tag.toStdString());
+  UseLanguage(QString::fromStdString(ProgramLanguage(uiLanguages)));
 }
 
 void ShowErrorMessage(const QString& message) {

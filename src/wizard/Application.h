@@ -20,5 +20,8 @@ class TApplication : public QApplication {
 // in place of the one used so far.
 void UseLanguage(const QString& language);
 
+// Speaks the language that the user's UI languages ask for.
+void UseSystemLanguage();
+
 // Shows a failure message in a message box over the active window.
 void ShowErrorMessage(const QString& message);

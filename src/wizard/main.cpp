@@ -1,13 +1,9 @@
-#include <QLocale>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "Application.h"
 #include "CommandLine.h"
 #include "FileName.h"
 #include "Final.h"
-#include "Language.h"
 #include "LazySpooler.h"
 #include "Symbol.h"
 
@@ -16,10 +12,7 @@ int main(int argc, char** argv) {
   if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
 
   TApplication app(argc, argv);
-  std::vector<std::string> uiLanguages;
-  for (const QString& tag : QLocale::system().uiLanguages())
-    uiLanguages.push_back(tag.toStdString());
-  UseLanguage(QString::fromStdString(ProgramLanguage(uiLanguages)));
+  UseSystemLanguage();
   // Loaded with the first print.
   std::unique_ptr<TSpooler> spooler;
   auto cupsSpooler = [&spooler]() -> TSpooler& {
