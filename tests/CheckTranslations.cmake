@@ -11,7 +11,8 @@ foreach(ts IN LISTS TS_FILES)
   endif()
   execute_process(COMMAND ${LRELEASE} ${WORK}/${name} -qm ${WORK}/${name}.qm
     RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(failed OR NOT "${out}${err}" MATCHES " 0 unfinished")
+  # An entry never translated counts as "untranslated", not as unfinished.
+  if(failed OR NOT "${out}${err}" MATCHES " 0 unfinished" OR "${out}${err}" MATCHES "untranslated")
     message(FATAL_ERROR "${name} is not finished (cmake --build <build> --target update_translations, then translate):\n${out}${err}")
   endif()
   message(STATUS "${name}: ${out}")

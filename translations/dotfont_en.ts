@@ -51,7 +51,7 @@
     </message>
     <message>
         <source>Открыть файл шрифта в окне мастера.</source>
-        <translation>Open the font file in the wizard's window.</translation>
+        <translation>Open the font file in the wizard&apos;s window.</translation>
     </message>
     <message>
         <source>принтеров нет</source>
@@ -94,6 +94,25 @@
     </message>
 </context>
 <context>
+    <name>CupsSpooler</name>
+    <message>
+        <source>нет связи со службой печати (%1)</source>
+        <translation>no connection to the print service (%1)</translation>
+    </message>
+    <message>
+        <source>служба печати (%1) не отвечает</source>
+        <translation>the print service (%1) does not answer</translation>
+    </message>
+    <message>
+        <source>служба печати (%1) ответила: HTTP %2 %3</source>
+        <translation>the print service (%1) answered: HTTP %2 %3</translation>
+    </message>
+    <message>
+        <source>служба печати (%1) закрыла соединение, не ответив</source>
+        <translation>the print service (%1) closed the connection without answering</translation>
+    </message>
+</context>
+<context>
     <name>FontFile</name>
     <message>
         <source>Шрифт не сохранен: все символы с кодами %1–%2 оставлены принтеру, и файлу нечего описать. Нарисуйте хотя бы один символ.</source>
@@ -104,7 +123,7 @@
     <name>FontReader</name>
     <message>
         <source>Файл &quot;%1&quot; не является файлом шрифта: %2</source>
-        <translation>The file "%1" is not a font file: %2</translation>
+        <translation>The file &quot;%1&quot; is not a font file: %2</translation>
     </message>
     <message>
         <source>в байте %1</source>
@@ -132,7 +151,7 @@
     </message>
     <message>
         <source>лишние байты после описания последнего символа, начиная с байта %1</source>
-        <translation>extra bytes after the last character's definition, from byte %1</translation>
+        <translation>extra bytes after the last character&apos;s definition, from byte %1</translation>
     </message>
     <message>
         <source>%1, до кодов первого и последнего символов</source>
@@ -144,15 +163,15 @@
     </message>
     <message>
         <source>код первого символа %1 вне диапазона 32..255 %2</source>
-        <translation>the first character's code %1 is outside 32..255 %2</translation>
+        <translation>the first character&apos;s code %1 is outside 32..255 %2</translation>
     </message>
     <message>
         <source>код последнего символа %1 вне диапазона 32..255 %2</source>
-        <translation>the last character's code %1 is outside 32..255 %2</translation>
+        <translation>the last character&apos;s code %1 is outside 32..255 %2</translation>
     </message>
     <message>
         <source>код первого символа %1 больше кода последнего %2</source>
-        <translation>the first character's code %1 is greater than the last character's code %2</translation>
+        <translation>the first character&apos;s code %1 is greater than the last character&apos;s code %2</translation>
     </message>
     <message>
         <source>блок символов %1..%2 %3</source>
@@ -180,11 +199,11 @@
     </message>
     <message>
         <source>Не удается открыть файл &quot;%1&quot;: %2</source>
-        <translation>Cannot open the file "%1": %2</translation>
+        <translation>Cannot open the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Не удается прочитать файл &quot;%1&quot;: %2</source>
-        <translation>Cannot read the file "%1": %2</translation>
+        <translation>Cannot read the file &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -218,7 +237,7 @@
     <name>LazySpooler</name>
     <message>
         <source>путь &quot;%1&quot; не абсолютный</source>
-        <translation>the path "%1" is not absolute</translation>
+        <translation>the path &quot;%1&quot; is not absolute</translation>
     </message>
     <message>
         <source>модуль %1 другой сборки: %2</source>
@@ -241,11 +260,11 @@
     <name>RawPrinting</name>
     <message>
         <source>Ошибка печати документа &quot;%1&quot;</source>
-        <translation>Error printing the document "%1"</translation>
+        <translation>Error printing the document &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Принтер &quot;%1&quot; недоступен</source>
-        <translation>The printer "%1" is not available</translation>
+        <translation>The printer &quot;%1&quot; is not available</translation>
     </message>
 </context>
 <context>
@@ -256,7 +275,7 @@
     </message>
     <message>
         <source>Не удалось сохранить файл шрифта &quot;%1&quot;: %2</source>
-        <translation>Could not save the font file "%1": %2</translation>
+        <translation>Could not save the font file &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source> (файл может быть записан не полностью)</source>

@@ -1,10 +1,11 @@
 #include "Cp866.h"
-#include "Translate.h"
 
 #include <iconv.h>
 
 #include <cstdio>
 #include <utility>
+
+#include "Translate.h"
 
 std::string Cp866Character(int code) {
   const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD

@@ -10,6 +10,8 @@ TTranslator Translator = nullptr;
 
 void SetTranslator(TTranslator translator) { Translator = translator; }
 
+TTranslator CurrentTranslator() { return Translator; }
+
 std::string Translate(const char* context, const char* text) {
   return Translator != nullptr ? Translator(context, text) : text;
 }

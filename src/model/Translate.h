@@ -8,6 +8,7 @@
 // application installs the translator, and without one the text stays as written.
 using TTranslator = std::string (*)(const char* context, const char* text);
 void SetTranslator(TTranslator translator);
+TTranslator CurrentTranslator();
 std::string Translate(const char* context, const char* text);
 
 // The text with %1, %2... replaced by the arguments in order, as QString::arg

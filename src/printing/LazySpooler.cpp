@@ -58,14 +58,14 @@ std::unique_ptr<TSpooler> Load(const std::string& path) {
         FormatText(Translate("LazySpooler", "модуль %1 другой сборки (версия %2, нужна %3)"),
                    {path, std::to_string(version()), std::to_string(CupsModuleVersion())}));
   }
-  using TNewSpooler = TSpooler* (*)();
+  using TNewSpooler = TSpooler* (*)(TTranslator);
   auto* newSpooler = reinterpret_cast<TNewSpooler>(::dlsym(module, "DotfontNewCupsSpooler"));
   if (newSpooler == nullptr) throw std::runtime_error(DlError(path));
   const std::string failed =
       FormatText(Translate("LazySpooler", "модуль %1 не создал службу печати"), {path});
   TSpooler* spooler = nullptr;
   try {
-    spooler = newSpooler();
+    spooler = newSpooler(CurrentTranslator());
   } catch (const std::exception& e) {
     throw std::runtime_error(failed + ": " + e.what());
   } catch (...) {
