@@ -73,6 +73,7 @@ class TfrmFontFill : public QDialog {
   QCheckBox* cbBold;
   QLabel* Label3;
   QSpinBox* seditBaseline;
+  QLabel* lTails;
   QLabel* Label4;
   QScrollArea* ScrollBox1;
   TGlyphTable* imageGlyphs;

@@ -92,6 +92,12 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   panel->setContentsMargins(24, 24, 24, 24);
   panel->addWidget(imageSymbol);
 
+  // Under the grid, the character at the paper's proportions between its neighbours.
+  imagePrinted = new TPrintedStrip(this);
+  Label2 = new QLabel("Как напечатает принтер:", this);
+  Label2->setObjectName("Label2");
+  Label2->setBuddy(imagePrinted);
+
   bOk = MakeButton(this, "bOk", "Далее >>");
   bExit = MakeButton(this, "bExit", "Выход");
   Button1 = MakeButton(this, "Button1", "<< Назад");
@@ -105,7 +111,12 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   auto* middle = new QHBoxLayout;
   middle->addLayout(caption);
   middle->addSpacing(middle->spacing());
-  middle->addWidget(Panel1, 0, Qt::AlignTop);
+  auto* drawing = new QVBoxLayout;
+  drawing->addWidget(Panel1);
+  drawing->addWidget(Label2);
+  drawing->addWidget(imagePrinted);
+  drawing->addStretch();
+  middle->addLayout(drawing);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bExit);
   buttons->addStretch();
@@ -125,6 +136,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   connect(bExit, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(Button1, &QPushButton::clicked, this, [this] { done(mrNo); });
   connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowAdjacentDots);
+  connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowPrinted);
   connect(imageSymbol, &TImage::MouseUp, this,
           [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
             RunHandler(Guard, [&] { imageSymbolMouseUp(button, shift, x, y); });
@@ -150,6 +162,20 @@ void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   PaintAll();
   UpdateCommands();
   ShowAdjacentDots();
+  ShowPrinted();
+}
+
+void TfrmSymbol::SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) {
+  Before = std::move(before);
+  After = std::move(after);
+  if (CurrSymbol) ShowPrinted();
+}
+
+void TfrmSymbol::ShowPrinted() {
+  std::vector<TESymbol> characters = Before;
+  characters.push_back(*CurrSymbol);
+  characters.insert(characters.end(), After.begin(), After.end());
+  imagePrinted->SetCharacters(characters, static_cast<int>(Before.size()));
 }
 
 void TfrmSymbol::ShowAdjacentDots() {

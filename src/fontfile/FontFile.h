@@ -35,6 +35,9 @@ inline constexpr std::array<THeaderCommand, 5> HeaderCommands{{
     {std::string_view("\x1B\x26\x00", 3), &HeaderOptions::DefineUserDefinedCharacters, "ESC & 0"},
 }};
 
+// The attribute byte's bit 7, set for a character with dots in row 1 or 2.
+inline constexpr std::uint8_t DescenderBit = 0x80;
+
 // The 12 bytes of one ESC & character definition: attribute byte, then columns 1..11.
 std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);
 

@@ -55,7 +55,11 @@ struct TPrintedLine {
 // The test line of codes first..last printed after the font's file is sent.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
 
-// The same from the file's bytes as sent; raises EFontReadError naming
+// Characters side by side on one line as the writer encodes them; one left
+// to the printer prints as the printer's own.
+TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters);
+
+// The test line from the file's bytes as sent; raises EFontReadError naming
 // fileName when they are not a download file.
 TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
                              int last);

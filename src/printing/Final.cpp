@@ -75,6 +75,10 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
       shown.width() + frame,
       shown.height() + frame + scrollTestLine->horizontalScrollBar()->sizeHint().height());
 
+  lLegend = new QLabel(TTestLineView::LegendText(), this);
+  lLegend->setObjectName("lLegend");
+  lLegend->setTextFormat(Qt::RichText);
+
   // The preview scrolls by keyboard after the buttons, which keep their order.
   setTabOrder(bOk, bPrint);
   setTabOrder(bPrint, Button1);
@@ -97,6 +101,7 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpooler& spooler, THandler
   page->addSpacing(page->spacing());
   page->addWidget(lNotice);
   page->addWidget(scrollTestLine);
+  page->addWidget(lLegend);
   page->addStretch();
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
