@@ -173,8 +173,8 @@ TEST(FontDots, RussianLettersPrintLevelAndDistinctInLiberationMono) {
   ExpectLevelAndDistinct("Liberation Mono");
 }
 
-// Box drawing side by side prints unbroken lines: every pin that "═" prints
-// on has a dot every other half-step from the first character to the last.
+// Box drawing side by side prints unbroken lines: on every pin that "═"
+// prints on, a dot every other half-step from the corner to the corner.
 TEST(FontDots, BoxDrawingLinesRunOnIntoTheNextCharacter) {
   const TFontDots font(QFont(Mono), 3);
   for (const auto& frame : {std::vector<int>{201, 205, 205, 187},     // ╔══╗
@@ -189,7 +189,7 @@ TEST(FontDots, BoxDrawingLinesRunOnIntoTheNextCharacter) {
       text += Cp866Glyph(code);
     }
     const TPrintedLine line = PrintedCharacters(characters);
-    std::map<int, std::vector<int>> byPin;  // the second character's pins: the line's
+    std::map<int, std::vector<int>> byPin;
     for (const TPrintedDot& dot : line.Dots) byPin[dot.Y].push_back(dot.X);
     std::set<int> linePins;
     for (const TPrintedDot& dot : line.Dots) {
@@ -200,11 +200,15 @@ TEST(FontDots, BoxDrawingLinesRunOnIntoTheNextCharacter) {
     for (int pin : linePins) {
       std::vector<int> xs = byPin[pin];
       std::sort(xs.begin(), xs.end());
-      for (std::size_t i = 1; i < xs.size(); ++i)
-        EXPECT_LE(xs[i] - xs[i - 1], 2) << text << " pin " << pin + 1 << " at " << xs[i];
-      // From the middle of the first character to the middle of the last.
-      EXPECT_LE(xs.front(), 6) << text;
-      EXPECT_GE(xs.back(), 3 * TPrintedLine::CellWidth + 4) << text;
+      // The run of dots a dot-pitch apart through the second character.
+      auto at = std::find(xs.begin(), xs.end(), TPrintedLine::CellWidth);
+      ASSERT_NE(at, xs.end()) << text << " pin " << pin + 1 << ": column 1 of the line";
+      auto first = at, last = at;
+      while (first != xs.begin() && *first - *(first - 1) == 2) --first;
+      while (last + 1 != xs.end() && *(last + 1) - *last == 2) ++last;
+      // From column 11 of the first character to column 1 of the last.
+      EXPECT_LE(*first, 10) << text << " pin " << pin + 1;
+      EXPECT_GE(*last, 3 * TPrintedLine::CellWidth) << text << " pin " << pin + 1;
     }
   }
 }

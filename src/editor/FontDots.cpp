@@ -113,6 +113,7 @@ QImage TFontDots::Rendering(int code) const {
 std::optional<TDots> TFontDots::Dots(int code) const {
   const QImage image = Rendering(code);
   if (image.isNull()) return std::nullopt;
+  const bool tile = TilesWithNeighbours(QString::fromStdString(Cp866Glyph(code)).toUcs4().value(0));
   TPinCoverage coverage{};
   TPinDots edges{};
   for (int y = 0; y < ImageHeight; ++y) {
@@ -121,15 +122,12 @@ std::optional<TDots> TFontDots::Dots(int code) const {
     for (int x = 0; x < ImageWidth; ++x) {
       if (IsInk(line[x])) ++coverage[pin - 1][x / ColumnPixels];
     }
-    // Ink up to the image's edge: a line that goes on into the next character.
-    if (IsInk(line[0])) edges[pin - 1].front() = true;
-    if (IsInk(line[ImageWidth - 1])) edges[pin - 1].back() = true;
-  }
-  // Only an edge column covered as a dot would be keeps its dot.
-  for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
-    for (int c : {1, TESymbol::ColCount}) {
-      auto& edge = edges[pin - 1][c - 1];
-      edge = edge && coverage[pin - 1][c - 1] >= MinimumCoverage;
+    // A tile's ink at the image's edge: a line that goes on into the next
+    // character. Half a column's pixels allow for rounding at the edge.
+    if (tile) {
+      const auto* end = line + ImageWidth;
+      edges[pin - 1].front() |= std::any_of(line, line + ColumnPixels / 2, IsInk);
+      edges[pin - 1].back() |= std::any_of(end - ColumnPixels / 2, end, IsInk);
     }
   }
   return PlacedDots(coverage, MinimumCoverage, edges);

@@ -43,7 +43,19 @@ TDots PlacedDots(const TPinDots& dots) {
 TDots PlacedDots(const TPinCoverage& coverage, int minimum, const TPinDots& edges) {
   TPinDots dots{};
   for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
-    dots[pin - 1] = PrintableRow(coverage[pin - 1], minimum, edges[pin - 1]);
+    const TRowCoverage& row = coverage[pin - 1];
+    // A line from an edge keeps every other column from there on, so that
+    // its dots go on at the pitch of the next character's.
+    TRowDots required{};
+    for (const auto& [edge, step] : {std::pair{1, 2}, std::pair{TESymbol::ColCount, -2}}) {
+      if (!edges[pin - 1][edge - 1]) continue;
+      for (int c = edge; c >= 1 && c <= TESymbol::ColCount; c += step) {
+        const int between = c - step / 2;
+        if (row[c - 1] < minimum || (c != edge && row[between - 1] < minimum)) break;
+        required[c - 1] = true;
+      }
+    }
+    dots[pin - 1] = PrintableRow(row, minimum, required);
   }
   return PlacedDots(dots);
 }

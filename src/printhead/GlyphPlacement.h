@@ -25,6 +25,7 @@ TPrintedBaseline PrintedBaseline(int baselineRow);
 TDots PlacedDots(const TPinDots& dots);
 
 // The same from the ink: every pin's row made printable (PrintableRow). A
-// pin whose `edges` has column 1 or 11 keeps a dot there: a line that runs to
-// the edge of the cell meets the next character's.
+// pin whose `edges` has column 1 or 11 holds a line that runs to that edge of
+// the cell: it keeps the edge column and every other one along the line, so
+// that it meets the next character's line without a gap.
 TDots PlacedDots(const TPinCoverage& coverage, int minimum, const TPinDots& edges = {});
