@@ -30,9 +30,8 @@ QString TTestLineView::LegendText() {
   const auto mark = [](const QColor& colour, const char* sign) {
     return QString("<span style=\"color:%1\">%2</span>").arg(colour.name(), sign);
   };
-  return mark(FoulInk, "●") + " точки в соседних столбцах: принтер напечатает не все; " +
-         mark(BaselineColor, "━") + " нижний край: ниже него символ не печатается; " +
-         mark(ForeignCellColor, "┅") + " свой символ принтера";
+  return mark(FoulInk, "●") + " точку принтер может пропустить; " + mark(BaselineColor, "━") +
+         " нижний край символов; " + mark(ForeignCellColor, "┅") + " символ самого принтера";
 }
 
 QSize TTestLineView::PaperSize(int halfSteps, int rows) {
