@@ -341,6 +341,9 @@ void TfrmFileName::SetCodeCaption(const std::string& caption) {
 }
 
 void TfrmFileName::SetCurrSymbol(TESymbol& symbol) { SymbolPage().SetCurrSymbol(symbol); }
+void TfrmFileName::SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) {
+  SymbolPage().SetNeighbours(std::move(before), std::move(after));
+}
 int TfrmFileName::ShowSymbolPage() { return SymbolPage().exec(); }
 int TfrmFileName::ShowFinalPage() { return FinalPage().exec(); }
 void TfrmFileName::ShowError(const std::string& message) {

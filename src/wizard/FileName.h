@@ -104,6 +104,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void CloseSetupPage() override;
   void SetCodeCaption(const std::string& caption) override;
   void SetCurrSymbol(TESymbol& symbol) override;
+  void SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) override;
   int ShowSymbolPage() override;
   int ShowFinalPage() override;
   void ShowError(const std::string& message) override;

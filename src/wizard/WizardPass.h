@@ -17,6 +17,8 @@ class TWizardPages {
   virtual void CloseSetupPage() = 0;
   virtual void SetCodeCaption(const std::string& caption) = 0;  // UTF-8
   virtual void SetCurrSymbol(TESymbol& symbol) = 0;
+  // Copies of the characters printed before and after the bound one, for the drawing page.
+  virtual void SetNeighbours(std::vector<TESymbol> /*before*/, std::vector<TESymbol> /*after*/) {}
   virtual int ShowSymbolPage() = 0;  // modal result
   virtual int ShowFinalPage() = 0;   // modal result
   virtual void ShowError(const std::string& message) = 0;
