@@ -81,6 +81,12 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   scrollAdjacent->viewport()->setBackgroundRole(QPalette::Window);
   scrollAdjacent->setFixedHeight(4 * lAdjacent->fontMetrics().lineSpacing());
 
+  lRecovery = new QLabel(this);
+  lRecovery->setObjectName("lRecovery");
+  lRecovery->setWordWrap(true);
+  lRecovery->setTextFormat(Qt::PlainText);
+  lRecovery->hide();
+
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFrameShape(QFrame::Panel);
@@ -118,6 +124,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   page->addWidget(Bevel1);
   page->addLayout(middle);
   page->addWidget(scrollAdjacent);
+  page->addWidget(lRecovery);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
@@ -150,6 +157,11 @@ void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   PaintAll();
   UpdateCommands();
   ShowAdjacentDots();
+}
+
+void TfrmSymbol::ShowRecoveryNote(const QString& note) {
+  lRecovery->setText(note);
+  lRecovery->setVisible(!note.isEmpty());
 }
 
 void TfrmSymbol::ShowAdjacentDots() {

@@ -36,12 +36,15 @@ class TfrmSymbol : public QDialog {
   void SetCurrSymbol(TESymbol& symbol);
   // Forgets every character's undo history: a new pass starts.
   void ResetHistory();
+  // One line on why no recovery copy is kept; empty hides it.
+  void ShowRecoveryNote(const QString& note);
 
   QLabel* Label1;
   QFrame* Bevel1;
   QLabel* lCode;
   QLabel* lAdjacent;
   QScrollArea* scrollAdjacent;
+  QLabel* lRecovery;
   QFrame* Panel1;
   TDotGrid* imageSymbol;
   QPushButton* bOk;

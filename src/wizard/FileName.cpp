@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -144,7 +145,10 @@ void TfrmFileName::SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage) {
 }
 
 TfrmSymbol& TfrmFileName::SymbolPage() {
-  if (frmSymbol == nullptr) frmSymbol = &MakeSymbolPage();
+  if (frmSymbol == nullptr) {
+    frmSymbol = &MakeSymbolPage();
+    ConnectRecovery();
+  }
   return *frmSymbol;
 }
 
@@ -188,6 +192,9 @@ void TfrmFileName::bOkClick() {
   if (!bOk->isEnabled() || !MakeSymbolPage || !MakeFinalPage) return;
   // Each character's undo history lasts for one pass.
   SymbolPage().ResetHistory();
+  // The lock is taken before the first drawing page, so that it can say at once
+  // when another program keeps this font's copy.
+  if (Recovery) Recovery->Update();
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 
@@ -229,6 +236,7 @@ void TfrmFileName::bFromFontClick() {
   // Codes already in the list keep their drawings.
   SymbolList.Build(first, last);
   frmFontFill.FillSymbols(SymbolList);
+  RecoveryChanged();
 }
 
 void TfrmFileName::reject() { bExit->click(); }
@@ -240,6 +248,8 @@ void TfrmFileName::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // Saved, let go or unchanged: nothing is left to write.
+  if (Recovery) Recovery->Stop();
   emit Closed();
 }
 
@@ -276,4 +286,96 @@ int TfrmFileName::AskSaveChanges(const std::string& fileName) {
   if (box.clickedButton() == yes) return mrYes;
   if (box.clickedButton() == no) return mrNo;
   return mrCancel;
+}
+
+void TfrmFileName::FontSaved() {
+  if (Recovery) Recovery->Saved();
+}
+
+void TfrmFileName::ChangesDropped() {
+  if (Recovery) Recovery->Dropped();
+}
+
+void TfrmFileName::RecoveryChanged() {
+  if (Recovery) Recovery->Changed();
+}
+
+void TfrmFileName::ConnectRecovery() {
+  if (!Recovery || frmSymbol == nullptr) return;
+  connect(frmSymbol, &TfrmSymbol::SymbolChanged, this, &TfrmFileName::RecoveryChanged,
+          Qt::UniqueConnection);
+  connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, frmSymbol, &TfrmSymbol::ShowRecoveryNote,
+          Qt::UniqueConnection);
+  frmSymbol->ShowRecoveryNote(Recovery->Note());
+}
+
+TRecoveryCopy TfrmFileName::RecoveryFont() const {
+  const TPassInputs inputs = PassInputs();
+  TRecoveryCopy font;
+  font.FileName = inputs.FileName;
+  font.FirstCode = inputs.FirstCode;
+  font.LastCode = inputs.LastCode;
+  font.Options = inputs.Options;
+  // The drawings the list holds; the range on the page may differ until the next pass.
+  for (int code = SymbolList.FirstCode(); code <= SymbolList.LastCode(); ++code) {
+    font.Symbols.push_back(SymbolList.ForCode(code));
+  }
+  return font;
+}
+
+void TfrmFileName::KeepRecoveryCopies(const std::filesystem::path& folder) {
+  Recovery = std::make_unique<TRecoveryKeeper>(
+      folder, TRecoveryKeeper::TSource{[this] { return RecoveryFont(); },
+                                       [this] { return SymbolList.Modified(); }});
+  ConnectRecovery();
+  connect(editFileName, &QLineEdit::textChanged, this, &TfrmFileName::RecoveryChanged);
+  connect(seditFirstCode, &QSpinBox::valueChanged, this, &TfrmFileName::RecoveryChanged);
+  connect(seditLastCode, &QSpinBox::valueChanged, this, &TfrmFileName::RecoveryChanged);
+  for (const auto& [box, flag] : HeaderBoxes()) {
+    connect(box, &QCheckBox::toggled, this, &TfrmFileName::RecoveryChanged);
+  }
+
+  std::vector<std::string> problems;
+  const std::vector<TFoundCopy> copies = Recovery->StaleCopies(problems);
+  for (const std::string& problem : problems) ShowErrorMessage(QString::fromStdString(problem));
+  for (const TFoundCopy& found : copies) {
+    if (!AskRestore(found.Copy)) continue;
+    const TPassInputs current = PassInputs();
+    if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) continue;
+    RestoreRecoveryCopy(found);
+  }
+}
+
+bool TfrmFileName::AskRestore(const TRecoveryCopy& copy) {
+  const QString when = QDateTime::fromSecsSinceEpoch(copy.WrittenAt).toString("dd.MM.yyyy HH:mm");
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  "Найдены несохранённые рисунки шрифта «" + QString::fromStdString(copy.FileName) +
+                      "» от " + when + ". Восстановить?",
+                  QMessageBox::NoButton, this);
+  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+void TfrmFileName::RestoreRecoveryCopy(const TFoundCopy& found) {
+  const TRecoveryCopy& copy = found.Copy;
+  editFileName->setText(QString::fromStdString(copy.FileName));
+  seditFirstCode->setValue(copy.FirstCode);
+  seditLastCode->setValue(copy.LastCode);
+  for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(copy.Options.*flag);
+  SymbolList.Build(copy.FirstCode, copy.LastCode);
+  // Nothing of it is saved: every drawing counts as a change.
+  for (int code = copy.FirstCode; code <= copy.LastCode; ++code) {
+    SymbolList.ForCode(code) = TESymbol(static_cast<std::uint8_t>(code));
+  }
+  SymbolList.MarkSaved();
+  for (const TESymbol& symbol : copy.Symbols) {
+    if (symbol.Code >= copy.FirstCode && symbol.Code <= copy.LastCode) {
+      SymbolList.ForCode(symbol.Code) = symbol;
+    }
+  }
+  Recovery->Adopt(found);
 }

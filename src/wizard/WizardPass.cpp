@@ -13,16 +13,21 @@ bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& file
     return false;
   }
   symbols.MarkSaved();
+  pages.FontSaved();
   return true;
 }
 
 bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
                     const HeaderOptions& options) {
-  if (!symbols.Modified()) return true;
+  if (!symbols.Modified()) {
+    pages.ChangesDropped();
+    return true;
+  }
   switch (pages.AskSaveChanges(fileName)) {
     case mrYes:
       return SaveFont(pages, symbols, fileName, options);
     case mrNo:
+      pages.ChangesDropped();
       return true;
     default:
       return false;

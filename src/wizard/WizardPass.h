@@ -21,6 +21,10 @@ class TWizardPages {
   virtual void ShowError(const std::string& message) = 0;
   // "Save the changes?": mrYes, mrNo, or mrCancel to go back to where the user was.
   virtual int AskSaveChanges(const std::string& fileName) = 0;
+  // The drawings were saved, or the user let them go: nothing of them is
+  // left to recover.
+  virtual void FontSaved() {}
+  virtual void ChangesDropped() {}
 };
 
 // The setup page's inputs, read once when a pass starts.

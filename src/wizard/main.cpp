@@ -30,5 +30,7 @@ int main(int argc, char** argv) {
   if (const QStringList args = QApplication::arguments(); args.size() > 1) {
     TApplication::RunGuarded([&] { frmFileName.OpenFontFile(args.at(1).toStdString()); });
   }
+  // Drawings of a run that died are offered back; this run's are kept from now on.
+  TApplication::RunGuarded([&] { frmFileName.KeepRecoveryCopies(TRecoveryKeeper::UserFolder()); });
   return app.exec();
 }
