@@ -160,4 +160,58 @@ TEST_F(Recovery, SecondProgramOnTheSameFontKeepsNoCopyAndSaysSo) {
   EXPECT_EQ(ReadFileBytes(Store.CopyPath(FontFile)), theirBytes) << "their copy untouched";
 }
 
+TEST_F(Recovery, NetToSavingDropsTheCopyAndCancelKeepsIt) {
+  frmFileName.KeepRecoveryCopies(Folder);
+  SetRange(65, 65);
+  Script
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        ClickDot(page, 60, 150);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, 4000));
+        page->bExit->click();
+      })
+      .When<QMessageBox>(Answer("Отмена"))
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        EXPECT_TRUE(HasCopy(FontFile)) << "the drawings are still there";
+        page->bExit->click();
+      })
+      .When<QMessageBox>(Answer("Нет"));
+  frmFileName.bOk->click();
+  EXPECT_EQ(Closed.count(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, 5000));
+}
+
+TEST_F(Recovery, CopyDeclinedAtStartUpOutlivesNewDrawingsOfThatFontUntilItIsSaved) {
+  const TRecoveryCopy declined = Copy(FontFile, LocalTime(16, 12, 0));
+  Store.Write(declined);
+  Script.When<QMessageBox>(Answer("Нет"));
+  frmFileName.KeepRecoveryCopies(Folder);
+  EXPECT_EQ(frmFileName.editFileName->text().toStdString(), FontFile) << "nothing restored";
+
+  SetRange(70, 70);
+  auto copies = [&] {
+    std::vector<TRecoveryCopy> found;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+      if (entry.path().extension() == ".recovery") {
+        found.push_back(DecodeRecoveryCopy(ReadFileBytes(entry.path())));
+      }
+    }
+    return found;
+  };
+  Script
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        ClickDot(page, 60, 150);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copies().size() == 2; }, 4000));
+        bool kept = false;
+        for (const TRecoveryCopy& copy : copies()) kept = kept || copy.FirstCode == 65;
+        EXPECT_TRUE(kept) << "the declined drawings";
+        EXPECT_EQ(CopyOf(FontFile).FirstCode, 70) << "the new drawings";
+        page->bOk->click();
+      })
+      .When<TfrmFinal>([&](TfrmFinal* page) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copies().empty(); }, 5000)) << "saved";
+        page->bOk->click();
+      });
+  frmFileName.bOk->click();
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "Application.h"
 #include "FontFill.h"
@@ -366,16 +367,20 @@ void TfrmFileName::RestoreRecoveryCopy(const TFoundCopy& found) {
   seditFirstCode->setValue(copy.FirstCode);
   seditLastCode->setValue(copy.LastCode);
   for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(copy.Options.*flag);
-  SymbolList.Build(copy.FirstCode, copy.LastCode);
-  // Nothing of it is saved: every drawing counts as a change.
-  for (int code = copy.FirstCode; code <= copy.LastCode; ++code) {
+  // The list holds what it held when the copy was made, which may reach past
+  // the range on the page until the next pass.
+  int first = copy.FirstCode;
+  int last = copy.LastCode;
+  if (!copy.Symbols.empty()) {
+    first = std::min<int>(first, copy.Symbols.front().Code);
+    last = std::max<int>(last, copy.Symbols.back().Code);
+  }
+  SymbolList.Build(first, last);
+  for (int code = first; code <= last; ++code) {
     SymbolList.ForCode(code) = TESymbol(static_cast<std::uint8_t>(code));
   }
+  // Nothing of it is saved: every drawing counts as a change.
   SymbolList.MarkSaved();
-  for (const TESymbol& symbol : copy.Symbols) {
-    if (symbol.Code >= copy.FirstCode && symbol.Code <= copy.LastCode) {
-      SymbolList.ForCode(symbol.Code) = symbol;
-    }
-  }
+  for (const TESymbol& symbol : copy.Symbols) SymbolList.ForCode(symbol.Code) = symbol;
   Recovery->Adopt(found);
 }
