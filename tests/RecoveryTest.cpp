@@ -149,8 +149,7 @@ TEST_F(Recovery, SecondProgramOnTheSameFontKeepsNoCopyAndSaysSo) {
   Script
       .When<TfrmSymbol>([&](TfrmSymbol* page) {
         EXPECT_TRUE(page->lRecovery->isVisible());
-        EXPECT_EQ(page->lRecovery->text(),
-                  "Копия для восстановления не ведётся: шрифт открыт в другой dotfont.");
+        EXPECT_EQ(page->lRecovery->text(), "Автосохранение ведёт другая dotfont.");
         ClickDot(page, 60, 150);
         QTest::qWait(2500);
         page->bExit->click();

@@ -73,7 +73,7 @@ void TRecoveryKeeper::Retarget(const std::string& fileName) {
   QString note;
   try {
     Lock = Store.Lock(Target);
-    if (!Lock) note = "Копия для восстановления не ведётся: шрифт открыт в другой dotfont.";
+    if (!Lock) note = "Автосохранение ведёт другая dotfont.";
   } catch (const ERecoveryError& e) {
     note = QString::fromStdString(e.what());
   }
