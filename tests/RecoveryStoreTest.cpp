@@ -229,12 +229,24 @@ TEST_F(RecoveryStoreTest, LockKeepsACopyFromOtherProgramsUntilItsOwnerDies) {
 
   ::kill(owner, SIGKILL);
   ::waitpid(owner, nullptr, 0);
+  const auto lockFiles = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(Folder))
+      count += entry.path().extension() == ".lock";
+    return count;
+  };
   {
     const auto lock = Store.Lock(copy.FileName);
     EXPECT_NE(lock, nullptr) << "released when its program died";
-    EXPECT_TRUE(Stale().empty()) << "held by this program now";
+    Store.Remove(copy.FileName, false);
+    EXPECT_TRUE(Stale().empty());
+    EXPECT_EQ(lockFiles(), 1u) << "a held lock stays, copy or none";
+    Store.Write(copy);
   }
   EXPECT_EQ(Stale().size(), 1u) << "the dead program's copy, once nobody holds it";
+  Store.Remove(copy.FileName, false);
+  Stale();
+  EXPECT_EQ(lockFiles(), 0u) << "unused lock files are cleared";
 }
 
 }  // namespace

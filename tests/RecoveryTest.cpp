@@ -116,12 +116,15 @@ TEST_F(Recovery, DrawingIsKeptWithinTwoSecondsAndSavingEndsTheCopy) {
   Script
       .When<TfrmSymbol>([&](TfrmSymbol* page) {
         EXPECT_FALSE(page->lRecovery->isVisible());
+        // The first change starts the clock; a later one rides along, not later.
         QElapsedTimer clock;
         clock.start();
-        ClickDot(page, 10, 10);   // column 1, row 8
+        ClickDot(page, 10, 10);  // column 1, row 8
+        QTest::qWait(1500);
+        EXPECT_FALSE(HasCopy(FontFile));
         ClickDot(page, 60, 150);  // column 6, row 1
         EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, 4000));
-        EXPECT_LE(clock.elapsed(), 2500);
+        EXPECT_LT(clock.elapsed(), 3000);
         const TRecoveryCopy copy = CopyOf(FontFile);
         ASSERT_EQ(copy.Symbols.size(), 1u);
         EXPECT_EQ(copy.Symbols[0].Dots[0][7], 1);

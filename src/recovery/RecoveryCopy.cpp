@@ -151,7 +151,7 @@ TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
       Damaged("строка «code»");
     }
     // Codes come in order, each once.
-    const int lowest = copy.Symbols.empty() ? 0 : copy.Symbols.back().Code + 1;
+    const int lowest = copy.Symbols.empty() ? 32 : copy.Symbols.back().Code + 1;
     TESymbol symbol(static_cast<std::uint8_t>(Number(words[1], lowest, 255)));
     symbol.LeftToPrinter = Number(words[2], 0, 1) == 1;
     for (int c = 1; c <= TESymbol::ColCount; ++c) {

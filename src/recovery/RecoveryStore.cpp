@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -42,7 +44,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 std::string KeyOf(const std::string& name) {
   if (name.size() <= KeySize || name[KeySize] != '.') return {};
   const std::string key = name.substr(0, KeySize);
-  if (!std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(c) != 0; })) return {};
+  const auto hex = [](unsigned char c) { return std::isxdigit(c) != 0; };
+  if (!std::all_of(key.begin(), key.end(), hex)) return {};
   return key;
 }
 
@@ -145,17 +148,51 @@ bool TRecoveryStore::Locked(const std::string& key) const {
 
 std::unique_ptr<TRecoveryLock> TRecoveryStore::Lock(const std::string& fileName) const {
   MakeFolder();
-  // Lock files stay: removing one would let two programs lock two files of the same name.
   const fs::path path = LockPath(Key(fileName));
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) Fail("Файл блокировки «" + path.string() + "» не открыт", errno);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) Fail("Файл блокировки «" + path.string() + "» не открыт", errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK) return nullptr;
+      Fail("Файл блокировки «" + path.string() + "» не заблокирован", error);
+    }
+    // A lock file removed as unused (StaleCopies) while this one was being
+    // opened locks nothing: open the name anew.
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+      return std::make_unique<TRecoveryLock>(fd);
+    }
     ::close(fd);
-    if (error == EWOULDBLOCK) return nullptr;
-    Fail("Файл блокировки «" + path.string() + "» не заблокирован", error);
   }
-  return std::make_unique<TRecoveryLock>(fd);
+}
+
+void TRecoveryStore::RemoveUnusedLocks() const {
+  std::set<std::string> locks, inUse;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(Folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::string key = KeyOf(name);
+    if (key.empty()) continue;
+    if (name.ends_with(LockSuffix)) {
+      locks.insert(key);
+    } else if (!name.ends_with(DamagedSuffix)) {
+      inUse.insert(key);
+    }
+  }
+  for (const std::string& key : locks) {
+    if (inUse.contains(key)) continue;
+    // Removed while held here, so that nobody holds it meanwhile; Lock() checks
+    // that the file it locked still has the name.
+    const fs::path path = LockPath(key);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
 }
 
 std::vector<TFoundCopy> TRecoveryStore::StaleCopies(std::vector<std::string>& problems) const {
@@ -190,6 +227,7 @@ std::vector<TFoundCopy> TRecoveryStore::StaleCopies(std::vector<std::string>& pr
       problems.push_back(message);
     }
   }
+  RemoveUnusedLocks();
   std::sort(found.begin(), found.end(), [](const TFoundCopy& a, const TFoundCopy& b) {
     return a.Copy.WrittenAt != b.Copy.WrittenAt ? a.Copy.WrittenAt > b.Copy.WrittenAt
                                                 : a.Path < b.Path;

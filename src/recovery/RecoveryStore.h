@@ -54,6 +54,7 @@ class TRecoveryStore {
 
   // The copies no running program holds, newest first. A copy that cannot be
   // read is renamed out of the way and a message about it is added to problems.
+  // What dead programs left besides (half-written files, lock files) is cleared.
   std::vector<TFoundCopy> StaleCopies(std::vector<std::string>& problems) const;
 
   // The target's lock, or nullptr when another program holds it.
@@ -63,6 +64,7 @@ class TRecoveryStore {
   std::string Key(const std::string& fileName) const;
   std::filesystem::path LockPath(const std::string& key) const;
   bool Locked(const std::string& key) const;
+  void RemoveUnusedLocks() const;
   void MakeFolder() const;
 
   std::filesystem::path Folder;

@@ -195,7 +195,7 @@ void TfrmFileName::bOkClick() {
   SymbolPage().ResetHistory();
   // The lock is taken before the first drawing page, so that it can say at once
   // when another program keeps this font's copy.
-  if (Recovery) Recovery->Update();
+  if (Recovery) Recovery->Claim();
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 

@@ -26,8 +26,6 @@ TRecoveryKeeper::TRecoveryKeeper(fs::path folder, TSource source, QObject* paren
   Timer.setInterval(WriteDelayMs);
   connect(&Timer, &QTimer::timeout, this, &TRecoveryKeeper::Update);
   Writer.setMaxThreadCount(1);
-  // The thread stays for the whole run: no start-up cost at the next write.
-  Writer.setExpiryTimeout(-1);
 }
 
 TRecoveryKeeper::~TRecoveryKeeper() { Writer.waitForDone(); }
@@ -61,23 +59,31 @@ void TRecoveryKeeper::SetNotes(const QString& lockNote, const QString& writeNote
   if (Note() != before) emit NoteChanged(Note());
 }
 
-void TRecoveryKeeper::Retarget(const std::string& fileName) {
-  if (fileName != Target) {
+std::optional<TRecoveryCopy> TRecoveryKeeper::Follow(bool lock) {
+  Timer.stop();
+  TRecoveryCopy font = Source.Font();
+  // A font without a file name has nothing to be named by: its last copy stays.
+  if (font.FileName.empty()) return std::nullopt;
+  font.FileName = AbsoluteName(font.FileName);
+  if (font.FileName != Target) {
     // The drawings now belong to another file: the old name's copy goes.
     RemoveOwnCopy();
     Lock.reset();
-    Target = fileName;
+    Target = font.FileName;
   }
-  if (Lock) return;
-  // Asked again at each update: the other program may have ended.
-  QString note;
-  try {
-    Lock = Store.Lock(Target);
-    if (!Lock) note = "Автосохранение ведёт другая dotfont.";
-  } catch (const ERecoveryError& e) {
-    note = QString::fromStdString(e.what());
+  // Asked again each time: the other program may have ended.
+  if (!Lock && lock) {
+    QString note;
+    try {
+      Lock = Store.Lock(Target);
+      if (!Lock) note = "Автосохранение ведёт другая dotfont.";
+    } catch (const ERecoveryError& e) {
+      note = QString::fromStdString(e.what());
+    }
+    SetNotes(note, WriteNote);
   }
-  SetNotes(note, WriteNote);
+  if (!Lock) return std::nullopt;
+  return font;
 }
 
 void TRecoveryKeeper::RemoveOwnCopy() {
@@ -93,29 +99,25 @@ void TRecoveryKeeper::RemoveOwnCopy() {
   Written = false;
 }
 
-bool TRecoveryKeeper::Follow(TRecoveryCopy& font) {
-  Timer.stop();
-  font = Source.Font();
-  // A font without a file name has nothing to be named by: its last copy stays.
-  if (font.FileName.empty()) return false;
-  font.FileName = AbsoluteName(font.FileName);
-  Retarget(font.FileName);
-  return Lock != nullptr;
+void TRecoveryKeeper::Claim() {
+  Follow(true);
+  Update();
 }
 
 void TRecoveryKeeper::Update() {
-  TRecoveryCopy font;
-  if (!Follow(font)) return;
-  if (!Source.Unsaved()) {
+  const bool unsaved = Source.Unsaved();
+  std::optional<TRecoveryCopy> font = Follow(unsaved);
+  if (!font) return;
+  if (!unsaved) {
     RemoveOwnCopy();
     return;
   }
-  font.WrittenAt = QDateTime::currentSecsSinceEpoch();
+  font->WrittenAt = QDateTime::currentSecsSinceEpoch();
   // A copy of this target that the user did not take back is kept apart, not overwritten.
   const bool setAside = !Written;
   const std::optional<fs::path> adopted = std::exchange(Adopted, std::nullopt);
   Written = true;
-  Run([this, font = std::move(font), setAside, adopted] {
+  Run([this, font = *std::move(font), setAside, adopted] {
     if (setAside) Store.SetAside(font.FileName);
     Store.Write(font);
     if (adopted) Store.RemoveFound(*adopted);
@@ -123,8 +125,7 @@ void TRecoveryKeeper::Update() {
 }
 
 void TRecoveryKeeper::Saved() {
-  TRecoveryCopy font;
-  if (!Follow(font)) return;
+  if (!Follow(false)) return;
   // Saving ends every copy of the font, those set aside too.
   const std::string target = Target;
   const std::optional<fs::path> adopted = std::exchange(Adopted, std::nullopt);
@@ -136,8 +137,7 @@ void TRecoveryKeeper::Saved() {
 }
 
 void TRecoveryKeeper::Dropped() {
-  TRecoveryCopy font;
-  if (Follow(font)) RemoveOwnCopy();
+  if (Follow(false)) RemoveOwnCopy();
 }
 
 std::vector<TFoundCopy> TRecoveryKeeper::StaleCopies(std::vector<std::string>& problems) const {
@@ -145,8 +145,8 @@ std::vector<TFoundCopy> TRecoveryKeeper::StaleCopies(std::vector<std::string>& p
 }
 
 void TRecoveryKeeper::Adopt(const TFoundCopy& found) {
-  Retarget(found.Copy.FileName);
-  if (!Lock) return;
+  // The page shows the copy's file name by now.
+  if (!Follow(true)) return;
   Written = found.Path == Store.CopyPath(Target);
   if (!Written) Adopted = found.Path;
 }

@@ -36,8 +36,12 @@ class TRecoveryKeeper : public QObject {
   // Something changed: the copy follows within two seconds; later changes
   // share that write.
   void Changed();
-  // Brings the copy up to date now: its target, the target's lock, its contents.
+  // Brings the copy up to date now: written for the file on the page while
+  // there are unsaved drawings, removed when there are none.
   void Update();
+  // The font is about to be drawn: its file's lock is taken now, so that the
+  // drawing page can say at once when another program keeps its copy.
+  void Claim();
   // Nothing to write any more until the next change.
   void Stop() { Timer.stop(); }
   // The font was saved: its copies go, those set aside too.
@@ -58,10 +62,9 @@ class TRecoveryKeeper : public QObject {
   void NoteChanged(const QString& note);
 
  private:
-  // Takes the font as it stands and makes its file the target; false when
-  // this program keeps no copy of it.
-  bool Follow(TRecoveryCopy& font);
-  void Retarget(const std::string& fileName);
+  // The font as it stands, its file made the target; with lock, the target's
+  // lock is taken if it can be. Nothing when this program keeps no copy of it.
+  std::optional<TRecoveryCopy> Follow(bool lock);
   void RemoveOwnCopy();
   // Store jobs run one after another on a thread of their own, in the order given.
   void Run(std::function<void()> job);
