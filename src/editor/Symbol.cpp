@@ -84,6 +84,12 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   scrollAdjacent->viewport()->setBackgroundRole(QPalette::Window);
   scrollAdjacent->setFixedHeight(4 * lAdjacent->fontMetrics().lineSpacing());
 
+  lRecovery = new QLabel(this);
+  lRecovery->setObjectName("lRecovery");
+  lRecovery->setWordWrap(true);
+  lRecovery->setTextFormat(Qt::PlainText);
+  lRecovery->hide();
+
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFrameShape(QFrame::Panel);
@@ -131,6 +137,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   page->addWidget(Bevel1);
   page->addLayout(middle);
   page->addWidget(scrollAdjacent);
+  page->addWidget(lRecovery);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
@@ -190,6 +197,11 @@ void TfrmSymbol::ShowPrinted() {
   characters.push_back(*CurrSymbol);
   characters.insert(characters.end(), After.begin(), After.end());
   imagePrinted->SetCharacters(characters, static_cast<int>(Before.size()));
+}
+
+void TfrmSymbol::ShowRecoveryNote(const QString& note) {
+  lRecovery->setText(note);
+  lRecovery->setVisible(!note.isEmpty());
 }
 
 void TfrmSymbol::ShowAdjacentDots() {

@@ -43,12 +43,15 @@ class TfrmSymbol : public QDialog {
   // What the page says of the whole font's codes left to the printer, asked
   // anew with every change; empty for nothing.
   void SetPrinterNotice(std::function<std::string()> notice);
+  // One line on why no recovery copy is kept; empty hides it.
+  void ShowRecoveryNote(const QString& note);
 
   QLabel* Label1;
   QFrame* Bevel1;
   QLabel* lCode;
   QLabel* lAdjacent;
   QScrollArea* scrollAdjacent;
+  QLabel* lRecovery;
   QFrame* Panel1;
   TDotGrid* imageSymbol;
   QLabel* Label2;

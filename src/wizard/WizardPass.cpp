@@ -14,16 +14,21 @@ bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& file
     return false;
   }
   symbols.MarkSaved();
+  pages.FontSaved();
   return true;
 }
 
 bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
                     const HeaderOptions& options) {
-  if (!symbols.Modified()) return true;
+  if (!symbols.Modified()) {
+    pages.ChangesDropped();
+    return true;
+  }
   switch (pages.AskSaveChanges(fileName, symbols.DrawnOutsideRange())) {
     case mrYes:
       return SaveFont(pages, symbols, fileName, options);
     case mrNo:
+      pages.ChangesDropped();
       return true;
     default:
       return false;

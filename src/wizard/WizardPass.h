@@ -25,6 +25,10 @@ class TWizardPages {
   // "Save the changes?": mrYes, mrNo, or mrCancel to go back to where the user was.
   // outsideRange: drawn codes that saving the range leaves out of the file.
   virtual int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) = 0;
+  // The drawings were saved, or the user let them go: nothing of them is
+  // left to recover.
+  virtual void FontSaved() {}
+  virtual void ChangesDropped() {}
 };
 
 // The setup page's inputs, read once when a pass starts.
