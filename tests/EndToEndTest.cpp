@@ -240,8 +240,10 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
     EXPECT_EQ(ReadFileBytes(file),
               CommandBytes("ESC x 0") + CommandBytes("ESC & 0") + Bytes({65, 65}) + definition);
     std::vector<std::string> entries;
-    for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
-      entries.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(Dir.Path)) {
+      // "data" is the program's own folder here (its recovery copies).
+      if (e.path().filename() != "data") entries.push_back(e.path().filename().string());
+    }
     EXPECT_EQ(entries, std::vector<std::string>{name});
     std::filesystem::remove(file);
 

@@ -23,21 +23,6 @@ bool RedAt(TfrmSymbol* page, int x, int y) {
   return page->imageSymbol->Picture().pixelColor(x, y) == QColor(255, 0, 0);
 }
 
-// Presses the message box button with this text; keeps the box's text.
-auto Answer(const QString& button, QString* text = nullptr) {
-  return [button, text](QMessageBox* box) {
-    if (text != nullptr) *text = box->text();
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text() == button) {
-        b->click();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button " << button.toStdString();
-    box->reject();
-  };
-}
-
 std::int64_t LocalTime(int day, int hour, int minute) {
   return QDateTime(QDate(2026, 12, day), QTime(hour, minute)).toSecsSinceEpoch();
 }
