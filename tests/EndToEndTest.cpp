@@ -84,6 +84,8 @@ class EndToEnd : public ::testing::Test {
     env["DISPLAY"] = X->Display;
     env["QT_QPA_PLATFORM"] = "xcb";
     env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
+    // Recovery copies go to the test's directory, never to the user's.
+    env["XDG_DATA_HOME"] = Dir / "data";
     args.insert(args.begin(), DOTFONT_EXE);
     Pid = StartProgram(args, env, Dir.Path.string());
     ASSERT_GT(Pid, 0);
@@ -165,6 +167,31 @@ class EndToEnd : public ::testing::Test {
     return false;
   }
 
+  // Codes 65..66 on the setup page, then two dots on "A" and one on "B";
+  // the drawing page of "B" stays up.
+  void DrawAB() {
+    Window("Подготовка к созданию шрифта");
+    Xdo("key Tab ctrl+a");
+    Xdo("type 65");
+    Xdo("key Tab ctrl+a");
+    Xdo("type 66");
+    Xdo("key Return");
+
+    std::string page = Window("Прорисовка символа");
+    ClickDot(page, 10, 10);   // column 1, row 8
+    ClickDot(page, 60, 150);  // column 6, row 1
+    Xdo("key Return");
+    std::this_thread::sleep_for(500ms);
+    page = Window("Прорисовка символа");
+    ClickDot(page, 118, 70);  // column 11, row 5
+  }
+  // The download file of DrawAB() with every header command.
+  static std::string FontAB() {
+    return HeaderBytes() + Bytes({65,   66,                                     //
+                                  0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
+                                  0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10});
+  }
+
   TTempDir Dir;
   std::unique_ptr<TXServer> X;
   std::unique_ptr<TPrivateCups> Cups;
@@ -175,27 +202,12 @@ class EndToEnd : public ::testing::Test {
 
 TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
   Launch();
-  const std::string setup = Window("Подготовка к созданию шрифта");
-  Xdo("key Tab ctrl+a");
-  Xdo("type 65");
-  Xdo("key Tab ctrl+a");
-  Xdo("type 66");
-  Xdo("key Return");
-
-  std::string page = Window("Прорисовка символа");
-  ClickDot(page, 10, 10);   // column 1, row 8
-  ClickDot(page, 60, 150);  // column 6, row 1
-  Xdo("key Return");
-  std::this_thread::sleep_for(500ms);
-  page = Window("Прорисовка символа");
-  ClickDot(page, 118, 70);  // column 11, row 5
+  DrawAB();
   Xdo("key Return");
 
   Window("Создание шрифта завершено");
   const std::string file = ReadFileBytes(Dir / "MyFont.fnt");
-  EXPECT_EQ(file, HeaderBytes() + Bytes({65,   66,                                     //
-                                         0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
-                                         0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
+  EXPECT_EQ(file, FontAB());
 
   Xdo("key Tab space");  // from Finish to "Напечатать пробную строку"
   const auto jobs = Printer->WaitForJobs(1);
@@ -228,8 +240,10 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
     EXPECT_EQ(ReadFileBytes(file),
               CommandBytes("ESC x 0") + CommandBytes("ESC & 0") + Bytes({65, 65}) + definition);
     std::vector<std::string> entries;
-    for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
-      entries.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(Dir.Path)) {
+      // "data" is the program's own folder here (its recovery copies).
+      if (e.path().filename() != "data") entries.push_back(e.path().filename().string());
+    }
     EXPECT_EQ(entries, std::vector<std::string>{name});
     std::filesystem::remove(file);
 
@@ -237,6 +251,37 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
     ASSERT_TRUE(Exited(10s)) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
   }
+}
+
+TEST_F(EndToEnd, DrawingsComeBackAfterTheProgramIsKilled) {
+  Launch();
+  DrawAB();
+  std::this_thread::sleep_for(3s);  // the recovery copy is written within two seconds
+  ::kill(Pid, SIGKILL);
+  ASSERT_TRUE(Exited(10s));
+  EXPECT_FALSE(std::filesystem::exists(Dir / "MyFont.fnt"));
+
+  Launch();
+  Window("dotfont");  // "Найдены несохранённые рисунки шрифта ..."
+  Xdo("key Return");  // Да
+  Window("Подготовка к созданию шрифта");
+  Xdo("key Return");
+  Window("Прорисовка символа");
+  Xdo("key Return");
+  std::this_thread::sleep_for(500ms);
+  Window("Прорисовка символа");
+  Xdo("key Return");
+  Window("Создание шрифта завершено");
+  EXPECT_EQ(ReadFileBytes(Dir / "MyFont.fnt"), FontAB()) << "every dot came back";
+
+  Xdo("key Escape");
+  ASSERT_TRUE(Exited(10s)) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir / "data/dotfont/recovery")) {
+    if (entry.path().extension() != ".lock") left.push_back(entry.path().filename());
+  }
+  EXPECT_TRUE(left.empty()) << "the copy went with the save: " << left.front();
 }
 
 }  // namespace

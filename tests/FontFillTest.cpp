@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "AdjacentDots.h"
@@ -12,6 +14,8 @@
 #include "FontDots.h"
 #include "FontFill.h"
 #include "FontReader.h"
+#include "PrintedPins.h"
+#include "TestLine.h"
 #include "WizardUi.h"
 
 namespace {
@@ -41,21 +45,32 @@ TInk InkOf(const TDots& dots) {
   return ink;
 }
 
+// The lowest and highest pins that the dots print on.
+struct TPrintedInk {
+  int Bottom = 0, Top = 10;
+};
+
+TPrintedInk PrintedInkOf(const TDots& dots) {
+  const TInk ink = InkOf(dots);
+  const bool topPins = PrintsOnTopPins(dots);
+  return {PinOfRow(topPins, ink.Bottom), PinOfRow(topPins, ink.Top)};
+}
+
 struct GlyphCase {
   int Code;
   const char* Letter;
   int Baseline;
-  int Bottom;  // lowest row with dots
-  int Top;     // highest
+  int Bottom;  // the lowest pin printed
+  int Top;     // the highest
 };
 
 TEST(FontDots, LettersStandOnTheBaselineAndOnlyTailsGoBelow) {
   ASSERT_TRUE(QFontDatabase::families().contains(Mono));
   const std::vector<GlyphCase> cases = {
-      {128, "А", 3, 3, 8},  // capitals reach row 8
-      {134, "Ж", 3, 3, 8},
-      {227, "у", 3, 1, 7},  // the tail goes into rows 1 and 2, the top stays below the capitals
-      {128, "А", 1, 1, 8},
+      {128, "А", 3, 7, 2},  // capitals reach row 8, pin 2
+      {134, "Ж", 3, 7, 2},
+      {227, "у", 3, 8, 3},  // the tail goes below the line, the top stays below the capitals
+      {128, "А", 1, 8, 1},
   };
   for (const auto& c : cases) {
     const std::string name = std::string(c.Letter) + " on row " + std::to_string(c.Baseline);
@@ -63,8 +78,8 @@ TEST(FontDots, LettersStandOnTheBaselineAndOnlyTailsGoBelow) {
     const auto dots = TFontDots(QFont(Mono), c.Baseline).Dots(c.Code);
     ASSERT_TRUE(dots.has_value()) << name;
     const TInk ink = InkOf(*dots);
-    EXPECT_EQ(ink.Bottom, c.Bottom) << name;
-    EXPECT_EQ(ink.Top, c.Top) << name;
+    EXPECT_EQ(PrintedInkOf(*dots).Bottom, c.Bottom) << name;
+    EXPECT_EQ(PrintedInkOf(*dots).Top, c.Top) << name;
     EXPECT_EQ(AdjacentDots(Symbol(*dots)), std::vector<TAdjacentDots>{}) << name;
     // A fixed-pitch letter is centred: as much room on the left as on the right.
     EXPECT_GE(ink.Left, 2) << name;
@@ -89,9 +104,114 @@ TEST(FontDots, MarksAboveCapitalsStayOnTheGrid) {
     };
     // The mark is in row 8, where the plain letter has its top.
     EXPECT_NE(topRow(marked), topRow(plain)) << p.Name;
-    const TInk ink = InkOf(marked);
-    EXPECT_EQ(ink.Bottom, 3) << p.Name << " stands on the baseline";
-    EXPECT_EQ(ink.Top, 8) << p.Name;
+    // On paper the mark is above the capitals, on the head's top pin.
+    const TPrintedInk ink = PrintedInkOf(marked);
+    EXPECT_EQ(ink.Bottom, 7) << p.Name << " stands on the line";
+    EXPECT_EQ(ink.Top, 1) << p.Name;
+  }
+}
+
+// The Russian letters of a fill with the dialog's defaults, as the printer
+// prints them: feet on one pin, tops of capitals on one pin and of
+// lower-case letters on another, tails below, no two letters alike.
+void ExpectLevelAndDistinct(const QString& family) {
+  ASSERT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+  TSymbolList symbols;
+  symbols.Build(128, 241);
+  TfrmFontFill dialog(symbols, 128, 241);
+  dialog.comboFont->setCurrentFont(QFont(family));
+  dialog.bFill->click();
+  dialog.FillSymbols(symbols);
+
+  std::vector<int> codes;
+  for (int code = 128; code <= 175; ++code) codes.push_back(code);
+  for (int code = 224; code <= 241; ++code) codes.push_back(code);
+  std::vector<TESymbol> letters;
+  for (int code : codes) letters.push_back(symbols.ForCode(code));
+  const TPrintedLine line = PrintedCharacters(letters);
+
+  const std::string tails = "ДЦЩдруфцщ";
+  const std::string marked = "ЙЁйё";
+  const std::string ascenders = "бф";
+  auto has = [](const std::string& set, const std::string& letter) {
+    return set.find(letter) != std::string::npos;
+  };
+  const TPrintedBaseline baseline = PrintedBaseline(3);
+  std::map<std::string, int> lowerTops;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const std::string letter = Cp866Glyph(codes[i]);
+    const int left = line.Cells[i].X;
+    int bottom = 0, top = 10;
+    for (const TPrintedDot& dot : line.Dots) {
+      if (dot.X < left || dot.X >= left + TPrintedLine::CellWidth) continue;
+      bottom = std::max(bottom, dot.Y + 1);
+      top = std::min(top, dot.Y + 1);
+    }
+    const bool capital = codes[i] < 160;
+    if (has(tails, letter)) {
+      EXPECT_GT(bottom, baseline.Line) << letter << ": the tail goes below the line";
+    } else {
+      EXPECT_EQ(bottom, baseline.Line) << letter << ": the feet";
+    }
+    if (capital && !has(marked, letter)) {
+      EXPECT_EQ(top, baseline.CapTop) << letter;
+    }
+    if (!capital && !has(marked, letter) && !has(ascenders, letter)) lowerTops[letter] = top;
+    EXPECT_EQ(AdjacentDots(letters[i]), std::vector<TAdjacentDots>{}) << letter;
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_NE(letters[i].Dots, letters[j].Dots) << letter << " and " << Cp866Glyph(codes[j]);
+    }
+  }
+  const int xHeight = lowerTops.at("н");
+  EXPECT_GT(xHeight, baseline.CapTop);
+  for (const auto& [letter, top] : lowerTops) EXPECT_EQ(top, xHeight) << letter;
+}
+
+TEST(FontDots, RussianLettersPrintLevelAndDistinctInDejaVuSansMono) {
+  ExpectLevelAndDistinct("DejaVu Sans Mono");
+}
+
+TEST(FontDots, RussianLettersPrintLevelAndDistinctInLiberationMono) {
+  ExpectLevelAndDistinct("Liberation Mono");
+}
+
+// Box drawing side by side prints unbroken lines: on every pin that "═"
+// prints on, a dot every other half-step from the corner to the corner.
+TEST(FontDots, BoxDrawingLinesRunOnIntoTheNextCharacter) {
+  const TFontDots font(QFont(Mono), 3);
+  for (const auto& frame : {std::vector<int>{201, 205, 205, 187},     // ╔══╗
+                            std::vector<int>{200, 205, 205, 188},     // ╚══╝
+                            std::vector<int>{218, 196, 196, 191}}) {  // ┌──┐
+    std::vector<TESymbol> characters;
+    std::string text;
+    for (int code : frame) {
+      characters.emplace_back(static_cast<std::uint8_t>(code));
+      characters.back().Dots = font.Dots(code).value();
+      EXPECT_EQ(AdjacentDots(characters.back()), std::vector<TAdjacentDots>{}) << code;
+      text += Cp866Glyph(code);
+    }
+    const TPrintedLine line = PrintedCharacters(characters);
+    std::map<int, std::vector<int>> byPin;
+    for (const TPrintedDot& dot : line.Dots) byPin[dot.Y].push_back(dot.X);
+    std::set<int> linePins;
+    for (const TPrintedDot& dot : line.Dots) {
+      if (dot.X >= TPrintedLine::CellWidth && dot.X < 2 * TPrintedLine::CellWidth)
+        linePins.insert(dot.Y);
+    }
+    ASSERT_FALSE(linePins.empty()) << text;
+    for (int pin : linePins) {
+      std::vector<int> xs = byPin[pin];
+      std::sort(xs.begin(), xs.end());
+      // The run of dots a dot-pitch apart through the second character.
+      auto at = std::find(xs.begin(), xs.end(), TPrintedLine::CellWidth);
+      ASSERT_NE(at, xs.end()) << text << " pin " << pin + 1 << ": column 1 of the line";
+      auto first = at, last = at;
+      while (first != xs.begin() && *first - *(first - 1) == 2) --first;
+      while (last + 1 != xs.end() && *(last + 1) - *last == 2) ++last;
+      // From column 11 of the first character to column 1 of the last.
+      EXPECT_LE(*first, 10) << text << " pin " << pin + 1;
+      EXPECT_GE(*last, 3 * TPrintedLine::CellWidth) << text << " pin " << pin + 1;
+    }
   }
 }
 

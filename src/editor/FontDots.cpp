@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int ImageWidth = TESymbol::ColCount * TFontDots::ColumnPixels;
-constexpr int ImageHeight = TESymbol::RowCount * TFontDots::RowPixels;
+constexpr int ImageHeight = TPrintedLine::PinCount * TFontDots::RowPixels;
 
 // The font at the pixel size that makes its capitals `height` pixels high,
 // drawn without smoothing: a pixel is ink or not.
@@ -32,13 +32,15 @@ bool TilesWithNeighbours(char32_t ucs4) { return ucs4 >= 0x2500 && ucs4 <= 0x259
 
 // The text on a white image ImageWidth wide, its baseline `baseline` pixels
 // from the top. The glyph's advance is centred, as the font would place it in
-// a cell of a fixed-pitch font; box drawing then meets the cell's edges. Ink
-// wider than the grid is narrowed to fit, and ink that would stick out is moved in.
-QImage Drawn(const QFont& font, const QString& text, int height, int baseline) {
+// a cell of a fixed-pitch font; a tile's advance fills the cell, so that its
+// lines meet the cell's edges. Ink wider than the grid is narrowed to fit,
+// and ink that would stick out is moved in.
+QImage Drawn(const QFont& font, const QString& text, int height, int baseline, bool tile = false) {
   const QFontMetricsF metrics(font);
   const qreal advance = metrics.horizontalAdvance(text);
   const QRectF ink = metrics.tightBoundingRect(text);
-  const qreal scale = ink.width() > ImageWidth ? ImageWidth / ink.width() : 1.0;
+  qreal scale = ink.width() > ImageWidth ? ImageWidth / ink.width() : 1.0;
+  if (tile && advance > 0) scale = ImageWidth / advance;
   qreal x = (ImageWidth - advance * scale) / 2;
   const qreal inkLeft = x + ink.left() * scale;
   const qreal inkRight = x + ink.right() * scale;
@@ -78,30 +80,31 @@ int InkAbove(const QFont& font, const QString& text) {
 }  // namespace
 
 TFontDots::TFontDots(const QFont& font, int baselineRow)
-    : BaselineRow(std::clamp(baselineRow, 1, TESymbol::RowCount)),
-      Font(SizedForCapHeight(font, (TESymbol::RowCount - BaselineRow + 1) * RowPixels)),
+    : Baseline(PrintedBaseline(std::clamp(baselineRow, 1, TESymbol::RowCount))),
+      Font(SizedForCapHeight(font, (Baseline.Line - Baseline.CapTop + 1) * RowPixels)),
       Raw(QRawFont::fromFont(Font)) {}
 
 QImage TFontDots::Rendering(int code) const {
   const QString text = QString::fromStdString(Cp866Glyph(code));
   const char32_t ucs4 = text.toUcs4().value(0);
   if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
-  // The baseline is the bottom edge of the baseline row.
-  const int baseline = (TESymbol::RowCount - BaselineRow + 1) * RowPixels;
-  if (TilesWithNeighbours(ucs4)) return Drawn(Font, text, ImageHeight, baseline);
+  // The baseline is the bottom edge of the line's pin.
+  const int baseline = Baseline.Line * RowPixels;
+  if (TilesWithNeighbours(ucs4)) return Drawn(Font, text, ImageHeight, baseline, true);
 
-  // A glyph taller than the capitals, such as a letter with a mark above
-  // them, is drawn smaller, still on the baseline, so that the mark is not
+  // A glyph taller than the head prints above the line, such as a letter
+  // with a mark, is drawn smaller, still on the line, so that the mark is not
   // lost. Round letters rise a little above the flat ones; that little is
-  // cut off. A tail longer than the rows below the baseline is cut off too:
+  // cut off. A tail longer than the pins below the line is cut off too:
   // fitting it would shrink every letter with a tail.
   constexpr int overshoot = RowPixels / 4;
+  const int room = (Baseline.Line - Baseline.Top + 1) * RowPixels;
   QFont font = Font;
-  if (const int above = InkAbove(font, text); above > baseline + overshoot) {
+  if (const int above = InkAbove(font, text); above > room + overshoot) {
     // Hinting may round the smaller glyph up by a pixel: step down until it fits.
-    for (int size = Font.pixelSize() * baseline / above; size >= 1; --size) {
+    for (int size = Font.pixelSize() * room / above; size >= 1; --size) {
       font.setPixelSize(size);
-      if (InkAbove(font, text) <= baseline + overshoot) break;
+      if (InkAbove(font, text) <= room + overshoot) break;
     }
   }
   return Drawn(font, text, ImageHeight, baseline);
@@ -110,13 +113,22 @@ QImage TFontDots::Rendering(int code) const {
 std::optional<TDots> TFontDots::Dots(int code) const {
   const QImage image = Rendering(code);
   if (image.isNull()) return std::nullopt;
-  TGlyphCoverage coverage{};
+  const bool tile = TilesWithNeighbours(QString::fromStdString(Cp866Glyph(code)).toUcs4().value(0));
+  TPinCoverage coverage{};
+  TPinDots edges{};
   for (int y = 0; y < ImageHeight; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    const int row = TESymbol::RowCount - y / RowPixels;
+    const int pin = y / RowPixels + 1;
     for (int x = 0; x < ImageWidth; ++x) {
-      if (IsInk(line[x])) ++coverage[row - 1][x / ColumnPixels];
+      if (IsInk(line[x])) ++coverage[pin - 1][x / ColumnPixels];
+    }
+    // A tile's ink at the image's edge: a line that goes on into the next
+    // character. Half a column's pixels allow for rounding at the edge.
+    if (tile) {
+      const auto* end = line + ImageWidth;
+      edges[pin - 1].front() |= std::any_of(line, line + ColumnPixels / 2, IsInk);
+      edges[pin - 1].back() |= std::any_of(end - ColumnPixels / 2, end, IsInk);
     }
   }
-  return PrintableDots(coverage, MinimumCoverage);
+  return PlacedDots(coverage, MinimumCoverage, edges);
 }

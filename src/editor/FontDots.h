@@ -5,12 +5,14 @@
 #include <QRawFont>
 #include <optional>
 
-#include "PrintableDots.h"
+#include "GlyphPlacement.h"
 
-// An installed font's characters drawn on the printer's grid: each code's
-// CP866 character, its capital letters from the baseline row up to row 8.
-// A character that would rise above the grid, such as a capital with a mark,
-// is drawn smaller on the same baseline.
+// An installed font's characters placed for the printer's head: each code's
+// CP866 character, its capitals as high as from the baseline row up to row 8,
+// standing on the pin that the baseline row prints on. Letters with and
+// without tails print on one line; a tail is cut to the pins below it. A
+// character that would rise above what the head prints, such as a capital
+// with a mark, is drawn smaller on the same line.
 class TFontDots {
  public:
   // Rendering pixels per half-step column and per dot row. The pixels are
@@ -28,11 +30,12 @@ class TFontDots {
   std::optional<TDots> Dots(int code) const;
 
   // The character as rendered before it becomes dots: black on white, 11
-  // columns by 8 rows of cells; a null image when the font lacks the glyph.
+  // columns by the head's 9 pins, pin 1 on top; a null image when the font
+  // lacks the glyph.
   QImage Rendering(int code) const;
 
  private:
-  int BaselineRow;
+  TPrintedBaseline Baseline;
   QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on
 };

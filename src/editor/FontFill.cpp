@@ -187,6 +187,9 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
       "для хвостов букв, как у «у» и «р».");
   seditBaseline->setToolTip(seditBaseline->accessibleDescription());
   Label3->setBuddy(seditBaseline);
+  lTails = MakeLabel(this, "lTails",
+                     "Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит "
+                     "игл.");
 
   Label4 = MakeLabel(this, "Label4", "&Образец:");
   imageGlyphs = new TGlyphTable;
@@ -231,6 +234,7 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   fields->addWidget(cbBold, 0, 2);
   fields->addWidget(Label3, 1, 0);
   fields->addWidget(seditBaseline, 1, 1, Qt::AlignLeft);
+  fields->addWidget(lTails, 2, 1, 1, 2);
   fields->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bCancel);

@@ -77,6 +77,7 @@ class TfrmFontFill : public QDialog {
   QCheckBox* cbKeepPseudographics;
   QLabel* Label3;
   QSpinBox* seditBaseline;
+  QLabel* lTails;
   QLabel* Label4;
   QScrollArea* ScrollBox1;
   TGlyphTable* imageGlyphs;

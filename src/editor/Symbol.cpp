@@ -84,6 +84,12 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   scrollAdjacent->viewport()->setBackgroundRole(QPalette::Window);
   scrollAdjacent->setFixedHeight(4 * lAdjacent->fontMetrics().lineSpacing());
 
+  lRecovery = new QLabel(this);
+  lRecovery->setObjectName("lRecovery");
+  lRecovery->setWordWrap(true);
+  lRecovery->setTextFormat(Qt::PlainText);
+  lRecovery->hide();
+
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFrameShape(QFrame::Panel);
@@ -94,6 +100,12 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   auto* panel = new QVBoxLayout(Panel1);
   panel->setContentsMargins(24, 24, 24, 24);
   panel->addWidget(imageSymbol);
+
+  // Under the grid, the character at the paper's proportions between its neighbours.
+  imagePrinted = new TPrintedStrip(this);
+  Label2 = new QLabel("Как напечатает принтер:", this);
+  Label2->setObjectName("Label2");
+  Label2->setBuddy(imagePrinted);
 
   bOk = MakeButton(this, "bOk", "Далее >>");
   bExit = MakeButton(this, "bExit", "Выход");
@@ -110,6 +122,8 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   auto* middle = new QHBoxLayout;
   middle->addLayout(caption);
   middle->addSpacing(middle->spacing());
+  grid->addWidget(Label2);
+  grid->addWidget(imagePrinted);
   middle->addLayout(grid);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bExit);
@@ -123,6 +137,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   page->addWidget(Bevel1);
   page->addLayout(middle);
   page->addWidget(scrollAdjacent);
+  page->addWidget(lRecovery);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
@@ -130,6 +145,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   connect(bExit, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(Button1, &QPushButton::clicked, this, [this] { done(mrNo); });
   connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowAdjacentDots);
+  connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowPrinted);
   connect(imageSymbol, &TImage::MouseUp, this,
           [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
             RunHandler(Guard, [&] { imageSymbolMouseUp(button, shift, x, y); });
@@ -157,6 +173,7 @@ void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   UpdateCommands();
   ShowLeftToPrinter();
   ShowAdjacentDots();
+  ShowPrinted();
 }
 
 void TfrmSymbol::ClearCurrSymbol() {
@@ -165,6 +182,26 @@ void TfrmSymbol::ClearCurrSymbol() {
   PaintAll();
   UpdateCommands();
   ShowAdjacentDots();
+  ShowPrinted();
+}
+
+void TfrmSymbol::SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) {
+  Before = std::move(before);
+  After = std::move(after);
+  if (CurrSymbol) ShowPrinted();
+}
+
+void TfrmSymbol::ShowPrinted() {
+  if (CurrSymbol == nullptr) return imagePrinted->SetCharacters({}, 0);
+  std::vector<TESymbol> characters = Before;
+  characters.push_back(*CurrSymbol);
+  characters.insert(characters.end(), After.begin(), After.end());
+  imagePrinted->SetCharacters(characters, static_cast<int>(Before.size()));
+}
+
+void TfrmSymbol::ShowRecoveryNote(const QString& note) {
+  lRecovery->setText(note);
+  lRecovery->setVisible(!note.isEmpty());
 }
 
 void TfrmSymbol::ShowAdjacentDots() {
@@ -376,7 +413,7 @@ void TfrmSymbol::CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid) {
   cbLeftToPrinter = new QCheckBox("Оставить символ принтера", this);
   cbLeftToPrinter->setObjectName("cbLeftToPrinter");
   cbLeftToPrinter->setToolTip("Файл не будет описывать этот код: принтер напечатает свой символ.");
-  grid.addWidget(cbLeftToPrinter);
+  grid.insertWidget(1, cbLeftToPrinter);
   grid.addStretch();
   // The lines below the grid wrap to the page; the notice must not widen it.
   scrollAdjacent->setSizePolicy(QSizePolicy::Ignored,

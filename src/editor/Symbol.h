@@ -11,6 +11,7 @@
 
 #include "DotGrid.h"
 #include "ModalResult.h"
+#include "PrintedStrip.h"
 #include "SymbolList.h"
 #include "UndoHistory.h"
 
@@ -34,19 +35,27 @@ class TfrmSymbol : public QDialog {
   void SetCurrSymbol(TESymbol& symbol);
   // Lets go of the bound record, whose list may then change or free it.
   void ClearCurrSymbol();
+  // The characters printed before and after the bound one, nearest last and
+  // first, as they are now; shown until the next call.
+  void SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after);
   // Forgets every character's undo history: a new pass starts.
   void ResetHistory();
   // What the page says of the whole font's codes left to the printer, asked
   // anew with every change; empty for nothing.
   void SetPrinterNotice(std::function<std::string()> notice);
+  // One line on why no recovery copy is kept; empty hides it.
+  void ShowRecoveryNote(const QString& note);
 
   QLabel* Label1;
   QFrame* Bevel1;
   QLabel* lCode;
   QLabel* lAdjacent;
   QScrollArea* scrollAdjacent;
+  QLabel* lRecovery;
   QFrame* Panel1;
   TDotGrid* imageSymbol;
+  QLabel* Label2;
+  TPrintedStrip* imagePrinted;
   QPushButton* bOk;
   QPushButton* bExit;
   QPushButton* Button1;
@@ -69,6 +78,7 @@ class TfrmSymbol : public QDialog {
   void ToggleAndPaint(int col, int row);
   void PaintAll();
   void ShowAdjacentDots();
+  void ShowPrinted();
   void DrawDots();
   void DrawGrid();
   void PaintDot(int col, int row, const QColor& color);
@@ -94,6 +104,7 @@ class TfrmSymbol : public QDialog {
 
   THandlerGuard Guard;
   TESymbol* CurrSymbol = nullptr;
+  std::vector<TESymbol> Before, After;
   // Each character keeps its own for the pass.
   std::map<int, TUndoHistory> Histories;
   QAction* actUndo = nullptr;

@@ -22,7 +22,7 @@ std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol) {
     data[c] = column;
   }
   end = std::min(end, 11);
-  data[0] = static_cast<std::uint8_t>(descender * 128 + (start - 1) * 16 + end);
+  data[0] = static_cast<std::uint8_t>(descender * DescenderBit + (start - 1) * 16 + end);
   return data;
 }
 

@@ -40,6 +40,9 @@ inline constexpr std::array<THeaderCommand, 5> HeaderCommands{{
 inline constexpr std::string_view DefineCommand = HeaderCommands[4].Bytes;
 static_assert(HeaderCommands[4].Flag == &HeaderOptions::DefineUserDefinedCharacters);
 
+// The attribute byte's bit 7, set for a character with dots in row 1 or 2.
+inline constexpr std::uint8_t DescenderBit = 0x80;
+
 // The 12 bytes of one ESC & character definition: attribute byte, then columns 1..11.
 std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);
 

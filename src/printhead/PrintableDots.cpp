@@ -37,16 +37,19 @@ struct TScore {
 
 }  // namespace
 
-TRowDots PrintableRow(const TRowCoverage& coverage, int minimum) {
-  // best[i]: the best set among columns 1..i; best[0] is no dots.
+TRowDots PrintableRow(const TRowCoverage& coverage, int minimum, const TRowDots& required) {
+  // best[i]: the best set among columns 1..i that holds the required ones; best[0] is no dots.
   std::array<TScore, TESymbol::ColCount + 1> best{};
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     const int covered = coverage[c - 1];
-    best[c] = best[c - 1];
-    if (covered > 0 && covered >= minimum) {
-      const TScore taken = best[c >= 2 ? c - 2 : 0].With(c, covered);
-      if (taken > best[c]) best[c] = taken;
+    const TScore taken = best[c >= 2 ? c - 2 : 0].With(c, covered);
+    if (required[c - 1]) {
+      best[c] = taken;
+      continue;
     }
+    best[c] = best[c - 1];
+    const bool besideRequired = c >= 2 && required[c - 2];
+    if (!besideRequired && covered > 0 && covered >= minimum && taken > best[c]) best[c] = taken;
   }
   TRowDots dots{};
   for (int c = 1; c <= TESymbol::ColCount; ++c) {

@@ -15,8 +15,9 @@ using TRowDots = std::array<bool, TESymbol::ColCount>;
 // only columns covered at least `minimum` (and more than nothing), and the
 // largest total coverage. Ties go to fewer dots, then to dots nearer the
 // middle column, so that a row symmetric about it stays symmetric, then to
-// dots further left.
-TRowDots PrintableRow(const TRowCoverage& coverage, int minimum);
+// dots further left. The columns set in `required` get a dot whatever their
+// coverage; no two of them may be adjacent.
+TRowDots PrintableRow(const TRowCoverage& coverage, int minimum, const TRowDots& required = {});
 
 // A glyph's dots, every row printable.
 TDots PrintableDots(const TGlyphCoverage& coverage, int minimum);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AdjacentDots.h"
+#include "PrintedPins.h"
 
 namespace {
 
@@ -24,11 +25,10 @@ void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell&
     foul[pair.LeftColumn - 1][pair.Row - 1] = 1;
     foul[pair.LeftColumn][pair.Row - 1] = 1;
   }
-  const int topPin = cell.TopPins ? 1 : 2;
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     for (int r = TESymbol::RowCount; r >= 1; --r) {
       if (!IsSet(symbol.Dots, c, r)) continue;
-      const int pin = topPin + TESymbol::RowCount - r;  // row 8 is the highest
+      const int pin = PinOfRow(cell.TopPins, r);
       dots.push_back(
           {cell.X + c - 1, cell.Line * TPrintedLine::LinePitch + pin - 1, IsSet(foul, c, r)});
     }
@@ -107,7 +107,25 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
     cell.Downloaded = fontUsed && font.Defines(c);
     if (cell.Downloaded) {
       const auto& definition = font.Definitions[c - font.FirstCode];
-      cell.TopPins = (definition[0] & 0x80) != 0;
+      cell.TopPins = PrintsOnTopPins(definition[0]);
+      AddDots(definition, cell, line.Dots);
+    }
+    line.Cells.push_back(cell);
+  }
+  return line;
+}
+
+TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters) {
+  TPrintedLine line;
+  int printed = 0;
+  for (const TESymbol& symbol : characters) {
+    TPrintedCell cell;
+    cell.Code = symbol.Code;
+    cell.X = printed++ * TPrintedLine::CellWidth;
+    cell.Downloaded = !symbol.LeftToPrinter;
+    if (cell.Downloaded) {
+      const auto definition = WriteSymbolData(symbol);
+      cell.TopPins = PrintsOnTopPins(definition[0]);
       AddDots(definition, cell, line.Dots);
     }
     line.Cells.push_back(cell);

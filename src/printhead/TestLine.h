@@ -64,7 +64,11 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
 // is sent. Codes below 32 are the printer's commands and take no room.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes);
 
-// The same from the file's bytes as sent; raises EFontReadError naming
+// Characters side by side on one line as the writer encodes them; one left
+// to the printer prints as the printer's own.
+TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters);
+
+// The test line from the file's bytes as sent; raises EFontReadError naming
 // fileName when they are not a download file.
 TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
                              int last);

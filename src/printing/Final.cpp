@@ -100,6 +100,10 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THa
       shown.width() + frame,
       shown.height() + frame + scrollTestLine->horizontalScrollBar()->sizeHint().height());
 
+  lLegend = new QLabel(TTestLineView::LegendText(), this);
+  lLegend->setObjectName("lLegend");
+  lLegend->setTextFormat(Qt::RichText);
+
   // The buttons keep their order from Finish; the printer, the text and the
   // preview follow them.
   QWidget* tabOrder[] = {bOk, bPrint, Button1, comboPrinter, editSampleText, scrollTestLine};
@@ -128,6 +132,7 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THa
   page->addSpacing(page->spacing());
   page->addWidget(lNotice);
   page->addWidget(scrollTestLine);
+  page->addWidget(lLegend);
   page->addStretch();
   page->addSpacing(page->spacing());
   page->addLayout(buttons);

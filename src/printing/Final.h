@@ -56,6 +56,7 @@ class TfrmFinal : public QDialog {
   QLabel* lNotice;
   QScrollArea* scrollTestLine;
   TTestLineView* imageTestLine;
+  QLabel* lLegend;
 
  public slots:
   void reject() override;

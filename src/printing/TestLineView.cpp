@@ -26,6 +26,14 @@ void TTestLineView::SetTestLine(TPrintedLine line) {
   update();
 }
 
+QString TTestLineView::LegendText() {
+  const auto mark = [](const QColor& colour, const char* sign) {
+    return QString("<span style=\"color:%1\">%2</span>").arg(colour.name(), sign);
+  };
+  return mark(FoulInk, "●") + " точку принтер может пропустить; " + mark(BaselineColor, "━") +
+         " нижний край символов; " + mark(ForeignCellColor, "┅") + " символ самого принтера";
+}
+
 QSize TTestLineView::PaperSize(int halfSteps, int rows) {
   return {static_cast<int>(std::ceil(2 * Margin + halfSteps * HalfStep)),
           static_cast<int>(std::ceil(2 * Margin + rows * RowStep))};

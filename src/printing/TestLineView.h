@@ -32,6 +32,9 @@ class TTestLineView : public QWidget {
   // What the printer does instead of printing the drawn characters; empty when it prints them.
   QString NoticeText() const { return QString::fromStdString(Line.Notice); }
 
+  // One line of rich text that names the marks in their own colours.
+  static QString LegendText();
+
   // The picture of a test line halfSteps wide and rows high, margins included.
   static QSize PaperSize(int halfSteps, int rows);
 

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <numeric>
 
 #include "Application.h"
@@ -188,6 +190,7 @@ TfrmSymbol& TfrmFileName::SymbolPage() {
     frmSymbol->SetPrinterNotice([this] {
       return LeftToPrinterNotice(PassInputs().Options, SymbolList.AnyLeftToPrinter());
     });
+    ConnectRecovery();
   }
   return *frmSymbol;
 }
@@ -253,6 +256,9 @@ void TfrmFileName::bOkClick() {
     TfrmSymbol& Page;
     ~TUnbind() { Page.ClearCurrSymbol(); }
   } unbind{page};
+  // The lock is taken before the first drawing page, so that it can say at once
+  // when another program keeps this font's copy.
+  if (Recovery) Recovery->Claim();
   RunWizardPass(*this, SymbolList, PassInputs());
 }
 
@@ -301,6 +307,7 @@ void TfrmFileName::bFromFontClick() {
   frmFontFill.FillSymbols(SymbolList);
   // Enter goes on to draw, not back into the dialog.
   bOk->setFocus(Qt::OtherFocusReason);
+  RecoveryChanged();
 }
 
 void TfrmFileName::bSendClick() {
@@ -324,6 +331,8 @@ void TfrmFileName::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // Saved, let go or unchanged: nothing is left to write.
+  if (Recovery) Recovery->Stop();
   emit Closed();
 }
 
@@ -341,6 +350,9 @@ void TfrmFileName::SetCodeCaption(const std::string& caption) {
 }
 
 void TfrmFileName::SetCurrSymbol(TESymbol& symbol) { SymbolPage().SetCurrSymbol(symbol); }
+void TfrmFileName::SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) {
+  SymbolPage().SetNeighbours(std::move(before), std::move(after));
+}
 int TfrmFileName::ShowSymbolPage() { return SymbolPage().exec(); }
 int TfrmFileName::ShowFinalPage() { return FinalPage().exec(); }
 void TfrmFileName::ShowError(const std::string& message) {
@@ -367,4 +379,97 @@ int TfrmFileName::AskSaveChanges(const std::string& fileName,
   if (box.clickedButton() == yes) return mrYes;
   if (box.clickedButton() == no) return mrNo;
   return mrCancel;
+}
+
+void TfrmFileName::FontSaved() {
+  if (Recovery) Recovery->Saved();
+}
+
+void TfrmFileName::ChangesDropped() {
+  if (Recovery) Recovery->Dropped();
+}
+
+void TfrmFileName::RecoveryChanged() {
+  if (Recovery) Recovery->Changed();
+}
+
+void TfrmFileName::ConnectRecovery() {
+  if (!Recovery || frmSymbol == nullptr) return;
+  connect(frmSymbol, &TfrmSymbol::SymbolChanged, this, &TfrmFileName::RecoveryChanged,
+          Qt::UniqueConnection);
+  connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, frmSymbol, &TfrmSymbol::ShowRecoveryNote,
+          Qt::UniqueConnection);
+  frmSymbol->ShowRecoveryNote(Recovery->Note());
+}
+
+TRecoveryCopy TfrmFileName::RecoveryFont() const {
+  const TPassInputs inputs = PassInputs();
+  TRecoveryCopy font;
+  font.FileName = inputs.FileName;
+  font.FirstCode = inputs.FirstCode;
+  font.LastCode = inputs.LastCode;
+  font.Options = inputs.Options;
+  // Every drawing the list holds, also of codes outside the range on the page.
+  for (const TESymbol& symbol : SymbolList.Records()) font.Symbols.push_back(symbol);
+  return font;
+}
+
+void TfrmFileName::KeepRecoveryCopies(const std::filesystem::path& folder) {
+  Recovery = std::make_unique<TRecoveryKeeper>(
+      folder, TRecoveryKeeper::TSource{[this] { return RecoveryFont(); },
+                                       [this] { return SymbolList.Modified(); }});
+  ConnectRecovery();
+  connect(editFileName, &QLineEdit::textChanged, this, &TfrmFileName::RecoveryChanged);
+  connect(seditFirstCode, &QSpinBox::valueChanged, this, &TfrmFileName::RecoveryChanged);
+  connect(seditLastCode, &QSpinBox::valueChanged, this, &TfrmFileName::RecoveryChanged);
+  for (const auto& [box, flag] : HeaderBoxes()) {
+    connect(box, &QCheckBox::toggled, this, &TfrmFileName::RecoveryChanged);
+  }
+
+  std::vector<std::string> problems;
+  const std::vector<TFoundCopy> copies = Recovery->StaleCopies(problems);
+  for (const std::string& problem : problems) ShowErrorMessage(QString::fromStdString(problem));
+  for (const TFoundCopy& found : copies) {
+    if (!AskRestore(found.Copy)) continue;
+    const TPassInputs current = PassInputs();
+    if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) continue;
+    RestoreRecoveryCopy(found);
+  }
+}
+
+bool TfrmFileName::AskRestore(const TRecoveryCopy& copy) {
+  const QString when = QDateTime::fromSecsSinceEpoch(copy.WrittenAt).toString("dd.MM.yyyy HH:mm");
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  "Найдены несохранённые рисунки шрифта «" + ShownFileName(copy.FileName) +
+                      "» от " + when + ". Восстановить?",
+                  QMessageBox::NoButton, this);
+  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+void TfrmFileName::RestoreRecoveryCopy(const TFoundCopy& found) {
+  const TRecoveryCopy& copy = found.Copy;
+  OpenedFileName = copy.FileName;
+  editFileName->setText(ShownFileName(copy.FileName));
+  seditFirstCode->setValue(copy.FirstCode);
+  seditLastCode->setValue(copy.LastCode);
+  for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(copy.Options.*flag);
+  // The list holds what it held when the copy was made, which may reach past
+  // the range on the page until the next pass.
+  int first = copy.FirstCode;
+  int last = copy.LastCode;
+  if (!copy.Symbols.empty()) {
+    first = std::min<int>(first, copy.Symbols.front().Code);
+    last = std::max<int>(last, copy.Symbols.back().Code);
+  }
+  SymbolList.Clear();
+  SymbolList.Build(first, last);
+  // Nothing of it is saved: every drawing counts as a change.
+  SymbolList.MarkSaved();
+  for (const TESymbol& symbol : copy.Symbols) SymbolList.ForCode(symbol.Code) = symbol;
+  Recovery->Adopt(found);
 }

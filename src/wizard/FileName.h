@@ -2,11 +2,14 @@
 
 #include <QDialog>
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "Final.h"
 #include "ModalResult.h"
+#include "RecoveryKeeper.h"
 #include "SpinEdit.h"
 #include "Symbol.h"
 #include "SymbolList.h"
@@ -45,6 +48,11 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   // Reads a download file into the page: its name, range, header commands and
   // drawings. A file that cannot be read raises EFontReadError and changes nothing.
   void OpenFontFile(const std::string& fileName);
+
+  // Offers back, one at a time and newest first, the drawings that a program
+  // which died left in this folder; from then on keeps a recovery copy there
+  // while there are unsaved drawings.
+  void KeepRecoveryCopies(const std::filesystem::path& folder);
 
   std::string TestPrintFileName() const override;
   int TestPrintFirstCode() const override;
@@ -104,10 +112,19 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void CloseSetupPage() override;
   void SetCodeCaption(const std::string& caption) override;
   void SetCurrSymbol(TESymbol& symbol) override;
+  void SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) override;
   int ShowSymbolPage() override;
   int ShowFinalPage() override;
   void ShowError(const std::string& message) override;
   int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override;
+  void FontSaved() override;
+  void ChangesDropped() override;
+
+  void ConnectRecovery();
+  TRecoveryCopy RecoveryFont() const;
+  void RecoveryChanged();
+  bool AskRestore(const TRecoveryCopy& copy);
+  void RestoreRecoveryCopy(const TFoundCopy& found);
 
   THandlerGuard Guard;
   TSymbolPageFactory MakeSymbolPage;
@@ -115,6 +132,7 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   TfrmSymbol* frmSymbol = nullptr;
   TfrmFinal* frmFinal = nullptr;
   TfrmFinal::TSpoolerSource Spooler;
+  std::unique_ptr<TRecoveryKeeper> Recovery;
   // The pass is over and closes the page: there is nothing left to ask.
   bool PassEnded = false;
   // The opened file's name byte for byte, which the field may show only decoded.

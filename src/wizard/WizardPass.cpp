@@ -1,5 +1,6 @@
 #include "WizardPass.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Cp866.h"
@@ -13,21 +14,45 @@ bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& file
     return false;
   }
   symbols.MarkSaved();
+  pages.FontSaved();
   return true;
 }
 
 bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
                     const HeaderOptions& options) {
-  if (!symbols.Modified()) return true;
+  if (!symbols.Modified()) {
+    pages.ChangesDropped();
+    return true;
+  }
   switch (pages.AskSaveChanges(fileName, symbols.DrawnOutsideRange())) {
     case mrYes:
       return SaveFont(pages, symbols, fileName, options);
     case mrNo:
+      pages.ChangesDropped();
       return true;
     default:
       return false;
   }
 }
+
+namespace {
+
+// How many characters the drawing page shows on each side of the current one.
+constexpr int NeighbourCount = 2;
+
+// The characters next to `current` towards `end`, nearest first in print order.
+std::vector<TESymbol> Neighbours(const TSymbolList& symbols, int current, int end, int step) {
+  std::vector<TESymbol> found;
+  for (int i = 1; i <= NeighbourCount; ++i) {
+    const int code = current + i * step;
+    if ((code - end) * step > 0) break;
+    found.push_back(symbols.ForCode(code));
+  }
+  if (step < 0) std::reverse(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
 
 void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs) {
   const int first = inputs.FirstCode;
@@ -39,6 +64,8 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
     TESymbol& symbol = symbols.ForCode(current);
     pages.SetCodeCaption(CodeCaption(symbol.Code));
     pages.SetCurrSymbol(symbol);
+    pages.SetNeighbours(Neighbours(symbols, current, first, -1),
+                        Neighbours(symbols, current, last, 1));
     const int result = pages.ShowSymbolPage();
     if (result == mrYes) {
       if (current < last) {

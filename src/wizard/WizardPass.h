@@ -17,12 +17,18 @@ class TWizardPages {
   virtual void CloseSetupPage() = 0;
   virtual void SetCodeCaption(const std::string& caption) = 0;  // UTF-8
   virtual void SetCurrSymbol(TESymbol& symbol) = 0;
+  // Copies of the characters printed before and after the bound one, for the drawing page.
+  virtual void SetNeighbours(std::vector<TESymbol> /*before*/, std::vector<TESymbol> /*after*/) {}
   virtual int ShowSymbolPage() = 0;  // modal result
   virtual int ShowFinalPage() = 0;   // modal result
   virtual void ShowError(const std::string& message) = 0;
   // "Save the changes?": mrYes, mrNo, or mrCancel to go back to where the user was.
   // outsideRange: drawn codes that saving the range leaves out of the file.
   virtual int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) = 0;
+  // The drawings were saved, or the user let them go: nothing of them is
+  // left to recover.
+  virtual void FontSaved() {}
+  virtual void ChangesDropped() {}
 };
 
 // The setup page's inputs, read once when a pass starts.

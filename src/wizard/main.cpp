@@ -43,5 +43,7 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     TApplication::RunGuarded([&] { frmFileName.OpenFontFile(argv[1]); });
   }
+  // Drawings of a run that died are offered back; this run's are kept from now on.
+  TApplication::RunGuarded([&] { frmFileName.KeepRecoveryCopies(TRecoveryKeeper::UserFolder()); });
   return app.exec();
 }

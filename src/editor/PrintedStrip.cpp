@@ -1,0 +1,26 @@
+#include "PrintedStrip.h"
+
+#include <QPainter>
+
+TPrintedStrip::TPrintedStrip(QWidget* parent) : TTestLineView(parent) {
+  setObjectName("imagePrinted");
+  setAccessibleName("Как напечатает принтер");
+  setToolTip(LegendText());
+}
+
+void TPrintedStrip::SetCharacters(const std::vector<TESymbol>& characters, int current) {
+  Current = current;
+  SetTestLine(PrintedCharacters(characters));
+}
+
+void TPrintedStrip::paintEvent(QPaintEvent* event) {
+  TTestLineView::paintEvent(event);
+  if (Current < 0 || Current >= static_cast<int>(TestLine().Cells.size())) return;
+  // A bar in the bottom margin under the current character's columns.
+  const TPrintedCell& cell = TestLine().Cells[static_cast<std::size_t>(Current)];
+  const double left = Margin + cell.X * HalfStep;
+  const double width = (TESymbol::ColCount - 1) * HalfStep + RowStep;
+  const double top = Margin + TestLine().Height() * RowStep + RowStep / 2;
+  QPainter painter(this);
+  painter.fillRect(QRectF(left, top, width, 2), palette().color(QPalette::Highlight));
+}

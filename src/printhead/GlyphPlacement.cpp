@@ -1,0 +1,81 @@
+#include "GlyphPlacement.h"
+
+#include "PrintedPins.h"
+
+namespace {
+
+// The dots that print on their pins when the printer shifts them as topPins
+// says, with how many they are; false when the character so drawn would be
+// shifted the other way.
+std::pair<TDots, int> Encoded(const TPinDots& dots, bool topPins) {
+  TDots matrix{};
+  int kept = 0;
+  for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
+    const int row = RowOfPin(topPins, pin);
+    if (row < 1 || row > TESymbol::RowCount) continue;
+    for (int c = 1; c <= TESymbol::ColCount; ++c) {
+      if (!dots[pin - 1][c - 1]) continue;
+      matrix[c - 1][row - 1] = 1;
+      ++kept;
+    }
+  }
+  // The lowest rows are what decide the shift; dropping them from the bottom
+  // leaves a character that prints where it was meant to.
+  for (int row = 1; row <= TESymbol::RowCount && PrintsOnTopPins(matrix) != topPins; ++row) {
+    for (auto& column : matrix) {
+      if (column[row - 1] == 1) --kept;
+      column[row - 1] = 0;
+    }
+  }
+  if (PrintsOnTopPins(matrix) != topPins) kept = -1;
+  return {matrix, kept};
+}
+
+}  // namespace
+
+TDots PlacedDots(const TPinDots& dots) {
+  // Ties go to the lower pins, where a character without a tail always was.
+  auto best = Encoded(dots, false);
+  if (auto top = Encoded(dots, true); top.second > best.second) best = top;
+  return best.first;
+}
+
+TDots PlacedDots(const TPinCoverage& coverage, int minimum, const TPinDots& edges) {
+  TPinDots dots{};
+  for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
+    const TRowCoverage& row = coverage[pin - 1];
+    // A line from an edge keeps every other column from there on, so that
+    // its dots go on at the pitch of the next character's.
+    TRowDots required{};
+    for (const auto& [edge, step] : {std::pair{1, 2}, std::pair{TESymbol::ColCount, -2}}) {
+      if (!edges[pin - 1][edge - 1]) continue;
+      for (int c = edge; c >= 1 && c <= TESymbol::ColCount; c += step) {
+        const int between = c - step / 2;
+        if (row[c - 1] < minimum || (c != edge && row[between - 1] < minimum)) break;
+        required[c - 1] = true;
+      }
+    }
+    dots[pin - 1] = PrintableRow(row, minimum, required);
+  }
+  return PlacedDots(dots);
+}
+
+TPrintedBaseline PrintedBaseline(int baselineRow) {
+  // A capital's stem from the baseline row to the top row.
+  TDots capital{};
+  for (int r = baselineRow; r <= TESymbol::RowCount; ++r) capital[0][r - 1] = 1;
+  const bool topPins = PrintsOnTopPins(capital);
+  TPrintedBaseline baseline;
+  baseline.Line = PinOfRow(topPins, baselineRow);
+  baseline.CapTop = PinOfRow(topPins, TESymbol::RowCount);
+  // A mark on the top pin above a capital's foot.
+  TPinDots marked{};
+  marked[0][0] = true;
+  marked[baseline.Line - 1][0] = true;
+  const TDots placed = PlacedDots(marked);
+  const int markRow = RowOfPin(PrintsOnTopPins(placed), 1);
+  const bool markPrints =
+      markRow >= 1 && markRow <= TESymbol::RowCount && IsSet(placed, 1, markRow);
+  baseline.Top = markPrints ? 1 : baseline.CapTop;
+  return baseline;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RecoveryStore.h"
+
+// Keeps a recovery copy of the font while it has unsaved drawings: written
+// in the background at most two seconds after a change, removed when the
+// font is saved or its drawings are let go.
+class TRecoveryKeeper : public QObject {
+  Q_OBJECT
+
+ public:
+  // The font as it stands (file name as typed) and whether any of it is unsaved.
+  struct TSource {
+    std::function<TRecoveryCopy()> Font;
+    std::function<bool()> Unsaved;
+  };
+
+  TRecoveryKeeper(std::filesystem::path folder, TSource source, QObject* parent = nullptr);
+  // Waits for the copy being written.
+  ~TRecoveryKeeper() override;
+
+  // Where the program keeps its copies: the user's data folder (XDG_DATA_HOME).
+  static std::filesystem::path UserFolder();
+
+  // Something changed: the copy follows within two seconds; later changes
+  // share that write.
+  void Changed();
+  // Brings the copy up to date now: written for the file on the page while
+  // there are unsaved drawings, removed when there are none.
+  void Update();
+  // The font is about to be drawn: its file's lock is taken now, so that the
+  // drawing page can say at once when another program keeps its copy.
+  void Claim();
+  // Nothing to write any more until the next change.
+  void Stop() { Timer.stop(); }
+  // The font was saved: its copies go, those set aside too.
+  void Saved();
+  // The user let the unsaved drawings go: their copy goes.
+  void Dropped();
+
+  // Copies that no running program keeps, newest first; what could not be
+  // read is moved aside and told in problems.
+  std::vector<TFoundCopy> StaleCopies(std::vector<std::string>& problems) const;
+  // A copy the user took back: from now on it is this program's copy of its target.
+  void Adopt(const TFoundCopy& found);
+
+  // One line for the drawing page when no copy is kept; empty when all is well.
+  QString Note() const { return LockNote.isEmpty() ? WriteNote : LockNote; }
+
+ signals:
+  void NoteChanged(const QString& note);
+
+ private:
+  // The font as it stands, its file made the target; with lock, the target's
+  // lock is taken if it can be. Nothing when this program keeps no copy of it.
+  std::optional<TRecoveryCopy> Follow(bool lock);
+  void RemoveOwnCopy();
+  // Store jobs run one after another on a thread of their own, in the order given.
+  void Run(std::function<void()> job);
+  void SetNotes(const QString& lockNote, const QString& writeNote);
+
+  TRecoveryStore Store;
+  TSource Source;
+  QTimer Timer;
+  QThreadPool Writer;
+  // The absolute file name whose copy this program keeps, and its lock.
+  std::string Target;
+  std::unique_ptr<TRecoveryLock> Lock;
+  // The target's copy in the folder is this program's: written here or taken back.
+  bool Written = false;
+  // A copy taken back from under another name, removed once the target's own is written.
+  std::optional<std::filesystem::path> Adopted;
+  QString LockNote;
+  QString WriteNote;
+};
