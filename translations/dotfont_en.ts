@@ -268,6 +268,92 @@
     </message>
 </context>
 <context>
+    <name>RecoveryCopy</name>
+    <message>
+        <source>копия повреждена (%1)</source>
+        <translation>the copy is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>строка без конца</source>
+        <translation>a line without an end</translation>
+    </message>
+    <message>
+        <source>пустая строка</source>
+        <translation>an empty line</translation>
+    </message>
+    <message>
+        <source>строка «%1»</source>
+        <translation>the line “%1”</translation>
+    </message>
+    <message>
+        <source>число «%1»</source>
+        <translation>the number “%1”</translation>
+    </message>
+    <message>
+        <source>имя файла</source>
+        <translation>the file name</translation>
+    </message>
+    <message>
+        <source>это не копия для восстановления</source>
+        <translation>this is not a recovery copy</translation>
+    </message>
+    <message>
+        <source>копия записана неизвестной версией программы (версия %1)</source>
+        <translation>the copy was written by an unknown version of the program (version %1)</translation>
+    </message>
+    <message>
+        <source>длина не совпадает</source>
+        <translation>the length does not match</translation>
+    </message>
+    <message>
+        <source>контрольная сумма не совпадает</source>
+        <translation>the checksum does not match</translation>
+    </message>
+    <message>
+        <source>лишнее после конца</source>
+        <translation>extra data after the end</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryStore</name>
+    <message>
+        <source>Копия для восстановления «%1» не удалена</source>
+        <translation>The recovery copy “%1” was not removed</translation>
+    </message>
+    <message>
+        <source>Папка копий для восстановления «%1» не создана: %2</source>
+        <translation>The folder for recovery copies “%1” was not created: %2</translation>
+    </message>
+    <message>
+        <source>Копия для восстановления не записана</source>
+        <translation>The recovery copy was not written</translation>
+    </message>
+    <message>
+        <source>Копия для восстановления «%1» не отложена</source>
+        <translation>The recovery copy “%1” was not set aside</translation>
+    </message>
+    <message>
+        <source>Файл блокировки «%1» не открыт</source>
+        <translation>The lock file “%1” was not opened</translation>
+    </message>
+    <message>
+        <source>Файл блокировки «%1» не заблокирован</source>
+        <translation>The lock file “%1” was not locked</translation>
+    </message>
+    <message>
+        <source>Копия для восстановления «%1» не загружена: %2.</source>
+        <translation>The recovery copy “%1” was not loaded: %2.</translation>
+    </message>
+    <message>
+        <source> Она переименована в «%1».</source>
+        <translation> It was renamed to “%1”.</translation>
+    </message>
+    <message>
+        <source> Переименовать её не удалось: %1.</source>
+        <translation> It could not be renamed: %1.</translation>
+    </message>
+</context>
+<context>
     <name>SaveFile</name>
     <message>
         <source>файл не принимает данные дольше %1 с</source>
@@ -351,10 +437,271 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TPrintedStrip</name>
+    <message>
+        <source>Как напечатает принтер</source>
+        <translation>As the printer will print it</translation>
+    </message>
+</context>
+<context>
     <name>TPrinterCombo</name>
     <message>
         <source>Нет принтеров</source>
         <translation>No printers</translation>
+    </message>
+</context>
+<context>
+    <name>TRecoveryKeeper</name>
+    <message>
+        <source>Автосохранение ведёт другая dotfont.</source>
+        <translation>Another dotfont is keeping the recovery copy.</translation>
+    </message>
+</context>
+<context>
+    <name>TTestLineView</name>
+    <message>
+        <source>Предпросмотр пробной строки</source>
+        <translation>Test line preview</translation>
+    </message>
+    <message>
+        <source>%1 точку принтер может пропустить; %2 нижний край символов; %3 символ самого принтера</source>
+        <translation>%1 the printer may skip this dot; %2 bottom edge of the characters; %3 the printer's own character</translation>
+    </message>
+</context>
+<context>
+    <name>TestLine</name>
+    <message>
+        <source>Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а тем, что окажется в его памяти.</source>
+        <translation>Without the command ESC : 0 0 0 the codes left to the printer will not print as its own characters but as whatever is in its memory.</translation>
+    </message>
+    <message>
+        <source>Без команды ESC &amp; принтер ничего не загрузит: описания символов он примет за текст и команды, а пробную строку напечатает не теми символами, что нарисованы.</source>
+        <translation>Without the command ESC &amp; the printer downloads nothing: it takes the character definitions for text and commands, and prints the test line in other characters than those drawn.</translation>
+    </message>
+    <message>
+        <source>Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные.</source>
+        <translation>Without the command ESC % 1 the printer prints its built-in characters, not the downloaded ones.</translation>
+    </message>
+    <message>
+        <source>Без команды ESC 6 коды 128–159 — управляющие: принтер их не напечатает.</source>
+        <translation>Without the command ESC 6 the codes 128–159 are control codes: the printer will not print them.</translation>
+    </message>
+    <message>
+        <source>Кодов вне диапазона %1–%2 в файле нет: для них принтер напечатает то, что уже есть в его памяти.</source>
+        <translation>The file has no codes outside %1–%2: for them the printer prints whatever is already in its memory.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFileName</name>
+    <message>
+        <source>Подготовка к созданию шрифта</source>
+        <translation>Preparing the font</translation>
+    </message>
+    <message>
+        <source>Введите имя файла для сохранения создаваемого шрифта, коды первого и последнего символов и нажмите кнопку &lt;Далее&gt;:</source>
+        <translation>Enter the name of the file to save the new font in, the codes of the first and last characters, and press &lt;Next&gt;:</translation>
+    </message>
+    <message>
+        <source>Имя файла:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Код 1-го символа:</source>
+        <translation>First code:</translation>
+    </message>
+    <message>
+        <source>Код посл. символа:</source>
+        <translation>Last code:</translation>
+    </message>
+    <message>
+        <source>Команды в заголовке файла</source>
+        <translation>Commands in the file header</translation>
+    </message>
+    <message>
+        <source>Далее &gt;&gt;</source>
+        <translation>Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Открыть…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>Из шрифта…</source>
+        <translation>From a font…</translation>
+    </message>
+    <message>
+        <source>Отправить…</source>
+        <translation>Send…</translation>
+    </message>
+    <message>
+        <source>Отправить сохранённый шрифт на принтер, например после его включения</source>
+        <translation>Send the saved font to the printer, for example after switching it on</translation>
+    </message>
+    <message>
+        <source>Код первого символа больше кода последнего.</source>
+        <translation>The first code is greater than the last code.</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта</source>
+        <translation>Open a font file</translation>
+    </message>
+    <message>
+        <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
+        <translation>Font files (*.fnt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в файле &quot;%1&quot;?</source>
+        <translation>Save the changes to the file "%1"?</translation>
+    </message>
+    <message>
+        <source>Рисунки символов вне диапазона %1 в файл не попадут: %2.</source>
+        <translation>Drawings of characters outside %1 will not go into the file: %2.</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm</source>
+        <translation>yyyy-MM-dd HH:mm</translation>
+    </message>
+    <message>
+        <source>Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?</source>
+        <translation>Unsaved drawings of the font “%1” from %2 were found. Restore them?</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFinal</name>
+    <message>
+        <source>Создание шрифта завершено</source>
+        <translation>The font is finished</translation>
+    </message>
+    <message>
+        <source>Завершить</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Напечатать пробную строку</source>
+        <translation>Print a test line</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Назад</source>
+        <translation>&lt;&lt; Back</translation>
+    </message>
+    <message>
+        <source>Принтер:</source>
+        <translation>Printer:</translation>
+    </message>
+    <message>
+        <source>Текст для пробы:</source>
+        <translation>Sample text:</translation>
+    </message>
+    <message>
+        <source>символы шрифта по порядку</source>
+        <translation>the font's characters in order</translation>
+    </message>
+    <message>
+        <source>Создание шрифта завершено! Файл шрифта сохранён как %1</source>
+        <translation>The font is finished! The font file is saved as %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFontFill</name>
+    <message>
+        <source>Символы из шрифта</source>
+        <translation>Characters from a font</translation>
+    </message>
+    <message>
+        <source>Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их можно поправить по точкам.</source>
+        <translation>The characters with codes %1–%2 will be drawn from the font's letters; you can then correct them dot by dot.</translation>
+    </message>
+    <message>
+        <source>&amp;Шрифт:</source>
+        <translation>&amp;Font:</translation>
+    </message>
+    <message>
+        <source>&amp;Полужирный</source>
+        <translation>&amp;Bold</translation>
+    </message>
+    <message>
+        <source>Псевдографику (176–223) оставить принтеру</source>
+        <translation>Leave the box drawing characters (176–223) to the printer</translation>
+    </message>
+    <message>
+        <source>Рамки и линии принтер напечатает своими символами, а файл их не изменит.</source>
+        <translation>The printer prints frames and lines with its own characters, and the file does not change them.</translation>
+    </message>
+    <message>
+        <source>&amp;Базовая линия на строке:</source>
+        <translation>&amp;Baseline on row:</translation>
+    </message>
+    <message>
+        <source>Строка, на которой стоят буквы; заглавные доходят до строки 8, строки ниже остаются для хвостов букв, как у «у» и «р».</source>
+        <translation>The row the letters stand on; capitals reach row 8, the rows below are left for descenders, as in “y” and “p”.</translation>
+    </message>
+    <message>
+        <source>Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит игл.</source>
+        <translation>Letters with descenders stand on the same line, the descender below it, as far as the pins reach.</translation>
+    </message>
+    <message>
+        <source>&amp;Образец:</source>
+        <translation>&amp;Sample:</translation>
+    </message>
+    <message>
+        <source>Образец заполнения</source>
+        <translation>Fill sample</translation>
+    </message>
+    <message>
+        <source>Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.</source>
+        <translation>The characters with codes %1–%2 as the fill will draw them, 16 to a row.</translation>
+    </message>
+    <message>
+        <source>Уже нарисовано символов: %1. На образце они серые: «Заполнить» их не тронет, «Заполнить все» заменит.</source>
+        <translation>Characters already drawn: %1. They are grey in the sample: “Fill” leaves them alone, “Fill all” replaces them.</translation>
+    </message>
+    <message>
+        <source>Заполнить</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Заполнить все</source>
+        <translation>Fill all</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>В шрифте есть все символы диапазона.</source>
+        <translation>The font has every character of the range.</translation>
+    </message>
+    <message>
+        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки).</source>
+        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample).</translation>
+    </message>
+    <message>
+        <source>Заменить уже нарисованные символы?</source>
+        <translation>Replace the characters already drawn?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>
@@ -378,6 +725,102 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSymbol</name>
+    <message>
+        <source>Прорисовка символа</source>
+        <translation>Drawing a character</translation>
+    </message>
+    <message>
+        <source>Нарисуйте по точкам очередной символ и нажмите кнопку &lt;Далее&gt;:</source>
+        <translation>Draw the next character dot by dot and press &lt;Next&gt;:</translation>
+    </message>
+    <message>
+        <source>Символ: W </source>
+        <translation>Character: W </translation>
+    </message>
+    <message>
+        <source>Код: 255 </source>
+        <translation>Code: 255 </translation>
+    </message>
+    <message>
+        <source>Как напечатает принтер:</source>
+        <translation>As the printer will print it:</translation>
+    </message>
+    <message>
+        <source>Далее &gt;&gt;</source>
+        <translation>Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Назад</source>
+        <translation>&lt;&lt; Back</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Копировать символ</source>
+        <translation>Copy character</translation>
+    </message>
+    <message>
+        <source>Вставить символ</source>
+        <translation>Paste character</translation>
+    </message>
+    <message>
+        <source>Очистить символ</source>
+        <translation>Clear character</translation>
+    </message>
+    <message>
+        <source>Сдвинуть влево</source>
+        <translation>Shift left</translation>
+    </message>
+    <message>
+        <source>Сдвинуть вправо</source>
+        <translation>Shift right</translation>
+    </message>
+    <message>
+        <source>Сдвинуть вверх</source>
+        <translation>Shift up</translation>
+    </message>
+    <message>
+        <source>Сдвинуть вниз</source>
+        <translation>Shift down</translation>
+    </message>
+    <message>
+        <source>Оставить символ принтера</source>
+        <translation>Leave the printer's character</translation>
+    </message>
+    <message>
+        <source>Файл не будет описывать этот код: принтер напечатает свой символ.</source>
+        <translation>The file will not define this code: the printer prints its own character.</translation>
+    </message>
+    <message>
+        <source>Этот код оставлен принтеру: напечатается его собственный символ.</source>
+        <translation>This code is left to the printer: its own character will print.</translation>
+    </message>
+</context>
+<context>
+    <name>WizardPass</name>
+    <message>
+        <source>Код: %1 <byte value="xd"/>
+<byte value="xd"/>
+Символ: %2 <byte value="xd"/>
+(CP866)</source>
+        <translation>Code: %1 <byte value="xd"/>
+<byte value="xd"/>
+Character: %2 <byte value="xd"/>
+(CP866)</translation>
     </message>
 </context>
 </TS>

@@ -34,9 +34,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
     : QDialog(parent), Guard(std::move(guard)) {
   setObjectName("frmSymbol");
-  setWindowTitle("Прорисовка символа");
+  setWindowTitle(tr("Прорисовка символа"));
 
-  Label1 = new QLabel("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:", this);
+  Label1 = new QLabel(tr("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:"), this);
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -57,7 +57,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   // size from one character to the next; a long name wraps between its words.
   const QFontMetrics metrics(bold);
   int captionWidth = 0;
-  for (const char* line : {"Символ: W ", "Код: 255 ", "(CP866)"}) {
+  for (const QString& line : {tr("Символ: W "), tr("Код: 255 "), QString("(CP866)")}) {
     captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
   }
   for (int code = 32; code <= 255; ++code) {
@@ -103,13 +103,13 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
 
   // Under the grid, the character at the paper's proportions between its neighbours.
   imagePrinted = new TPrintedStrip(this);
-  Label2 = new QLabel("Как напечатает принтер:", this);
+  Label2 = new QLabel(tr("Как напечатает принтер:"), this);
   Label2->setObjectName("Label2");
   Label2->setBuddy(imagePrinted);
 
-  bOk = MakeButton(this, "bOk", "Далее >>");
-  bExit = MakeButton(this, "bExit", "Выход");
-  Button1 = MakeButton(this, "Button1", "<< Назад");
+  bOk = MakeButton(this, "bOk", tr("Далее >>"));
+  bExit = MakeButton(this, "bExit", tr("Выход"));
+  Button1 = MakeButton(this, "Button1", tr("<< Назад"));
   bOk->setDefault(true);
   setTabOrder(bOk, bExit);
   setTabOrder(bExit, Button1);
@@ -320,20 +320,21 @@ void TfrmSymbol::CreateKeyboardCommands() {
       if (const auto shifted = ShiftGlyph(CurrSymbol->Dots, dx, dy)) ReplaceDots(*shifted);
     };
   };
-  actUndo = add("Отменить", {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
-  actRedo = add("Повторить", {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
+  actUndo = add(tr("Отменить"), {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
+  actRedo = add(tr("Повторить"), {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
                 [this] { Redo(); });
   separator();
-  add("Копировать символ", {Qt::CTRL | Qt::Key_C}, [this] { CopySymbol(); });
-  DrawingCommands = {add("Вставить символ", {Qt::CTRL | Qt::Key_V}, [this] { PasteSymbol(); }),
-                     add("Очистить символ", {Qt::Key_Delete}, [this] { ReplaceDots(TDots{}); })};
+  add(tr("Копировать символ"), {Qt::CTRL | Qt::Key_C}, [this] { CopySymbol(); });
+  DrawingCommands = {
+      add(tr("Вставить символ"), {Qt::CTRL | Qt::Key_V}, [this] { PasteSymbol(); }),
+      add(tr("Очистить символ"), {Qt::Key_Delete}, [this] { ReplaceDots(TDots{}); })};
   separator();
-  DrawingCommands.push_back(add("Сдвинуть влево", {Qt::CTRL | Qt::Key_Left}, shift(-1, 0)));
-  DrawingCommands.push_back(add("Сдвинуть вправо", {Qt::CTRL | Qt::Key_Right}, shift(1, 0)));
-  DrawingCommands.push_back(add("Сдвинуть вверх", {Qt::CTRL | Qt::Key_Up}, shift(0, 1)));
-  DrawingCommands.push_back(add("Сдвинуть вниз", {Qt::CTRL | Qt::Key_Down}, shift(0, -1)));
+  DrawingCommands.push_back(add(tr("Сдвинуть влево"), {Qt::CTRL | Qt::Key_Left}, shift(-1, 0)));
+  DrawingCommands.push_back(add(tr("Сдвинуть вправо"), {Qt::CTRL | Qt::Key_Right}, shift(1, 0)));
+  DrawingCommands.push_back(add(tr("Сдвинуть вверх"), {Qt::CTRL | Qt::Key_Up}, shift(0, 1)));
+  DrawingCommands.push_back(add(tr("Сдвинуть вниз"), {Qt::CTRL | Qt::Key_Down}, shift(0, -1)));
   separator();
-  actLeftToPrinter = add("Оставить символ принтера", {},
+  actLeftToPrinter = add(tr("Оставить символ принтера"), {},
                          [this] { cbLeftToPrinterClick(actLeftToPrinter->isChecked()); });
   actLeftToPrinter->setCheckable(true);
   UpdateCommands();
@@ -410,9 +411,10 @@ void TfrmSymbol::SetPrinterNotice(std::function<std::string()> notice) {
 }
 
 void TfrmSymbol::CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid) {
-  cbLeftToPrinter = new QCheckBox("Оставить символ принтера", this);
+  cbLeftToPrinter = new QCheckBox(tr("Оставить символ принтера"), this);
   cbLeftToPrinter->setObjectName("cbLeftToPrinter");
-  cbLeftToPrinter->setToolTip("Файл не будет описывать этот код: принтер напечатает свой символ.");
+  cbLeftToPrinter->setToolTip(
+      tr("Файл не будет описывать этот код: принтер напечатает свой символ."));
   grid.insertWidget(1, cbLeftToPrinter);
   grid.addStretch();
   // The lines below the grid wrap to the page; the notice must not widen it.
@@ -422,7 +424,7 @@ void TfrmSymbol::CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid) {
   setTabOrder(Button1, cbLeftToPrinter);
 
   lLeftToPrinter =
-      new QLabel("Этот код оставлен принтеру: напечатается его собственный символ.", this);
+      new QLabel(tr("Этот код оставлен принтеру: напечатается его собственный символ."), this);
   lLeftToPrinter->setObjectName("lLeftToPrinter");
   lLeftToPrinter->setWordWrap(true);
   lLeftToPrinter->setFixedWidth(lCode->minimumWidth());

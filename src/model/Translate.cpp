@@ -1,5 +1,6 @@
 #include "Translate.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -13,7 +14,12 @@ void SetTranslator(TTranslator translator) { Translator = translator; }
 TTranslator CurrentTranslator() { return Translator; }
 
 std::string Translate(const char* context, const char* text) {
-  return Translator != nullptr ? Translator(context, text) : text;
+  if (Translator == nullptr) return text;
+  // Messages are translated while errno still holds their reason.
+  const int error = errno;
+  std::string translated = Translator(context, text);
+  errno = error;
+  return translated;
 }
 
 std::string FormatText(const std::string& text, std::initializer_list<std::string> args) {

@@ -9,6 +9,7 @@
 using TTranslator = std::string (*)(const char* context, const char* text);
 void SetTranslator(TTranslator translator);
 TTranslator CurrentTranslator();
+// Leaves errno as it was.
 std::string Translate(const char* context, const char* text);
 
 // The text with %1, %2... replaced by the arguments in order, as QString::arg
