@@ -31,3 +31,10 @@ std::string Cp866Name(int code) {
       return Cp866Glyph(code);
   }
 }
+
+int Cp866Code(const std::string& text) {
+  for (int code = 0; code <= 255; ++code) {
+    if (text == Cp866Name(code) || text == Cp866Character(code)) return code;
+  }
+  return -1;
+}

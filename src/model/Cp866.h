@@ -12,3 +12,7 @@ std::string Cp866Glyph(int code);
 // What to show a user for a code: its glyph, or a name where the character
 // has no visible glyph (32, 255).
 std::string Cp866Name(int code);
+
+// The code whose character, glyph or name (as Cp866Name gives it) text is;
+// -1 for none.
+int Cp866Code(const std::string& text);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Cp866.h"
+#include "SaveFile.h"
 
 bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
               const HeaderOptions& options) {
@@ -32,8 +33,16 @@ bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string
 void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs) {
   const int first = inputs.FirstCode;
   const int last = inputs.LastCode;
+  // Found out now, not after the last character.
+  try {
+    CheckCanSave(inputs.FileName);
+  } catch (const std::exception& e) {
+    pages.ShowError(e.what());
+    return;
+  }
   pages.HideSetupPage();
   symbols.Build(first, last);
+  pages.SetRange(symbols);
   int current = first;
   for (;;) {
     TESymbol& symbol = symbols.ForCode(current);
@@ -49,6 +58,11 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
       if (!SaveFont(pages, symbols, inputs.FileName, inputs.Options)) continue;
       if (pages.ShowFinalPage() == mrNo) continue;
       break;
+    }
+    if (result == mrGoTo) {
+      const int code = pages.RequestedCode();
+      if (code >= first && code <= last) current = code;
+      continue;
     }
     if (result == mrNo) {
       if (current == first) {
