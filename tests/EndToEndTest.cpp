@@ -188,7 +188,7 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
   ClickDot(page, 60, 150);  // column 6, row 1
   Xdo("key Return");
   std::this_thread::sleep_for(500ms);
-  page = Window("Прорисовка символа");
+  page = Window("Прорисовка символа*");  // drawings not saved yet
   ClickDot(page, 118, 70);  // column 11, row 5
   Xdo("key Return");
 
