@@ -129,6 +129,24 @@ TEST_F(Reach, TheOverviewIsAnAccessibleListOfEveryCode) {
   frmFileName.bOk->click();
 }
 
+TEST_F(Reach, CodesLeftToThePrinterLookApartInTheOverview) {
+  SetRange(128, 131);
+  frmFileName.SymbolList.Build(128, 131);
+  frmFileName.SymbolList.ForCode(130).LeftToPrinter = true;
+  Script.When<TfrmSymbol>([](TfrmSymbol* page) {
+    auto picture = [page](int code) {
+      return page->listSymbols->item(code - 128)->icon().pixmap(QSize(25, 33)).toImage();
+    };
+    EXPECT_EQ(picture(129), picture(131));
+    EXPECT_NE(picture(130), picture(131));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->listSymbols);
+    EXPECT_EQ(list->child(2)->text(QAccessible::Description), "оставлен принтеру");
+    EXPECT_EQ(list->child(3)->text(QAccessible::Description), "");
+    Press(page, Qt::Key_Escape);
+  });
+  frmFileName.bOk->click();
+}
+
 TEST_F(Reach, CtrlGTakesACodeOrACharacterAndRefusesTheRest) {
   SetRange(128, 255);
   QStringList messages;
