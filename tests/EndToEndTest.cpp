@@ -137,10 +137,14 @@ class EndToEnd : public ::testing::Test {
     std::string pixels(static_cast<std::size_t>(width) * height * 3, '\0');
     in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
     EXPECT_TRUE(magic == "P6" && maxValue == 255) << magic << " " << maxValue;
-    for (int i = 0; i + 2 < static_cast<int>(pixels.size()); i += 3) {
-      if (static_cast<unsigned char>(pixels[i]) == 255 && pixels[i + 1] == 0 &&
-          pixels[i + 2] == 0) {
-        return {(i / 3) % width, (i / 3) / width};
+    // Column by column: the overview right of the grid shows red dots too.
+    for (int x = 0; x < width; ++x) {
+      for (int y = 0; y < height; ++y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        if (static_cast<unsigned char>(pixels[i]) == 255 && pixels[i + 1] == 0 &&
+            pixels[i + 2] == 0) {
+          return {x, y};
+        }
       }
     }
     ADD_FAILURE() << "no grid in the drawing page";
@@ -189,7 +193,7 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
   Xdo("key Return");
   std::this_thread::sleep_for(500ms);
   page = Window("Прорисовка символа*");  // drawings not saved yet
-  ClickDot(page, 118, 70);  // column 11, row 5
+  ClickDot(page, 118, 70);               // column 11, row 5
   Xdo("key Return");
 
   Window("Создание шрифта завершено");
