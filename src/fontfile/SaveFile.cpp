@@ -342,3 +342,25 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
     throw;
   }
 }
+
+void CheckCanSave(const std::string& fileName) {
+  const fs::path target = FollowLinks(fileName);
+  struct stat old {};
+  if (::lstat(target.c_str(), &old) == 0) {
+    if (S_ISLNK(old.st_mode)) RaiseSaveError(fileName, ELOOP);
+    if (S_ISDIR(old.st_mode)) RaiseSaveError(fileName, EISDIR);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      RaiseSaveError(fileName, errno);
+    }
+    return;
+  }
+  if (errno != ENOENT) RaiseSaveError(fileName, errno);
+  // A new file needs a folder to search and to write in.
+  const fs::path folder = FolderOf(target);
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) RaiseSaveError(fileName, errno);
+  if (!S_ISDIR(dir.st_mode)) RaiseSaveError(fileName, ENOTDIR);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    RaiseSaveError(fileName, errno);
+  }
+}
