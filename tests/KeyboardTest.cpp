@@ -115,10 +115,10 @@ TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
 
   // The dots beside the cursor's, which overlap its box by half, show whole,
   // whether the cursor's own dot is set or not.
-  const QImage grid = Painted(TDots{});
+  const QImage grid = Painted(TDots{}, 2);
   for (const TDots& dots : {Dots({{1, 7}, {3, 7}}), Dots({{1, 7}, {2, 7}, {3, 7}})}) {
     Bind(dots);
-    const QImage neighbours = Painted(Dots({{1, 7}, {3, 7}}));
+    const QImage neighbours = Painted(Dots({{1, 7}, {3, 7}}), 2);
     const QImage screen = Screen();
     int hidden = 0;
     for (int y = 0; y < grid.height(); ++y) {

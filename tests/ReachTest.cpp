@@ -133,6 +133,7 @@ TEST_F(Reach, CodesLeftToThePrinterLookApartInTheOverview) {
   SetRange(128, 131);
   frmFileName.SymbolList.Build(128, 131);
   frmFileName.SymbolList.ForCode(130).LeftToPrinter = true;
+  frmFileName.SymbolList.MarkSaved();  // as a font opened from its file: Esc asks nothing
   Script.When<TfrmSymbol>([](TfrmSymbol* page) {
     auto picture = [page](int code) {
       return page->listSymbols->item(code - 128)->icon().pixmap(QSize(25, 33)).toImage();
