@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds dotfont and an empty Qt dialog the same way (Release, out of tree in
-# build-bench/) and compares their start-up time and peak memory under Xvfb:
+# build-bench/) and compares their start-up time and peak memory under Xvfb;
+# then times the drawing page's switch between codes (within 16 ms, a frame):
 #   scripts/benchmark.sh [pairs of runs, default 20]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,6 +10,9 @@ launcher=
 if command -v ccache >/dev/null; then launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOTFONT_BENCH=ON \
   $launcher >/dev/null
-cmake --build "$root/build-bench" --target dotfont empty_dialog startup_bench
-exec "$root/build-bench/bench/startup_bench" "$runs" \
+cmake --build "$root/build-bench" --target dotfont empty_dialog startup_bench switch_bench
+"$root/build-bench/bench/startup_bench" "$runs" \
   "$root/build-bench/bench/empty_dialog" "$root/build-bench/src/wizard/dotfont"
+echo
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  "$root/build-bench/bench/switch_bench" $((runs * 10))

@@ -109,4 +109,14 @@ TEST(Cp866, TextIsEncodedOrTheFirstCharacterCp866LacksIsNamed) {
   }
 }
 
+TEST(Cp866, ACodeIsFoundByItsCharacterOrName) {
+  const std::pair<const char*, int> cases[] = {
+      {"а", 160},      {"A", 65},      {"Ё", 240},
+      {"⌂", 127},      {"пробел", 32}, {"неразрывный пробел", 255},
+      {"\u00A0", 255}, {"ab", -1},     {"", -1},
+      {"\u20AC", -1},
+  };
+  for (const auto& [text, code] : cases) EXPECT_EQ(Cp866Code(text), code) << text;
+}
+
 }  // namespace

@@ -138,10 +138,14 @@ class EndToEnd : public ::testing::Test {
     std::string pixels(static_cast<std::size_t>(width) * height * 3, '\0');
     in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
     EXPECT_TRUE(magic == "P6" && maxValue == 255) << magic << " " << maxValue;
-    for (int i = 0; i + 2 < static_cast<int>(pixels.size()); i += 3) {
-      if (static_cast<unsigned char>(pixels[i]) == 255 && pixels[i + 1] == 0 &&
-          pixels[i + 2] == 0) {
-        return {(i / 3) % width, (i / 3) / width};
+    // Column by column: the overview right of the grid shows red dots too.
+    for (int x = 0; x < width; ++x) {
+      for (int y = 0; y < height; ++y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        if (static_cast<unsigned char>(pixels[i]) == 255 && pixels[i + 1] == 0 &&
+            pixels[i + 2] == 0) {
+          return {x, y};
+        }
       }
     }
     ADD_FAILURE() << "no grid in the drawing page";
@@ -182,8 +186,8 @@ class EndToEnd : public ::testing::Test {
     ClickDot(page, 60, 150);  // column 6, row 1
     Xdo("key Return");
     std::this_thread::sleep_for(500ms);
-    page = Window("Прорисовка символа");
-    ClickDot(page, 118, 70);  // column 11, row 5
+    page = Window("Прорисовка символа*");  // drawings not saved yet
+    ClickDot(page, 118, 70);               // column 11, row 5
   }
   // The download file of DrawAB() with every header command.
   static std::string FontAB() {
@@ -266,10 +270,10 @@ TEST_F(EndToEnd, DrawingsComeBackAfterTheProgramIsKilled) {
   Xdo("key Return");  // Да
   Window("Подготовка к созданию шрифта");
   Xdo("key Return");
-  Window("Прорисовка символа");
+  Window("Прорисовка символа*");  // the drawings came back unsaved
   Xdo("key Return");
   std::this_thread::sleep_for(500ms);
-  Window("Прорисовка символа");
+  Window("Прорисовка символа*");
   Xdo("key Return");
   Window("Создание шрифта завершено");
   EXPECT_EQ(ReadFileBytes(Dir / "MyFont.fnt"), FontAB()) << "every dot came back";

@@ -25,9 +25,7 @@ class GridKeys : public ::testing::Test {
     Page.show();
     Page.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Page));
-    EXPECT_EQ(Page.focusWidget(), Page.bOk);
-    QTest::keyClick(Page.bOk, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_TRUE(Page.imageSymbol->hasFocus());
+    EXPECT_TRUE(Page.imageSymbol->hasFocus()) << "showing the page focuses the grid";
   }
 
   void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -56,10 +54,12 @@ class GridKeys : public ::testing::Test {
 
 TEST_F(GridKeys, GridIsFirstInTheTabOrder) {
   EXPECT_EQ(TabChain(Page.imageSymbol),
-            (std::vector<QString>{"imageSymbol", "bOk", "bExit", "Button1", "cbLeftToPrinter"}));
+            (std::vector<QString>{"imageSymbol", "listSymbols", "bOk", "bExit", "Button1",
+                                  "cbLeftToPrinter"}));
+  Page.bOk->setFocus();
   Page.bExit->click();
   Page.show();
-  EXPECT_EQ(Page.focusWidget(), Page.bOk) << "showing the page focuses Next";
+  EXPECT_EQ(Page.focusWidget(), Page.imageSymbol) << "showing the page focuses the grid again";
 }
 
 TEST_F(GridKeys, ArrowsAndSpaceDrawAsClicksDo) {
@@ -110,20 +110,84 @@ TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
   Press(Qt::Key_Right);  // column 2, row 7: its box is 10..29 x 20..39
   EXPECT_EQ(Picture(), before);
   const QColor frame = Page.palette().color(QPalette::WindowText);
-  const QColor window = Page.palette().color(QPalette::Base);
-  EXPECT_EQ(Screen().pixelColor(10, 30), frame);
   EXPECT_EQ(Screen().pixelColor(20, 20), frame);
-  EXPECT_EQ(Screen().pixelColor(12, 30), window) << "an inner ring of the other colour";
-  EXPECT_EQ(Picture().pixelColor(10, 30), window);
+  EXPECT_EQ(Screen().pixelColor(20, 39), frame);
 
-  Press(Qt::Key_Space);
-  EXPECT_EQ(Picture().pixelColor(10, 30), Red);
-  EXPECT_EQ(Screen().pixelColor(10, 30), frame) << "the frame shows on a set dot";
-  EXPECT_EQ(Screen().pixelColor(12, 30), window);
-  EXPECT_EQ(Screen().pixelColor(20, 30), Red) << "inside the frame the dot shows";
+  // The dots beside the cursor's, which overlap its box by half, show whole,
+  // whether the cursor's own dot is set or not.
+  const QImage grid = Painted(TDots{}, 2);
+  for (const TDots& dots : {Dots({{1, 7}, {3, 7}}), Dots({{1, 7}, {2, 7}, {3, 7}})}) {
+    Bind(dots);
+    const QImage neighbours = Painted(Dots({{1, 7}, {3, 7}}), 2);
+    const QImage screen = Screen();
+    int hidden = 0;
+    for (int y = 0; y < grid.height(); ++y) {
+      for (int x = 0; x < grid.width(); ++x) {
+        if (neighbours.pixelColor(x, y) == Red && grid.pixelColor(x, y) != Red &&
+            screen.pixelColor(x, y) != Red) {
+          ++hidden;
+        }
+      }
+    }
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(screen.pixelColor(20, 20), frame);
+    EXPECT_EQ(screen.pixelColor(20, 30), IsSet(dots, 2, 7) ? Red : Picture().pixelColor(20, 30))
+        << "inside the frame the dot shows";
+  }
 
   Press(Qt::Key_Tab);
   EXPECT_EQ(Screen(), Picture()) << "no frame without the focus";
+}
+
+TEST_F(GridKeys, ADragPaintsOrErasesEveryDotPassedAsOneUndoStep) {
+  TDotGrid* grid = Page.imageSymbol;
+  // Points of the picture: column c, row r at ((c - 1) * 10 + 5, (8 - r) * 20 + 10).
+  auto drag = [grid](std::vector<QPoint> points, QPoint release) {
+    QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) QTest::mouseMove(grid, points[i]);
+    QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, release);
+  };
+  // The same dots clicked one by one give the same picture.
+  auto clicked = [](const TDots& dots) {
+    TESymbol record(66);
+    TfrmSymbol page;
+    page.SetCurrSymbol(record);
+    for (int c = 1; c <= TESymbol::ColCount; ++c) {
+      for (int r = 1; r <= TESymbol::RowCount; ++r) {
+        if (IsSet(dots, c, r)) {
+          QTest::mouseClick(page.imageSymbol, Qt::LeftButton, Qt::NoModifier,
+                            QPoint((c - 1) * 10 + 5, (8 - r) * 20 + 10));
+        }
+      }
+    }
+    return page.imageSymbol->Picture();
+  };
+
+  // Painting along row 8; a quick drag skips no dot on the way.
+  drag({{5, 10}, {15, 10}, {45, 12}}, {45, 12});
+  const TDots row8 = Dots({{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}});
+  EXPECT_EQ(Record.Dots, row8);
+  EXPECT_EQ(Picture(), clicked(row8));
+
+  // Starting on a set dot erases, down column 3 and out of the grid.
+  drag({{25, 10}, {25, 30}, {25, 50}, {25, 400}}, {25, 400});
+  const TDots erased = Dots({{1, 8}, {2, 8}, {4, 8}, {5, 8}});
+  EXPECT_EQ(Record.Dots, erased);
+  EXPECT_EQ(Picture(), clicked(erased));
+
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Record.Dots, row8) << "one stroke, one undo step";
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Record.Dots, TDots{});
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Record.Dots, row8);
+
+  // Moves within the pressed dot are a click; a press released outside the
+  // grid that entered no other dot changes nothing.
+  drag({{105, 150}, {108, 155}, {112, 148}}, {112, 148});
+  EXPECT_EQ(Record.Dots, Dots({{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {11, 1}}));
+  drag({{105, 150}, {118, 150}, {400, 150}}, {400, 150});
+  EXPECT_EQ(Record.Dots, Dots({{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {11, 1}}));
 }
 
 TEST_F(GridKeys, DeleteAndShiftsRepaintTheWholeCharacter) {
@@ -247,11 +311,14 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
     QTest::keyClick(menu, Qt::Key_Return);
   });
   Press(Qt::Key_F10, Qt::ShiftModifier);
-  EXPECT_EQ(texts, (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z",
-                                "Копировать символ Ctrl+C", "Вставить символ Ctrl+V",
-                                "Очистить символ Del", "Сдвинуть влево Ctrl+Left",
-                                "Сдвинуть вправо Ctrl+Right", "Сдвинуть вверх Ctrl+Up",
-                                "Сдвинуть вниз Ctrl+Down", "Оставить символ принтера "}));
+  EXPECT_EQ(texts,
+            (QStringList{
+                "Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z", "Копировать символ Ctrl+C",
+                "Вставить символ Ctrl+V", "Очистить символ Del", "Сдвинуть влево Ctrl+Left",
+                "Сдвинуть вправо Ctrl+Right", "Сдвинуть вверх Ctrl+Up", "Сдвинуть вниз Ctrl+Down",
+                "Оставить символ принтера ", "Предыдущий символ PgUp", "Следующий символ PgDown",
+                "Первый символ Ctrl+Home", "Последний символ Ctrl+End", "Перейти к коду… Ctrl+G",
+                "Сохранить шрифт Ctrl+S"}));
   EXPECT_EQ(Record.Dots, Dots({{5, 4}}));
 
   // The Menu key reaches the grid as a keyboard context-menu event.
@@ -329,13 +396,11 @@ TEST_F(DrawingPassKeys, EachCharacterKeepsItsOwnHistoryAndCommandsReachTheFile) 
   QString message;
   Script
       .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 65
-        key(page, Qt::Key_Tab, Qt::ShiftModifier);
-        key(page, Qt::Key_Space);  // (1, 8)
+        key(page, Qt::Key_Space);                // (1, 8)
         key(page, Qt::Key_Return);
       })
       .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 66
         EXPECT_FALSE(page->imageSymbol->IsSet(1, 8));
-        key(page, Qt::Key_Tab, Qt::ShiftModifier);
         key(page, Qt::Key_Right);
         key(page, Qt::Key_Space);  // (2, 8)
         key(page, Qt::Key_Right);

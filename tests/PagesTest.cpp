@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QWindow>
 #include <filesystem>
 #include <memory>
 
@@ -112,7 +113,7 @@ TEST_F(Pages, BackFromTheFirstDrawingPageKeepsTheSetupInputs) {
   TypeInto(frmFileName.seditLastCode, "90");
   frmFileName.cb3->setChecked(false);
   Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    EXPECT_EQ(page->windowTitle(), "Прорисовка символа");
+    EXPECT_EQ(page->windowHandle()->title(), "Прорисовка символа");
     page->Button1->click();
   });
   frmFileName.bOk->click();
@@ -171,7 +172,7 @@ TEST_F(Pages, DrawingPageKeys) {
   Script
       .When<TfrmSymbol>([&](TfrmSymbol* page) {
         record(page);
-        Key(page, Qt::Key_Return);  // Next: focus starts on the default button
+        Key(page, Qt::Key_Return);  // Next: focus starts on the grid, which leaves Enter to Next
       })
       .When<TfrmSymbol>([&](TfrmSymbol* page) {
         record(page);
@@ -221,11 +222,15 @@ TEST_F(Pages, ExitAndCloseBoxOnTheSetupPageEndTheProgram) {
 }
 
 TEST_F(Pages, FailedSaveIsShownAndTheLastDrawingPageStays) {
-  std::filesystem::create_directory(FontFile);  // a directory where the file should go
   TypeInto(frmFileName.seditFirstCode, "70");
   TypeInto(frmFileName.seditLastCode, "70");
   QString message;
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
+  Script
+      .When<TfrmSymbol>([&](TfrmSymbol* page) {
+        // A directory where the file should go, after the check at the start.
+        std::filesystem::create_directory(FontFile);
+        page->bOk->click();
+      })
       .When<QMessageBox>(Accept(&message))
       .When<TfrmSymbol>([](TfrmSymbol* page) { page->bExit->click(); });
   frmFileName.bOk->click();

@@ -70,8 +70,10 @@ class SaveTargetTest : public ::testing::Test {
     int Status;           // how the saving process ended, as waitpid() tells
   };
 
-  // Saves in a child process as the saver, after `prepare` has run there.
-  TSaveResult SaveInChild(const std::string& name, const std::function<void()>& prepare = {}) {
+  // Saves (or only checks that it could) in a child process as the saver,
+  // after `prepare` has run there.
+  TSaveResult SaveInChild(const std::string& name, const std::function<void()>& prepare = {},
+                          bool checkOnly = false) {
     int out[2];
     if (::pipe(out) != 0) return {"pipe failed", 0};
     const pid_t pid = ::fork();
@@ -85,7 +87,11 @@ class SaveTargetTest : public ::testing::Test {
       } else {
         if (prepare) prepare();
         try {
-          WriteDownloadFile(name, HeaderOptions{}, 128, 255, Symbols);
+          if (checkOnly) {
+            CheckCanSave(name);
+          } else {
+            WriteDownloadFile(name, HeaderOptions{}, 128, 255, Symbols);
+          }
         } catch (const EFontFileError& e) {
           message = e.what();
         }
@@ -109,8 +115,8 @@ class SaveTargetTest : public ::testing::Test {
   }
 
   // Saves in a child process as the saver; returns the error message, empty when saved.
-  std::string Save(const std::string& name) {
-    const TSaveResult result = SaveInChild(name);
+  std::string Save(const std::string& name, bool checkOnly = false) {
+    const TSaveResult result = SaveInChild(name, {}, checkOnly);
     EXPECT_TRUE(WIFEXITED(result.Status) && WEXITSTATUS(result.Status) == 0)
         << "the saving process ended with status " << result.Status;
     return result.Message;
@@ -499,6 +505,73 @@ TEST_F(SaveTargetTest, FailureWritingInPlaceSaysTheFileMayBeIncomplete) {
   EXPECT_EQ(message,
             SaveMessage(name, std::strerror(EFBIG), " (файл может быть записан не полностью)"));
   EXPECT_TRUE(SameFile(name, Dir / "b"));
+}
+
+TEST_F(SaveTargetTest, TheCheckBeforeAPassRefusesWhatASaveWouldAndCreatesNothing) {
+  struct Case {
+    const char* Name;
+    std::function<std::string(const fs::path& dir)> Make;
+    const char* Error;  // nullptr: the save may go ahead
+  };
+  const Case cases[] = {
+      {"new file", [](const fs::path& d) { return d / "MyFont.fnt"; }, nullptr},
+      {"missing folder", [](const fs::path& d) { return d / "missing/MyFont.fnt"; },
+       std::strerror(ENOENT)},
+      {"read-only folder",
+       [&](const fs::path& d) {
+         MakeDir(d / "ro", 0555);
+         return d / "ro/MyFont.fnt";
+       },
+       std::strerror(EACCES)},
+      {"writable file in a read-only folder",
+       [&](const fs::path& d) {
+         MakeDir(d / "ro", 0755);
+         MakeFile(d / "ro/f", 0640);
+         ::chmod((d / "ro").c_str(), 0555);
+         return d / "ro/f";
+       },
+       nullptr},
+      {"read-only file",
+       [&](const fs::path& d) {
+         MakeFile(d / "f", 0440);
+         return d / "f";
+       },
+       std::strerror(EACCES)},
+      {"folder in the file's place",
+       [&](const fs::path& d) {
+         MakeDir(d / "f");
+         return d / "f";
+       },
+       std::strerror(EISDIR)},
+      {"file in the folder's place",
+       [&](const fs::path& d) {
+         MakeFile(d / "f", 0640);
+         return d / "f/MyFont.fnt";
+       },
+       std::strerror(ENOTDIR)},
+      {"dangling link into a missing folder",
+       [&](const fs::path& d) {
+         fs::create_symlink("missing/f", d / "link");
+         return d / "link";
+       },
+       std::strerror(ENOENT)},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path dir = Dir.Path / std::to_string(i++);
+    MakeDir(dir);
+    const std::string name = c.Make(dir);
+    std::vector<std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) before.push_back(e.path());
+    EXPECT_EQ(Save(name, true), c.Error != nullptr ? SaveMessage(name, c.Error) : "");
+    std::vector<std::string> after;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) after.push_back(e.path());
+    EXPECT_EQ(after, before) << "nothing is created";
+    if (c.Error == nullptr) {
+      EXPECT_EQ(Save(name), "") << "the save agrees";
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class TScriptedPages : public TWizardPages {
   struct Step {
     int Result;
     std::function<void(TESymbol&)> Draw = nullptr;
+    int Target = 0;  // with mrGoTo
   };
 
   std::deque<Step> Script;
@@ -27,17 +28,22 @@ class TScriptedPages : public TWizardPages {
   std::vector<std::string> Log;
   std::vector<std::string> Errors;
   TESymbol* Bound = nullptr;
+  std::pair<int, int> Range;  // what SetRange was given
 
   void HideSetupPage() override { Log.push_back("hide"); }
   void ShowSetupPage() override { Log.push_back("show"); }
   void CloseSetupPage() override { Log.push_back("close"); }
   void SetCodeCaption(const std::string& caption) override { Caption = caption; }
   void SetCurrSymbol(TESymbol& symbol) override { Bound = &symbol; }
+  void SetRange(const TSymbolList& symbols) override {
+    Range = {symbols.FirstCode(), symbols.LastCode()};
+  }
   int ShowSymbolPage() override {
     Log.push_back("symbol " + std::to_string(Bound->Code));
     EXPECT_EQ(Caption, CodeCaption(Bound->Code));
     return Next(*Bound);
   }
+  int RequestedCode() override { return Target; }
   int ShowFinalPage() override {
     Log.push_back("final");
     return Next(*Bound);
@@ -67,10 +73,12 @@ class TScriptedPages : public TWizardPages {
     }
     Step step = Script.front();
     Script.pop_front();
+    Target = step.Target;
     if (step.Draw) step.Draw(symbol);
     return step.Result;
   }
   std::string Caption;
+  int Target = 0;
 };
 
 class WizardPassTest : public ::testing::Test {
@@ -162,6 +170,15 @@ TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksFirst) {
                             "symbol 52", "final", "symbol 52", "close"}));
 }
 
+// A directory in the file's place makes the save fail; it appears after the
+// check that a pass starts with.
+auto SetDotAndTake(const std::string& fileName, int col, int row) {
+  return [=](TESymbol& s) {
+    std::filesystem::create_directory(fileName);
+    SetDot(col, row)(s);
+  };
+}
+
 TEST_F(WizardPassTest, BackFromTheFinalPageShowsTheLastCodeAndNextRewrites) {
   Pages.Script = {{mrYes, SetDot(1, 8)}, {mrYes}, {mrNo}, {mrYes, SetDot(11, 1)}, {mrCancel}};
   Run(65, 66);
@@ -185,22 +202,21 @@ TEST_F(WizardPassTest, ASaveThatFailsStays) {
     Log Expected;
     std::map<int, TDots> Drawings;
   };
+  FileName = Dir / "taken";
   const Case cases[] = {
       {"Next on the last code",
        71,
-       {{mrYes, SetDot(2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}},
+       {{mrYes, SetDotAndTake(FileName, 2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}},
        {mrNo},
        {"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70", "ask taken", "close"},
        {{70, Dots({{2, 2}})}, {71, Dots({{3, 3}})}}},
       {"saving on the way out",
        70,
-       {{mrCancel, SetDot(2, 2)}, {mrCancel}},
+       {{mrCancel, SetDotAndTake(FileName, 2, 2)}, {mrCancel}},
        {mrYes, mrNo},
        {"hide", "symbol 70", "ask taken", "error", "symbol 70", "ask taken", "close"},
        {{70, Dots({{2, 2}})}}},
   };
-  FileName = Dir / "taken";
-  std::filesystem::create_directory(FileName);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Symbols = TSymbolList();
@@ -217,6 +233,7 @@ TEST_F(WizardPassTest, ASaveThatFailsStays) {
     EXPECT_TRUE(std::filesystem::is_directory(FileName));
     EXPECT_TRUE(std::filesystem::is_empty(FileName));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
+    std::filesystem::remove(FileName);
   }
 }
 
@@ -244,6 +261,50 @@ TEST_F(WizardPassTest, NarrowingTheRangeKeepsTheDrawingsOutsideItAndLeavingNames
   Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
   Run(65, 66);
   EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 65", "symbol 66", "final", "close"}));
+}
+
+TEST_F(WizardPassTest, GoingToACodeGoesOnFromThere) {
+  struct Case {
+    const char* Name;
+    std::deque<TScriptedPages::Step> Script;
+    Log Expected;
+  };
+  const Case cases[] = {
+      {"forward, then back and next step by one",
+       {{mrGoTo, nullptr, 52}, {mrNo}, {mrYes}, {mrCancel}},
+       {"hide", "symbol 50", "symbol 52", "symbol 51", "symbol 52", "close"}},
+      {"to the last code, whose next saves",
+       {{mrGoTo, nullptr, 53}, {mrYes}, {mrOk}},
+       {"hide", "symbol 50", "symbol 53", "final", "close"}},
+      {"back to the first, whose back leaves the pass",
+       {{mrYes}, {mrYes}, {mrGoTo, nullptr, 50}, {mrNo}},
+       {"hide", "symbol 50", "symbol 51", "symbol 52", "symbol 50", "show"}},
+      {"outside the range or the same code stays",
+       {{mrGoTo, nullptr, 49}, {mrGoTo, nullptr, 54}, {mrGoTo, nullptr, 50}, {mrCancel}},
+       {"hide", "symbol 50", "symbol 50", "symbol 50", "symbol 50", "close"}},
+  };
+  for (const Case& c : cases) {
+    Pages.Log.clear();
+    Pages.Script = c.Script;
+    Run(50, 53);
+    EXPECT_EQ(Pages.Log, c.Expected) << c.Name;
+    EXPECT_EQ(Pages.Range, std::pair(50, 53)) << c.Name;
+  }
+}
+
+TEST_F(WizardPassTest, AFileThatCannotBeSavedIsRefusedBeforeAnyDrawingPage) {
+  for (const std::string& name :
+       {(Dir.Path / "missing" / "MyFont.fnt").string(), Dir.Path.string()}) {
+    Pages.Log.clear();
+    Pages.Errors.clear();
+    FileName = name;
+    Run(50, 53);
+    EXPECT_EQ(Pages.Log, (Log{"error"})) << name;
+    ASSERT_EQ(Pages.Errors.size(), 1u);
+    EXPECT_EQ(Pages.Errors[0].rfind("Не удалось сохранить файл шрифта \"" + name + "\": ", 0), 0u)
+        << Pages.Errors[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(Dir / "missing"));
 }
 
 TEST(CodeCaption, TextAndCp866Characters) {

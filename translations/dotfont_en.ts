@@ -458,6 +458,21 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TSymbolOverview</name>
+    <message>
+        <source>Символы диапазона</source>
+        <translation>Characters of the range</translation>
+    </message>
+    <message>
+        <source>Щелчок или Enter: перейти к символу</source>
+        <translation>Click or Enter: go to the character</translation>
+    </message>
+    <message>
+        <source>оставлен принтеру</source>
+        <translation>left to the printer</translation>
+    </message>
+</context>
+<context>
     <name>TTestLineView</name>
     <message>
         <source>Предпросмотр пробной строки</source>
@@ -465,7 +480,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>%1 точку принтер может пропустить; %2 нижний край символов; %3 символ самого принтера</source>
-        <translation>%1 the printer may skip this dot; %2 bottom edge of the characters; %3 the printer's own character</translation>
+        <translation>%1 the printer may skip this dot; %2 bottom edge of the characters; %3 the printer&apos;s own character</translation>
     </message>
 </context>
 <context>
@@ -555,7 +570,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>Сохранить изменения в файле &quot;%1&quot;?</source>
-        <translation>Save the changes to the file "%1"?</translation>
+        <translation>Save the changes to the file &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>Рисунки символов вне диапазона %1 в файл не попадут: %2.</source>
@@ -610,7 +625,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>символы шрифта по порядку</source>
-        <translation>the font's characters in order</translation>
+        <translation>the font&apos;s characters in order</translation>
     </message>
     <message>
         <source>Создание шрифта завершено! Файл шрифта сохранён как %1</source>
@@ -625,7 +640,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их можно поправить по точкам.</source>
-        <translation>The characters with codes %1–%2 will be drawn from the font's letters; you can then correct them dot by dot.</translation>
+        <translation>The characters with codes %1–%2 will be drawn from the font&apos;s letters; you can then correct them dot by dot.</translation>
     </message>
     <message>
         <source>&amp;Шрифт:</source>
@@ -799,7 +814,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>Оставить символ принтера</source>
-        <translation>Leave the printer's character</translation>
+        <translation>Leave the printer&apos;s character</translation>
     </message>
     <message>
         <source>Файл не будет описывать этот код: принтер напечатает свой символ.</source>
@@ -808,6 +823,46 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Этот код оставлен принтеру: напечатается его собственный символ.</source>
         <translation>This code is left to the printer: its own character will print.</translation>
+    </message>
+    <message>
+        <source>Предыдущий символ</source>
+        <translation>Previous character</translation>
+    </message>
+    <message>
+        <source>Следующий символ</source>
+        <translation>Next character</translation>
+    </message>
+    <message>
+        <source>Первый символ</source>
+        <translation>First character</translation>
+    </message>
+    <message>
+        <source>Последний символ</source>
+        <translation>Last character</translation>
+    </message>
+    <message>
+        <source>Перейти к коду…</source>
+        <translation>Go to code…</translation>
+    </message>
+    <message>
+        <source>Сохранить шрифт</source>
+        <translation>Save font</translation>
+    </message>
+    <message>
+        <source>Перейти к символу</source>
+        <translation>Go to character</translation>
+    </message>
+    <message>
+        <source>Код (%1–%2) или сам символ:</source>
+        <translation>Code (%1–%2) or the character itself:</translation>
+    </message>
+    <message>
+        <source>«%1» не код и не символ CP866.</source>
+        <translation>“%1” is neither a code nor a CP866 character.</translation>
+    </message>
+    <message>
+        <source>Кода %1 нет в диапазоне %2–%3.</source>
+        <translation>Code %1 is not in the range %2–%3.</translation>
     </message>
 </context>
 <context>

@@ -84,15 +84,16 @@ void TDotGrid::AnnounceCursor() {
 void TDotGrid::paintEvent(QPaintEvent* event) {
   TImage::paintEvent(event);
   if (!hasFocus()) return;
-  // Two rings of contrasting colours stay visible on a set dot, an empty one
-  // and the grid lines alike.
+  // Bars along the top and bottom of the dot's box: the neighbouring columns'
+  // dots cover its sides by half, but rows do not overlap, so nothing of
+  // another dot is hidden.
   QPainter painter(this);
   const QRect box = DotBox(CurCol, CurRow);
-  painter.setPen(
-      QPen(palette().color(QPalette::WindowText), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  painter.drawRect(QRectF(box).adjusted(1, 1, -1, -1));
-  painter.setPen(QPen(palette().color(QPalette::Base), 1));
-  painter.drawRect(box.adjusted(2, 2, -3, -3));
+  // The neighbours' circles reach ColumnStep / 2 into the box on these rows.
+  const int inset = ColumnStep / 2 + 1;
+  const QColor frame = palette().color(QPalette::WindowText);
+  painter.fillRect(QRect(box.left() + inset, box.top(), box.width() - 2 * inset, 2), frame);
+  painter.fillRect(QRect(box.left() + inset, box.bottom() - 1, box.width() - 2 * inset, 2), frame);
 }
 
 void TDotGrid::keyPressEvent(QKeyEvent* event) {

@@ -24,8 +24,8 @@ const QColor clRed(255, 0, 0);
 // that a line of 16 fits a small screen at a display scale of 2.
 constexpr int Gap = 2;
 constexpr int LineGap = 4;
-constexpr int CharacterWidth = 6 * TGlyphTable::CellSize + 1;
-constexpr int CharacterHeight = TESymbol::RowCount * TGlyphTable::CellSize + 1;
+constexpr int CharacterWidth = TGlyphTable::GlyphWidth;
+constexpr int CharacterHeight = TGlyphTable::GlyphHeight;
 constexpr int DefaultBaselineRow = 3;
 constexpr int VisibleLines = 4;
 // CP866's box drawing, which a printer with code page 437 has at the same codes.
@@ -88,13 +88,8 @@ void TGlyphTable::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QColor window = palette().color(QPalette::Base);
   painter.fillRect(event->rect(), window);
-  // The grid is fainter than on the drawing page: at this size red lines
-  // would drown the dots.
-  QColor grid = clRed;
-  grid.setAlpha(70);
   const QColor missing = palette().color(QPalette::Window);
   const QColor drawn(Qt::darkGray);
-  constexpr int g = CellSize;
 
   for (int i = 0; i < static_cast<int>(Characters.size()); ++i) {
     const int code = First + i;
@@ -115,25 +110,35 @@ void TGlyphTable::paintEvent(QPaintEvent* event) {
       painter.fillRect(box, missing);
       continue;
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(grid);
-    for (int x = box.left(); x <= box.right(); x += g)
-      painter.drawLine(x, box.top(), x, box.bottom());
-    for (int y = box.top(); y <= box.bottom(); y += g)
-      painter.drawLine(box.left(), y, box.right(), y);
-    // Columns are half a cell apart, rows a cell apart, as on the drawing page.
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QColor colour = character.Drawn ? drawn : clRed;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    for (int c = 1; c <= TESymbol::ColCount; ++c) {
-      for (int r = 1; r <= TESymbol::RowCount; ++r) {
-        if (!IsSet(*character.Dots, c, r)) continue;
-        painter.drawEllipse(QRectF(box.left() + (c - 1) * g / 2.0, box.top() + (8 - r) * g, g, g));
-      }
-    }
-    painter.setBrush(Qt::NoBrush);
+    PaintGlyph(painter, box, *character.Dots, character.Drawn ? drawn : clRed);
   }
+}
+
+void TGlyphTable::PaintGlyph(QPainter& painter, const QRect& box, const TDots& dots,
+                             const QColor& colour) {
+  // The grid is fainter than on the drawing page: at this size red lines
+  // would drown the dots.
+  QColor grid = clRed;
+  grid.setAlpha(70);
+  constexpr int g = CellSize;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(grid);
+  for (int x = box.left(); x <= box.right(); x += g)
+    painter.drawLine(x, box.top(), x, box.bottom());
+  for (int y = box.top(); y <= box.bottom(); y += g)
+    painter.drawLine(box.left(), y, box.right(), y);
+  // Columns are half a cell apart, rows a cell apart, as on the drawing page.
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  for (int c = 1; c <= TESymbol::ColCount; ++c) {
+    for (int r = 1; r <= TESymbol::RowCount; ++r) {
+      if (!IsSet(dots, c, r)) continue;
+      painter.drawEllipse(QRectF(box.left() + (c - 1) * g / 2.0, box.top() + (8 - r) * g, g, g));
+    }
+  }
+  painter.restore();
 }
 
 TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent)

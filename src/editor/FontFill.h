@@ -9,6 +9,7 @@
 #include "SymbolList.h"
 
 class QCheckBox;
+class QPainter;
 class QFontComboBox;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,11 @@ class TGlyphTable : public QWidget {
   // Pixels of one grid cell; the drawing page's cells are 20.
   static constexpr int CellSize = 4;
   static constexpr int PerLine = 16;
+  // Pictures of one character: a grid of CellSize and its dots in colour.
+  static constexpr int GlyphWidth = 6 * CellSize + 1;
+  static constexpr int GlyphHeight = TESymbol::RowCount * CellSize + 1;
+  static void PaintGlyph(QPainter& painter, const QRect& box, const TDots& dots,
+                         const QColor& colour);
 
   struct TCharacter {
     std::optional<TDots> Dots;   // none: the font lacks the character

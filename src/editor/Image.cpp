@@ -19,6 +19,16 @@ void TImage::paintEvent(QPaintEvent* event) {
   painter.drawImage(dirty, Bitmap, dirty);
 }
 
+void TImage::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  emit MouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  emit MouseMove(event->modifiers(), at.x(), at.y());
+}
+
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   emit MouseUp(event->button(), event->modifiers(), at.x(), at.y());

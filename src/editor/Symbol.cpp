@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,7 +35,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
     : QDialog(parent), Guard(std::move(guard)) {
   setObjectName("frmSymbol");
-  setWindowTitle(tr("Прорисовка символа"));
+  // "*" while drawings are unsaved.
+  setWindowTitle(tr("Прорисовка символа") + "[*]");
 
   Label1 = new QLabel(tr("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:"), this);
   Label1->setObjectName("Label1");
@@ -125,6 +127,9 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   grid->addWidget(Label2);
   grid->addWidget(imagePrinted);
   middle->addLayout(grid);
+  listSymbols = new TSymbolOverview(this);
+  listSymbols->setObjectName("listSymbols");
+  middle->addWidget(listSymbols, 0, Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bExit);
   buttons->addStretch();
@@ -146,12 +151,14 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, [this] { done(mrNo); });
   connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowAdjacentDots);
   connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowPrinted);
+  connect(this, &TfrmSymbol::SymbolChanged, this, &TfrmSymbol::ShowInOverview);
   connect(imageSymbol, &TImage::MouseUp, this,
           [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
             RunHandler(Guard, [&] { imageSymbolMouseUp(button, shift, x, y); });
           });
   CreateKeyboardCommands();
   CreateLeftToPrinter(*caption, *grid);
+  CreateGoToCommands();
 }
 
 // Esc and the close box both end the page as Exit does.
@@ -159,9 +166,10 @@ void TfrmSymbol::reject() { done(mrCancel); }
 
 void TfrmSymbol::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // Each character starts with Next focused, so that Enter moves on; a late
-  // window activation must not leave the focus on Exit.
-  bOk->setFocus(Qt::OtherFocusReason);
+  // Each character starts on the grid, so that Space and the arrows draw at
+  // once; Enter still reaches Next. A late window activation must not move it.
+  imageSymbol->setFocus(Qt::OtherFocusReason);
+  UpdateTitle();
 }
 
 QColor TfrmSymbol::WindowColor() const { return palette().color(QPalette::Base); }
@@ -174,6 +182,9 @@ void TfrmSymbol::SetCurrSymbol(TESymbol& symbol) {
   ShowLeftToPrinter();
   ShowAdjacentDots();
   ShowPrinted();
+  Stroke.reset();
+  listSymbols->SetCurrentCode(symbol.Code);
+  UpdateTitle();
 }
 
 void TfrmSymbol::ClearCurrSymbol() {
@@ -266,7 +277,10 @@ bool TfrmSymbol::ToggleDot(int col, int row) {
 }
 
 void TfrmSymbol::imageSymbolMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-  if (CurrSymbol == nullptr || CurrSymbol->LeftToPrinter) return;
+  const bool stroked = Stroke && Stroke->Painting;
+  if (stroked) StrokeThrough(x, y);
+  Stroke.reset();
+  if (CurrSymbol == nullptr || CurrSymbol->LeftToPrinter || stroked) return;
   const auto cell = TDotGrid::PointToCell(x, y);
   if (!cell) return;
   ToggleAndPaint(cell->first, cell->second);
@@ -278,9 +292,59 @@ void TfrmSymbol::imageSymbolDotActivated(int col, int row) {
   ToggleAndPaint(col, row);
 }
 
+void TfrmSymbol::imageSymbolMouseDown(int x, int y) {
+  Stroke.reset();
+  if (CurrSymbol == nullptr || CurrSymbol->LeftToPrinter) return;
+  if (const auto cell = TDotGrid::PointToCell(x, y)) {
+    Stroke = TStroke{*cell, !IsSet(CurrSymbol->Dots, cell->first, cell->second), false, {x, y}};
+  }
+}
+
+void TfrmSymbol::imageSymbolMouseMove(int x, int y) {
+  if (!Stroke || CurrSymbol == nullptr) return;
+  StrokeThrough(x, y);
+}
+
+// Every dot on the way from the last point to (x, y): a quick drag skips dots
+// between two move events.
+void TfrmSymbol::StrokeThrough(int x, int y) {
+  const QPoint to(x, y);
+  const QPoint from = Stroke->Last;
+  Stroke->Last = to;
+  const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+  for (int i = 1; i <= steps; ++i) {
+    const QPoint at = from + (to - from) * i / steps;
+    const auto cell = TDotGrid::PointToCell(at.x(), at.y());
+    if (!cell || (!Stroke->Painting && *cell == Stroke->From)) continue;
+    if (!Stroke->Painting) {
+      // One undo step for the whole stroke, the first dot included.
+      Stroke->Painting = true;
+      RememberDots();
+      for (const auto& [c, r] : {Stroke->From, *cell}) {
+        CurrSymbol->Dots[c - 1][r - 1] = Stroke->Set ? 1 : 0;
+        RepaintDot(c, r);
+      }
+      Changed();
+      continue;
+    }
+    const auto [c, r] = *cell;
+    if (IsSet(CurrSymbol->Dots, c, r) == Stroke->Set) continue;
+    CurrSymbol->Dots[c - 1][r - 1] = Stroke->Set ? 1 : 0;
+    RepaintDot(c, r);
+    Changed();
+  }
+}
+
 void TfrmSymbol::ToggleAndPaint(int c, int r) {
   RememberDots();
-  PaintDot(c, r, ToggleDot(c, r) ? clRed : WindowColor());
+  ToggleDot(c, r);
+  RepaintDot(c, r);
+  Changed();
+}
+
+// Paints one dot as it is now, with what its change covers of the neighbours.
+void TfrmSymbol::RepaintDot(int c, int r) {
+  PaintDot(c, r, IsSet(CurrSymbol->Dots, c, r) ? clRed : WindowColor());
   // Neighbouring columns overlap this circle by half: put them back whole.
   for (int n : {c - 1, c + 1}) {
     if (n >= 1 && n <= TESymbol::ColCount && IsSet(CurrSymbol->Dots, n, r)) {
@@ -291,7 +355,6 @@ void TfrmSymbol::ToggleAndPaint(int c, int r) {
   const QRect withNeighbours =
       TDotGrid::DotBox(c, r).adjusted(-TDotGrid::ColumnStep, 0, TDotGrid::ColumnStep, 0);
   imageSymbol->update(withNeighbours.intersected(imageSymbol->rect()));
-  Changed();
 }
 
 void TfrmSymbol::CreateKeyboardCommands() {
@@ -393,6 +456,7 @@ void TfrmSymbol::PasteSymbol() {
 void TfrmSymbol::Changed() {
   imageSymbol->AnnounceChanges();
   UpdateCommands();
+  UpdateTitle();
   emit SymbolChanged();
 }
 
@@ -455,4 +519,97 @@ void TfrmSymbol::ShowLeftToPrinter() {
 
 QColor TfrmSymbol::DotColor() const {
   return CurrSymbol != nullptr && CurrSymbol->LeftToPrinter ? clGray : clRed;
+}
+
+void TfrmSymbol::CreateGoToCommands() {
+  setTabOrder(imageSymbol, listSymbols);
+  setTabOrder(listSymbols, bOk);
+  connect(imageSymbol, &TImage::MouseDown, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+            RunHandler(Guard, [&] { imageSymbolMouseDown(x, y); });
+          });
+  connect(imageSymbol, &TImage::MouseMove, this, [this](Qt::KeyboardModifiers, int x, int y) {
+    RunHandler(Guard, [&] { imageSymbolMouseMove(x, y); });
+  });
+  connect(listSymbols, &TSymbolOverview::CodeChosen, this,
+          [this](int code) { RunHandler(Guard, [&] { GoTo(code); }); });
+
+  auto add = [this](const QString& text, QKeySequence key, std::function<void()> run) {
+    auto* action = new QAction(text, imageSymbol);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, [this, run] { RunHandler(Guard, run); });
+    imageSymbol->addAction(action);
+  };
+  auto separator = [this] {
+    auto* action = new QAction(imageSymbol);
+    action->setSeparator(true);
+    imageSymbol->addAction(action);
+  };
+  auto step = [this](int by) {
+    return [this, by] {
+      if (CurrSymbol != nullptr) GoTo(CurrSymbol->Code + by);
+    };
+  };
+  separator();
+  add(tr("Предыдущий символ"), Qt::Key_PageUp, step(-1));
+  add(tr("Следующий символ"), Qt::Key_PageDown, step(1));
+  add(tr("Первый символ"), Qt::CTRL | Qt::Key_Home, [this] { GoTo(listSymbols->FirstCode()); });
+  add(tr("Последний символ"), Qt::CTRL | Qt::Key_End, [this] { GoTo(listSymbols->LastCode()); });
+  add(tr("Перейти к коду…"), Qt::CTRL | Qt::Key_G, [this] { AskCode(); });
+  separator();
+  add(tr("Сохранить шрифт"), Qt::CTRL | Qt::Key_S, [this] { SaveNow(); });
+}
+
+void TfrmSymbol::SetHost(TSymbolPageHost* host) {
+  Host = host;
+  UpdateTitle();
+}
+
+void TfrmSymbol::SetRange(int first, const std::vector<TSymbolOverview::TCharacter>& characters) {
+  listSymbols->SetCharacters(first, characters);
+}
+
+// Ends the page for another code of the range; the pass shows it.
+void TfrmSymbol::GoTo(int code) {
+  if (CurrSymbol == nullptr || code == CurrSymbol->Code || code < listSymbols->FirstCode() ||
+      code > listSymbols->LastCode()) {
+    return;
+  }
+  Requested = code;
+  done(mrGoTo);
+}
+
+void TfrmSymbol::AskCode() {
+  if (CurrSymbol == nullptr) return;
+  const int first = listSymbols->FirstCode();
+  const int last = listSymbols->LastCode();
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, tr("Перейти к символу"),
+                                             tr("Код (%1–%2) или сам символ:").arg(first).arg(last),
+                                             QLineEdit::Normal, QString(), &ok)
+                           .trimmed();
+  if (!ok || text.isEmpty()) return;
+  bool number = false;
+  int code = text.toInt(&number);
+  if (!number) code = Cp866Code(text.toStdString());
+  if (code < 0) {
+    throw ECodeError(tr("«%1» не код и не символ CP866.").arg(text).toStdString());
+  }
+  if (code < first || code > last) {
+    throw ECodeError(
+        tr("Кода %1 нет в диапазоне %2–%3.").arg(code).arg(first).arg(last).toStdString());
+  }
+  GoTo(code);
+}
+
+void TfrmSymbol::SaveNow() {
+  if (Host != nullptr) Host->SaveAll();
+  UpdateTitle();
+}
+
+void TfrmSymbol::UpdateTitle() { setWindowModified(Host != nullptr && Host->HasUnsavedChanges()); }
+
+void TfrmSymbol::ShowInOverview() {
+  if (CurrSymbol == nullptr) return;
+  listSymbols->SetCharacter(CurrSymbol->Code, {CurrSymbol->Dots, CurrSymbol->LeftToPrinter});
 }

@@ -13,6 +13,7 @@
 #include "ModalResult.h"
 #include "PrintedStrip.h"
 #include "SymbolList.h"
+#include "SymbolOverview.h"
 #include "UndoHistory.h"
 
 class QAction;
@@ -22,6 +23,22 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+
+// A code asked for with Ctrl+G that is no code of the range.
+class ECodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the drawing page asks of whoever runs the pass that shows it.
+class TSymbolPageHost {
+ public:
+  virtual ~TSymbolPageHost() = default;
+  // Saves every character of the range now; a failure is shown by the host.
+  virtual void SaveAll() = 0;
+  // Whether any drawing differs from the saved file.
+  virtual bool HasUnsavedChanges() const = 0;
+};
 
 // The drawing page: one character's dot grid, drawn with the mouse or the
 // keyboard, with undo, copy and paste, clearing and shifting of the drawing.
@@ -45,6 +62,11 @@ class TfrmSymbol : public QDialog {
   void SetPrinterNotice(std::function<std::string()> notice);
   // One line on why no recovery copy is kept; empty hides it.
   void ShowRecoveryNote(const QString& note);
+  void SetHost(TSymbolPageHost* host);
+  // The pass's range for the overview and the keys that go to a code.
+  void SetRange(int first, const std::vector<TSymbolOverview::TCharacter>& characters);
+  // After the page ended with mrGoTo: the code asked for.
+  int RequestedCode() const { return Requested; }
 
   QLabel* Label1;
   QFrame* Bevel1;
@@ -56,6 +78,7 @@ class TfrmSymbol : public QDialog {
   TDotGrid* imageSymbol;
   QLabel* Label2;
   TPrintedStrip* imagePrinted;
+  TSymbolOverview* listSymbols;
   QPushButton* bOk;
   QPushButton* bExit;
   QPushButton* Button1;
@@ -75,7 +98,11 @@ class TfrmSymbol : public QDialog {
  private:
   void imageSymbolMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void imageSymbolDotActivated(int col, int row);
+  void imageSymbolMouseDown(int x, int y);
+  void imageSymbolMouseMove(int x, int y);
+  void StrokeThrough(int x, int y);
   void ToggleAndPaint(int col, int row);
+  void RepaintDot(int col, int row);
   void PaintAll();
   void ShowAdjacentDots();
   void ShowPrinted();
@@ -96,6 +123,21 @@ class TfrmSymbol : public QDialog {
   void RememberDots();
   void Changed();
   void UpdateCommands();
+  void CreateGoToCommands();
+  void GoTo(int code);
+  void AskCode();
+  void SaveNow();
+  void UpdateTitle();
+  void ShowInOverview();
+
+  // A press on a dot; once the pointer enters another dot, a stroke that
+  // gives every dot it passes the first dot's new state.
+  struct TStroke {
+    std::pair<int, int> From;
+    bool Set = false;
+    bool Painting = false;
+    QPoint Last;
+  };
 
   void CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid);
   void cbLeftToPrinterClick(bool checked);
@@ -103,6 +145,9 @@ class TfrmSymbol : public QDialog {
   QColor DotColor() const;
 
   THandlerGuard Guard;
+  TSymbolPageHost* Host = nullptr;
+  std::optional<TStroke> Stroke;
+  int Requested = 0;
   TESymbol* CurrSymbol = nullptr;
   std::vector<TESymbol> Before, After;
   // Each character keeps its own for the pass.

@@ -348,3 +348,34 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
     throw;
   }
 }
+
+void CheckCanSave(const std::string& fileName) {
+  // The name as the save opens it: the kernel follows the links.
+  TFd file(::open(fileName.c_str(), O_PATH | O_CLOEXEC));
+  if (file.Get() >= 0) {
+    struct stat old {};
+    if (::fstat(file.Get(), &old) != 0) RaiseSaveError(fileName, errno);
+    if (S_ISDIR(old.st_mode)) RaiseSaveError(fileName, EISDIR);
+    const fs::path target = ResolvedPath(file.Get(), fileName);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      RaiseSaveError(fileName, errno);
+    }
+    return;
+  }
+  if (errno != ENOENT) RaiseSaveError(fileName, errno);
+  // A new file needs a folder to search and to write in; for a link to a file
+  // not there yet, the folder it points into (only looked at, never written).
+  fs::path target = fileName;
+  std::error_code error;
+  if (fs::is_symlink(target, error)) {
+    const fs::path to = fs::read_symlink(target, error);
+    if (!error) target = to.is_absolute() ? to : FolderOf(target) / to;
+  }
+  const fs::path folder = FolderOf(target);
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) RaiseSaveError(fileName, errno);
+  if (!S_ISDIR(dir.st_mode)) RaiseSaveError(fileName, ENOTDIR);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    RaiseSaveError(fileName, errno);
+  }
+}

@@ -19,3 +19,8 @@ class EFontFileError : public std::runtime_error {
 // that stops taking data for seconds, says the file may be incomplete.
 // Failures raise EFontFileError.
 void SaveFileBytes(const std::string& fileName, const std::string& bytes);
+
+// Whether fileName could be saved, found out without creating anything: the
+// file exists and may be written, or its folder exists and takes new files.
+// A refusal raises the EFontFileError that a failed save would.
+void CheckCanSave(const std::string& fileName);

@@ -94,3 +94,10 @@ std::string Cp866Encode(std::string_view utf8) {
   encoded.resize(static_cast<std::size_t>(outPtr - encoded.data()));
   return encoded;
 }
+
+int Cp866Code(const std::string& text) {
+  for (int code = 0; code <= 255; ++code) {
+    if (text == Cp866Name(code) || text == Cp866Character(code)) return code;
+  }
+  return -1;
+}

@@ -27,3 +27,7 @@ std::string Cp866Encode(std::string_view utf8);
 
 // "U+20AC": how a character's code point is named in messages.
 std::string CodePointName(char32_t codePoint);
+
+// The code whose character, glyph or name (as Cp866Name gives it) text is;
+// -1 for none.
+int Cp866Code(const std::string& text);

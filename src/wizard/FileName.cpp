@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <numeric>
 
@@ -56,6 +57,38 @@ QString CodeRuns(const std::vector<int>& codes) {
 }
 
 }  // namespace
+
+TNextInPlace::TNextInPlace(QDialog& page, QPushButton& next, QPoint nextAt, QPoint frame)
+    : Page(page), Next(next), NextAt(nextAt), Frame(frame) {
+  page.ensurePolished();
+  page.layout()->activate();
+  page.adjustSize();
+  Place();
+  // A page that sets its texts when shown changes size then.
+  page.installEventFilter(this);
+}
+
+TNextInPlace::~TNextInPlace() { Page.removeEventFilter(this); }
+
+bool TNextInPlace::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &Page && event->type() == QEvent::Resize) Place();
+  return false;
+}
+
+void TNextInPlace::Place() {
+  // Every page has the same window frame; one never shown does not know its own yet.
+  QPoint at = NextAt - Next.mapTo(&Page, Next.rect().center()) + Frame;
+  // Wholly on the screen, even when that moves Next away from the pointer.
+  if (const QScreen* screen = QGuiApplication::screenAt(NextAt)) {
+    const QRect area = screen->availableGeometry();
+    const QSize size = Page.frameGeometry().size().expandedTo(Page.size());
+    at.setX(
+        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(
+        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+  }
+  Page.move(at);
+}
 
 TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
     : QDialog(parent), Guard(std::move(guard)) {
@@ -191,6 +224,7 @@ TfrmSymbol& TfrmFileName::SymbolPage() {
       return LeftToPrinterNotice(PassInputs().Options, SymbolList.AnyLeftToPrinter());
     });
     ConnectRecovery();
+    frmSymbol->SetHost(this);
   }
   return *frmSymbol;
 }
@@ -259,7 +293,8 @@ void TfrmFileName::bOkClick() {
   // The lock is taken before the first drawing page, so that it can say at once
   // when another program keeps this font's copy.
   if (Recovery) Recovery->Claim();
-  RunWizardPass(*this, SymbolList, PassInputs());
+  Pass = PassInputs();
+  RunWizardPass(*this, SymbolList, Pass);
 }
 
 void TfrmFileName::bExitClick() {
@@ -336,8 +371,32 @@ void TfrmFileName::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
-void TfrmFileName::HideSetupPage() { hide(); }
-void TfrmFileName::ShowSetupPage() { show(); }
+void TfrmFileName::HideSetupPage() {
+  Leave(*this, *bOk);
+  hide();
+}
+
+void TfrmFileName::ShowSetupPage() { ShowInPlace(*this, *bOk); }
+
+// Every page has its Next at the bottom right; lining them up keeps it under
+// the pointer from one page to the next.
+int TfrmFileName::ShowInPlace(QDialog& page, QPushButton& next) {
+  std::optional<TNextInPlace> place;
+  if (LastNext) place.emplace(page, next, *LastNext, LastFrame);
+  if (&page == this) {
+    show();
+    return 0;
+  }
+  const int result = page.exec();
+  place.reset();
+  Leave(page, next);
+  return result;
+}
+
+void TfrmFileName::Leave(const QDialog& page, const QPushButton& next) {
+  LastNext = page.geometry().topLeft() + next.mapTo(&page, next.rect().center());
+  LastFrame = page.pos() - page.geometry().topLeft();
+}
 void TfrmFileName::CloseSetupPage() {
   PassEnded = true;
   close();
@@ -353,8 +412,21 @@ void TfrmFileName::SetCurrSymbol(TESymbol& symbol) { SymbolPage().SetCurrSymbol(
 void TfrmFileName::SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) {
   SymbolPage().SetNeighbours(std::move(before), std::move(after));
 }
-int TfrmFileName::ShowSymbolPage() { return SymbolPage().exec(); }
-int TfrmFileName::ShowFinalPage() { return FinalPage().exec(); }
+void TfrmFileName::SetRange(const TSymbolList& symbols) {
+  std::vector<TSymbolOverview::TCharacter> characters;
+  for (int code = symbols.FirstCode(); code <= symbols.LastCode(); ++code) {
+    const TESymbol& symbol = symbols.ForCode(code);
+    characters.push_back({symbol.Dots, symbol.LeftToPrinter});
+  }
+  SymbolPage().SetRange(symbols.FirstCode(), characters);
+}
+
+int TfrmFileName::ShowSymbolPage() { return ShowInPlace(SymbolPage(), *SymbolPage().bOk); }
+int TfrmFileName::RequestedCode() { return SymbolPage().RequestedCode(); }
+int TfrmFileName::ShowFinalPage() { return ShowInPlace(FinalPage(), *FinalPage().bOk); }
+
+void TfrmFileName::SaveAll() { SaveFont(*this, SymbolList, Pass.FileName, Pass.Options); }
+bool TfrmFileName::HasUnsavedChanges() const { return SymbolList.Modified(); }
 void TfrmFileName::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "Final.h"
@@ -22,9 +23,33 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// While a page is shown: keeps its Next at a point of the screen, also when
+// the page changes size as it shows.
+class TNextInPlace : public QObject {
+ public:
+  TNextInPlace(QDialog& page, QPushButton& next, QPoint nextAt, QPoint frame);
+  ~TNextInPlace() override;
+  TNextInPlace(const TNextInPlace&) = delete;
+  TNextInPlace& operator=(const TNextInPlace&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Place();
+
+  QDialog& Page;
+  QPushButton& Next;
+  QPoint NextAt;
+  QPoint Frame;
+};
+
 // The setup page and main window: the file name, the code range and the
 // header commands; its Next button runs a wizard pass.
-class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSource {
+class TfrmFileName : public QDialog,
+                     private TWizardPages,
+                     private TSymbolPageHost,
+                     public TTestPrintSource {
   Q_OBJECT
 
  public:
@@ -113,7 +138,9 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   void SetCodeCaption(const std::string& caption) override;
   void SetCurrSymbol(TESymbol& symbol) override;
   void SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) override;
+  void SetRange(const TSymbolList& symbols) override;
   int ShowSymbolPage() override;
+  int RequestedCode() override;
   int ShowFinalPage() override;
   void ShowError(const std::string& message) override;
   int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override;
@@ -126,6 +153,13 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   bool AskRestore(const TRecoveryCopy& copy);
   void RestoreRecoveryCopy(const TFoundCopy& found);
 
+  void SaveAll() override;
+  bool HasUnsavedChanges() const override;
+
+  // Shows a page where the last one was, its Next where the last Next was.
+  int ShowInPlace(QDialog& page, QPushButton& next);
+  void Leave(const QDialog& page, const QPushButton& next);
+
   THandlerGuard Guard;
   TSymbolPageFactory MakeSymbolPage;
   TFinalPageFactory MakeFinalPage;
@@ -137,4 +171,8 @@ class TfrmFileName : public QDialog, private TWizardPages, public TTestPrintSour
   bool PassEnded = false;
   // The opened file's name byte for byte, which the field may show only decoded.
   std::string OpenedFileName;
+  TPassInputs Pass;
+  // Where the last page shown had its Next, on the screen; none before the first.
+  std::optional<QPoint> LastNext;
+  QPoint LastFrame;  // from the window's outer corner to its inner one
 };

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Cp866.h"
+#include "SaveFile.h"
 #include "Translate.h"
 
 bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
@@ -58,8 +59,16 @@ std::vector<TESymbol> Neighbours(const TSymbolList& symbols, int current, int en
 void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs) {
   const int first = inputs.FirstCode;
   const int last = inputs.LastCode;
+  // Found out now, not after the last character.
+  try {
+    CheckCanSave(inputs.FileName);
+  } catch (const std::exception& e) {
+    pages.ShowError(e.what());
+    return;
+  }
   pages.HideSetupPage();
   symbols.Build(first, last);
+  pages.SetRange(symbols);
   int current = first;
   for (;;) {
     TESymbol& symbol = symbols.ForCode(current);
@@ -82,6 +91,11 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
       }
       if (final == mrNo) continue;
       break;
+    }
+    if (result == mrGoTo) {
+      const int code = pages.RequestedCode();
+      if (code >= first && code <= last) current = code;
+      continue;
     }
     if (result == mrNo) {
       if (current == first) {

@@ -19,8 +19,13 @@ class TWizardPages {
   virtual void SetCurrSymbol(TESymbol& symbol) = 0;
   // Copies of the characters printed before and after the bound one, for the drawing page.
   virtual void SetNeighbours(std::vector<TESymbol> /*before*/, std::vector<TESymbol> /*after*/) {}
+  // The range's characters, once a pass has built the list; a page keeps
+  // copies, not references.
+  virtual void SetRange(const TSymbolList& symbols) = 0;
   virtual int ShowSymbolPage() = 0;  // modal result
-  virtual int ShowFinalPage() = 0;   // modal result
+  // After ShowSymbolPage answered mrGoTo: the code it asked for.
+  virtual int RequestedCode() = 0;
+  virtual int ShowFinalPage() = 0;  // modal result
   virtual void ShowError(const std::string& message) = 0;
   // "Save the changes?": mrYes, mrNo, or mrCancel to go back to where the user was.
   // outsideRange: drawn codes that saving the range leaves out of the file.
@@ -40,8 +45,9 @@ struct TPassInputs {
 };
 
 // One wizard pass: from the first character's drawing page to the end of
-// the application, or back to the setup page. Characters already in the list
-// keep their drawings.
+// the application, or back to the setup page. A file that could not be saved
+// is refused before any drawing page. Characters already in the list keep
+// their drawings.
 void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs);
 
 // Writes the list's characters to the file and marks them saved; a failure is

@@ -1,0 +1,126 @@
+#include "SymbolOverview.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "Cp866.h"
+#include "FontFill.h"
+
+namespace {
+
+const QColor clRed(255, 0, 0);
+constexpr int Pad = 6;  // around a picture and its character
+constexpr int VisibleColumns = 8;
+constexpr int VisibleLines = 4;
+
+}  // namespace
+
+TSymbolOverview::TSymbolOverview(QWidget* parent) : QListWidget(parent) {
+  setViewMode(QListView::IconMode);
+  setMovement(QListView::Static);
+  setResizeMode(QListView::Adjust);
+  setFlow(QListView::LeftToRight);
+  setWrapping(true);
+  setUniformItemSizes(true);
+  setDragEnabled(false);
+  // The page marks its own current code; a click or Enter chooses, and arrows only look.
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setIconSize(QSize(TGlyphTable::GlyphWidth, TGlyphTable::GlyphHeight));
+  const QFontMetrics metrics = fontMetrics();
+  setGridSize(QSize(std::max(TGlyphTable::GlyphWidth, metrics.horizontalAdvance("WW")) + Pad,
+                    TGlyphTable::GlyphHeight + metrics.lineSpacing() + Pad));
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // One size for every range, so that the page never changes under the mouse.
+  setFixedSize(sizeHint());
+  setAccessibleName(tr("Символы диапазона"));
+  setToolTip(tr("Щелчок или Enter: перейти к символу"));
+  connect(this, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { emit CodeChosen(First + row(item)); });
+}
+
+QSize TSymbolOverview::sizeHint() const {
+  const int frame = 2 * frameWidth();
+  return {VisibleColumns * gridSize().width() + verticalScrollBar()->sizeHint().width() + frame +
+              spacing() * 2,
+          VisibleLines * gridSize().height() + frame};
+}
+
+QIcon TSymbolOverview::Picture(const TCharacter& character) const {
+  const qreal ratio = devicePixelRatioF();
+  QPixmap pixmap(QSize(TGlyphTable::GlyphWidth, TGlyphTable::GlyphHeight) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  // A code left to the printer is greyed as a character that is not ours.
+  pixmap.fill(palette().color(character.LeftToPrinter ? QPalette::Window : QPalette::Base));
+  QPainter painter(&pixmap);
+  TGlyphTable::PaintGlyph(painter, QRect(0, 0, TGlyphTable::GlyphWidth, TGlyphTable::GlyphHeight),
+                          character.Dots, character.LeftToPrinter ? QColor(Qt::darkGray) : clRed);
+  painter.end();
+  QIcon icon;
+  // The same picture when the item is hovered or disabled, not a paler one.
+  for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected, QIcon::Disabled}) {
+    icon.addPixmap(pixmap, mode);
+  }
+  return icon;
+}
+
+void TSymbolOverview::SetCharacters(int first, const std::vector<TCharacter>& characters) {
+  clear();
+  First = first;
+  Current = -1;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const int code = first + static_cast<int>(i);
+    auto* item = new QListWidgetItem(QString::fromStdString(Cp866Glyph(code)), this);
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    item->setData(Qt::AccessibleTextRole,
+                  QString::number(code) + ' ' + QString::fromStdString(Cp866Name(code)));
+    item->setToolTip(item->data(Qt::AccessibleTextRole).toString());
+  }
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    SetCharacter(first + static_cast<int>(i), characters[i]);
+  }
+}
+
+void TSymbolOverview::SetCharacter(int code, const TCharacter& character) {
+  QListWidgetItem* it = item(code - First);
+  if (it == nullptr) return;
+  it->setIcon(Picture(character));
+  it->setData(Qt::AccessibleDescriptionRole,
+              character.LeftToPrinter ? tr("оставлен принтеру") : QString());
+}
+
+void TSymbolOverview::SetCurrentCode(int code) {
+  if (code == Current) return;
+  MarkCurrent(Current, false);
+  Current = code;
+  MarkCurrent(Current, true);
+  if (QListWidgetItem* it = item(code - First)) {
+    setCurrentItem(it, QItemSelectionModel::NoUpdate);
+    scrollToItem(it);
+  }
+}
+
+void TSymbolOverview::MarkCurrent(int code, bool marked) {
+  QListWidgetItem* it = item(code - First);
+  if (it == nullptr) return;
+  it->setBackground(marked ? palette().brush(QPalette::Highlight) : QBrush());
+  it->setForeground(marked ? palette().brush(QPalette::HighlightedText) : QBrush());
+}
+
+QRect TSymbolOverview::CodeRect(int code) const {
+  const QListWidgetItem* it = item(code - First);
+  return it != nullptr ? visualItemRect(it) : QRect();
+}
+
+void TSymbolOverview::keyPressEvent(QKeyEvent* event) {
+  // Enter chooses the focused code here; it must not reach the page's Next.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentItem() != nullptr) {
+    emit CodeChosen(First + currentRow());
+    event->accept();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}

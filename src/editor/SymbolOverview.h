@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QListWidget>
+#include <vector>
+
+#include "SymbolList.h"
+
+// Every code of the range as a small picture of its dots, the current one
+// marked, in one accessible list whose items are named "<code> <character>".
+// It keeps copies of the dots, not references into the list.
+class TSymbolOverview : public QListWidget {
+  Q_OBJECT
+
+ public:
+  struct TCharacter {
+    TDots Dots{};
+    bool LeftToPrinter = false;
+  };
+
+  explicit TSymbolOverview(QWidget* parent = nullptr);
+
+  // The range from first on; the current code becomes none.
+  void SetCharacters(int first, const std::vector<TCharacter>& characters);
+  // One character's new picture.
+  void SetCharacter(int code, const TCharacter& character);
+  void SetCurrentCode(int code);
+
+  int FirstCode() const { return First; }
+  int LastCode() const { return First + count() - 1; }
+  int CurrentCode() const { return Current; }
+  // Where a code's item is, in the viewport's pixels.
+  QRect CodeRect(int code) const;
+
+  QSize sizeHint() const override;
+
+ signals:
+  // A click, or Enter on the focused item.
+  void CodeChosen(int code);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QIcon Picture(const TCharacter& character) const;
+  void MarkCurrent(int code, bool marked);
+
+  int First = 0;
+  int Current = -1;
+};
