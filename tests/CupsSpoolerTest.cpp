@@ -14,6 +14,7 @@
 #include "LazySpooler.h"
 #include "PrivateCups.h"
 #include "RawPrinting.h"
+#include "Translate.h"
 
 namespace {
 
@@ -194,6 +195,22 @@ TEST(CupsSpoolerFaults, AServiceThatIsNotAWorkingOneSaysWhatHappenedWithinSecond
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.Reason;
   }
+}
+
+TEST(CupsSpoolerFaults, TheLoadedModuleSpeaksTheProgramsLanguage) {
+  // Brackets round every text that went through the translator.
+  SetTranslator([](const char*, const char* text) { return "[" + std::string(text) + "]"; });
+  TFakePrintService service(TFakePrintService::Close);
+  const std::unique_ptr<TSpooler> loaded = LoadCupsSpooler(CUPS_MODULE);
+  try {
+    SendRawToPrinter(*loaded, "", "doc", "abc");
+    ADD_FAILURE() << "no error";
+  } catch (const ERAWPrintError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "[Ошибка печати документа \"doc\"]: [служба печати (127.0.0.1) закрыла соединение, "
+              "не ответив]");
+  }
+  SetTranslator(nullptr);
 }
 
 TEST(IppStatus, EverySuccessfulStatusIsSuccess) {

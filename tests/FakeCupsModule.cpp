@@ -8,8 +8,10 @@
 extern "C" int DotfontCupsModuleVersion() { return FAKE_VERSION; }
 #endif
 #ifdef FAKE_FACTORY_NULL
-extern "C" TSpooler* DotfontNewCupsSpooler() { return nullptr; }
+extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator) { return nullptr; }
 #endif
 #ifdef FAKE_FACTORY_THROWS
-extern "C" TSpooler* DotfontNewCupsSpooler() { throw std::runtime_error("no scheduler"); }
+extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator) {
+  throw std::runtime_error("no scheduler");
+}
 #endif

@@ -14,9 +14,11 @@
 #include <QScrollArea>
 #include <QSet>
 #include <filesystem>
+#include <tuple>
 
 #include "FontFile.h"
 #include "FontFill.h"
+#include "SendFont.h"
 #include "SendPage.h"
 #include "WizardUi.h"
 
@@ -36,6 +38,18 @@ void PrintTo(const TFontSetup& f, std::ostream* os) {
 }
 
 const TFontSetup FontSetups[] = {{"DejaVu Sans", 9}, {"Liberation Sans", 10}, {"DejaVu Sans", 14}};
+
+// English texts are often longer than the Russian ones.
+struct TLanguageSetup {
+  const char* Language;
+  const char* LongestCaption;  // of the drawing page's character
+};
+
+void PrintTo(const TLanguageSetup& l, std::ostream* os) { *os << l.Language; }
+
+const TLanguageSetup LanguageSetups[] = {
+    {"ru", "Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)"},
+    {"en", "Code: 255 \n\nCharacter: no-break space \n(CP866)"}};
 
 bool IsControl(const QWidget* w) {
   if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr) return false;
@@ -92,15 +106,19 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
   return faults;
 }
 
-class PageLayout : public ::testing::TestWithParam<TFontSetup> {
+class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLanguageSetup>> {
  protected:
   void SetUp() override {
-    const TFontSetup setup = GetParam();
+    const TFontSetup setup = std::get<0>(GetParam());
     ASSERT_TRUE(QFontDatabase::families().contains(setup.Family)) << setup.Family;
     Saved = QApplication::font();
     QApplication::setFont(QFont(setup.Family, setup.PointSize));
+    UseLanguage(std::get<1>(GetParam()).Language);
   }
-  void TearDown() override { QApplication::setFont(Saved); }
+  void TearDown() override {
+    QApplication::setFont(Saved);
+    UseLanguage("ru");
+  }
 
   // Lays the page out as it will be shown and lists what is wrong with it.
   static std::vector<std::string> Shown(QDialog& page) {
@@ -131,7 +149,7 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   TfrmFinal frmFinal{frmFileName, spooler};
   frmFileName.SetPages(frmSymbol, frmFinal);
   // The longest caption and a long path: they must wrap, not be cut.
-  frmSymbol.lCode->setText("Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)");
+  frmSymbol.lCode->setText(std::get<1>(GetParam()).LongestCaption);
   const std::string font = dir / "шрифты/для/матричного/принтера/Epson LX-300/Кириллица.fnt";
   frmFileName.editFileName->setText(QString::fromStdString(font));
 
@@ -163,16 +181,22 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   TfrmSend frmSend(font, spooler);
   EXPECT_EQ(Shown(frmSend), Faults{});
   frmFileName.lStatus->setText(
-      "Отправлено на принтер «Epson-LX-300-Plus-II-in-the-workshop/draft» (задание 12345).");
+      QString::fromStdString(SentMessage({"Epson-LX-300-Plus-II-in-the-workshop/draft", 12345})));
   frmFileName.lStatus->show();
   EXPECT_EQ(Shown(frmFileName), Faults{}) << "with the confirmation";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout, ::testing::ValuesIn(FontSetups), [](const auto& info) {
-  std::string name = std::string(info.param.Family) + std::to_string(info.param.PointSize);
-  std::erase(name, ' ');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout,
+                         ::testing::Combine(::testing::ValuesIn(FontSetups),
+                                            ::testing::ValuesIn(LanguageSetups)),
+                         [](const auto& info) {
+                           const TFontSetup& font = std::get<0>(info.param);
+                           std::string name = std::string(font.Family) +
+                                              std::to_string(font.PointSize) + "_" +
+                                              std::get<1>(info.param).Language;
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
   TfrmSymbol page;

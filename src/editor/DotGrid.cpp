@@ -22,17 +22,17 @@ TDotGrid::TDotGrid(QWidget* parent) : TImage(PictureWidth, PictureHeight, parent
   // Tab reaches the grid; a mouse click keeps the focus where it was, so that
   // drawing with the mouse looks as it always did.
   setFocusPolicy(Qt::TabFocus);
-  setAccessibleName("Сетка точек символа");
+  setAccessibleName(tr("Сетка точек символа"));
   setAccessibleDescription(
-      "11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или "
-      "убирает точку.");
+      tr("11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или "
+         "убирает точку."));
   setToolTip(
-      "Стрелки: выбрать точку; Пробел: поставить или убрать её\n"
-      "Ctrl+стрелки: сдвинуть рисунок на одну точку\n"
-      "Ctrl+Z: отменить; Ctrl+Shift+Z или Ctrl+Y: повторить\n"
-      "Delete: очистить символ\n"
-      "Ctrl+C, Ctrl+V: копировать и вставить символ\n"
-      "Клавиша меню или Shift+F10: список команд");
+      tr("Стрелки: выбрать точку; Пробел: поставить или убрать её\n"
+         "Ctrl+стрелки: сдвинуть рисунок на одну точку\n"
+         "Ctrl+Z: отменить; Ctrl+Shift+Z или Ctrl+Y: повторить\n"
+         "Delete: очистить символ\n"
+         "Ctrl+C, Ctrl+V: копировать и вставить символ\n"
+         "Клавиша меню или Shift+F10: список команд"));
 }
 
 void TDotGrid::SetSymbol(const TESymbol* symbol) {

@@ -1,6 +1,7 @@
 #include "DotGridAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -37,7 +38,7 @@ class TDotCellAccessible : public QAccessibleInterface,
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name) return {};
-    return QString("Столбец %1, строка %2").arg(Col).arg(Row);
+    return QCoreApplication::translate("TDotGrid", "Столбец %1, строка %2").arg(Col).arg(Row);
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
@@ -135,9 +136,11 @@ class TDotGridAccessible : public QAccessibleWidget, public QAccessibleTableInte
   int selectedCellCount() const override { return 0; }
   QList<QAccessibleInterface*> selectedCells() const override { return {}; }
   QString columnDescription(int column) const override {
-    return QString("Столбец %1").arg(column + 1);
+    return QCoreApplication::translate("TDotGrid", "Столбец %1").arg(column + 1);
   }
-  QString rowDescription(int row) const override { return QString("Строка %1").arg(DotRow(row)); }
+  QString rowDescription(int row) const override {
+    return QCoreApplication::translate("TDotGrid", "Строка %1").arg(DotRow(row));
+  }
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return 0; }
   int columnCount() const override { return Cols; }

@@ -144,7 +144,7 @@ void TGlyphTable::PaintGlyph(QPainter& painter, const QRect& box, const TDots& d
 TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent)
     : QDialog(parent), First(first), Last(last) {
   setObjectName("frmFontFill");
-  setWindowTitle("Символы из шрифта");
+  setWindowTitle(tr("Символы из шрифта"));
 
   for (int code = First; code <= Last; ++code) {
     const int index = code - symbols.FirstCode();
@@ -158,13 +158,13 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   }
 
   Label1 = MakeLabel(this, "Label1",
-                     QString("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
-                             "можно поправить по точкам.")
+                     tr("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
+                        "можно поправить по точкам.")
                          .arg(First)
                          .arg(Last));
   Label1->setWordWrap(true);
 
-  Label2 = MakeLabel(this, "Label2", "&Шрифт:");
+  Label2 = MakeLabel(this, "Label2", tr("&Шрифт:"));
   comboFont = new QFontComboBox(this);
   comboFont->setObjectName("comboFont");
   // Typing picks a font from the list; Enter is left to the default button.
@@ -172,36 +172,37 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   // Printer characters share one width, as the letters of a fixed-pitch font do.
   comboFont->setCurrentFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   Label2->setBuddy(comboFont);
-  cbBold = new QCheckBox("&Полужирный", this);
+  cbBold = new QCheckBox(tr("&Полужирный"), this);
   cbBold->setObjectName("cbBold");
-  cbKeepPseudographics = new QCheckBox("Псевдографику (176–223) оставить принтеру", this);
+  cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить принтеру"), this);
   cbKeepPseudographics->setObjectName("cbKeepPseudographics");
   cbKeepPseudographics->setChecked(true);
   cbKeepPseudographics->setToolTip(
-      "Рамки и линии принтер напечатает своими символами, а файл их не изменит.");
+      tr("Рамки и линии принтер напечатает своими символами, а файл их не изменит."));
   cbKeepPseudographics->setVisible(std::max(First, FirstPseudographic) <=
                                    std::min(Last, LastPseudographic));
 
-  Label3 = MakeLabel(this, "Label3", "&Базовая линия на строке:");
+  Label3 = MakeLabel(this, "Label3", tr("&Базовая линия на строке:"));
   seditBaseline = new QSpinBox(this);
   seditBaseline->setObjectName("seditBaseline");
   seditBaseline->setRange(1, TESymbol::RowCount);
   seditBaseline->setValue(DefaultBaselineRow);
   seditBaseline->setAccessibleDescription(
-      "Строка, на которой стоят буквы; заглавные доходят до строки 8, строки ниже остаются "
-      "для хвостов букв, как у «у» и «р».");
+      tr("Строка, на которой стоят буквы; заглавные доходят до строки 8, строки ниже остаются "
+         "для хвостов букв, как у «у» и «р»."));
   seditBaseline->setToolTip(seditBaseline->accessibleDescription());
   Label3->setBuddy(seditBaseline);
-  lTails = MakeLabel(this, "lTails",
-                     "Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит "
-                     "игл.");
+  lTails =
+      MakeLabel(this, "lTails",
+                tr("Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит "
+                   "игл."));
 
-  Label4 = MakeLabel(this, "Label4", "&Образец:");
+  Label4 = MakeLabel(this, "Label4", tr("&Образец:"));
   imageGlyphs = new TGlyphTable;
   imageGlyphs->setObjectName("imageGlyphs");
-  imageGlyphs->setAccessibleName("Образец заполнения");
+  imageGlyphs->setAccessibleName(tr("Образец заполнения"));
   imageGlyphs->setAccessibleDescription(
-      QString("Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.")
+      tr("Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.")
           .arg(First)
           .arg(Last));
   ScrollBox1 = new QScrollArea(this);
@@ -223,15 +224,15 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   lDrawn->setWordWrap(true);
   const auto drawnCount =
       std::count_if(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
-  lDrawn->setText(QString("Уже нарисовано символов: %1. На образце они серые: «Заполнить» "
-                          "их не тронет, «Заполнить все» заменит.")
+  lDrawn->setText(tr("Уже нарисовано символов: %1. На образце они серые: «Заполнить» "
+                     "их не тронет, «Заполнить все» заменит.")
                       .arg(drawnCount));
   lDrawn->setVisible(drawnCount > 0);
 
-  bFill = MakeButton(this, "bFill", "Заполнить");
+  bFill = MakeButton(this, "bFill", tr("Заполнить"));
   bFill->setDefault(true);
-  bFillAll = MakeButton(this, "bFillAll", "Заполнить все");
-  bCancel = MakeButton(this, "bCancel", "Отмена");
+  bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
+  bCancel = MakeButton(this, "bCancel", tr("Отмена"));
 
   auto* fields = new QGridLayout;
   fields->addWidget(Label2, 0, 0);
@@ -302,9 +303,9 @@ void TfrmFontFill::comboFontChange() {
   imageGlyphs->SetCharacters(First, std::move(characters));
 
   const int missing = MissingCount();
-  lMissing->setText(missing == 0 ? QString("В шрифте есть все символы диапазона.")
-                                 : QString("Символов, которых нет в шрифте: %1 из %2. Они "
-                                           "останутся как есть (на образце — пустые клетки).")
+  lMissing->setText(missing == 0 ? tr("В шрифте есть все символы диапазона.")
+                                 : tr("Символов, которых нет в шрифте: %1 из %2. Они "
+                                      "останутся как есть (на образце — пустые клетки).")
                                        .arg(missing)
                                        .arg(toFill));
 }
@@ -341,10 +342,10 @@ void TfrmFontFill::bFillAllClick() {
 }
 
 bool TfrmFontFill::AskReplaceDrawn() {
-  QMessageBox box(QMessageBox::Question, windowTitle(), "Заменить уже нарисованные символы?",
+  QMessageBox box(QMessageBox::Question, windowTitle(), tr("Заменить уже нарисованные символы?"),
                   QMessageBox::NoButton, this);
-  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
-  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
+  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
   // Replacing loses the user's work: a stray Enter must not do it.
   box.setDefaultButton(no);
   box.setEscapeButton(no);

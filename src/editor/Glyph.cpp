@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Translate.h"
+
 namespace {
 
 constexpr int Cols = TESymbol::ColCount;
@@ -35,11 +37,14 @@ std::string FormatGlyph(const TDots& dots) {
 
 TDots ParseGlyph(std::string_view text) {
   const auto refuse = [](const std::string& reason) {
-    return EPasteError("В буфере обмена нет символа: " + reason +
-                       ". Символ вставляется из текста не больше 8 строк по 11 знаков: «#», «X», "
-                       "«x», «*», «@» или «█» — точка; «.», пробел, «_» или «-» — пусто.");
+    return EPasteError(FormatText(
+        Translate("Glyph",
+                  "В буфере обмена нет символа: %1. Символ вставляется из текста не больше 8 "
+                  "строк по 11 знаков: «#», «X», «x», «*», «@» или «█» — точка; «.», пробел, «_» "
+                  "или «-» — пусто."),
+        {reason}));
   };
-  if (text.size() > MaxGlyphText) throw refuse("текст слишком длинный");
+  if (text.size() > MaxGlyphText) throw refuse(Translate("Glyph", "текст слишком длинный"));
 
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start <= text.size();) {
@@ -50,22 +55,25 @@ TDots ParseGlyph(std::string_view text) {
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   const auto first = std::find_if(lines.begin(), lines.end(), [](auto l) { return !l.empty(); });
   lines.erase(lines.begin(), first);
-  if (lines.empty()) throw refuse("текст пуст");
+  if (lines.empty()) throw refuse(Translate("Glyph", "текст пуст"));
   const int height = static_cast<int>(lines.size());
-  if (height > Rows) throw refuse("в рисунке больше 8 строк");
+  if (height > Rows) throw refuse(Translate("Glyph", "в рисунке больше 8 строк"));
 
   TDots dots{};
   for (int i = 0; i < height; ++i) {
     const int row = height - i;  // the last line is the bottom row
-    const std::string where = "в строке " + std::to_string(i + 1) + " рисунка ";
+    const std::string lineNumber = std::to_string(i + 1);
     std::string_view line = lines[static_cast<std::size_t>(i)];
     for (int col = 1; !line.empty(); ++col) {
       const std::string_view ch = line.substr(0, Utf8Length(line[0]));
-      if (col > Cols) throw refuse(where + "больше 11 знаков");
+      if (col > Cols)
+        throw refuse(
+            FormatText(Translate("Glyph", "в строке %1 рисунка больше 11 знаков"), {lineNumber}));
       if (ch == "\u2588" || (ch.size() == 1 && std::string_view("#Xx*@").find(ch[0]) != ch.npos)) {
         dots[col - 1][row - 1] = 1;
       } else if (ch.size() != 1 || std::string_view(". _-").find(ch[0]) == ch.npos) {
-        throw refuse(where + "непонятный знак «" + std::string(ch) + "»");
+        throw refuse(FormatText(Translate("Glyph", "в строке %1 рисунка непонятный знак «%2»"),
+                                {lineNumber, std::string(ch)}));
       }
       line.remove_prefix(ch.size());
     }

@@ -4,7 +4,7 @@
 
 TPrintedStrip::TPrintedStrip(QWidget* parent) : TTestLineView(parent) {
   setObjectName("imagePrinted");
-  setAccessibleName("Как напечатает принтер");
+  setAccessibleName(tr("Как напечатает принтер"));
   setToolTip(LegendText());
 }
 

@@ -36,9 +36,9 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
     : QDialog(parent), Guard(std::move(guard)) {
   setObjectName("frmSymbol");
   // "*" while drawings are unsaved.
-  setWindowTitle("Прорисовка символа[*]");
+  setWindowTitle(tr("Прорисовка символа") + "[*]");
 
-  Label1 = new QLabel("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:", this);
+  Label1 = new QLabel(tr("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:"), this);
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -59,7 +59,7 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
   // size from one character to the next; a long name wraps between its words.
   const QFontMetrics metrics(bold);
   int captionWidth = 0;
-  for (const char* line : {"Символ: W ", "Код: 255 ", "(CP866)"}) {
+  for (const QString& line : {tr("Символ: W "), tr("Код: 255 "), QString("(CP866)")}) {
     captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
   }
   for (int code = 32; code <= 255; ++code) {
@@ -105,13 +105,13 @@ TfrmSymbol::TfrmSymbol(THandlerGuard guard, QWidget* parent)
 
   // Under the grid, the character at the paper's proportions between its neighbours.
   imagePrinted = new TPrintedStrip(this);
-  Label2 = new QLabel("Как напечатает принтер:", this);
+  Label2 = new QLabel(tr("Как напечатает принтер:"), this);
   Label2->setObjectName("Label2");
   Label2->setBuddy(imagePrinted);
 
-  bOk = MakeButton(this, "bOk", "Далее >>");
-  bExit = MakeButton(this, "bExit", "Выход");
-  Button1 = MakeButton(this, "Button1", "<< Назад");
+  bOk = MakeButton(this, "bOk", tr("Далее >>"));
+  bExit = MakeButton(this, "bExit", tr("Выход"));
+  Button1 = MakeButton(this, "Button1", tr("<< Назад"));
   bOk->setDefault(true);
   setTabOrder(bOk, bExit);
   setTabOrder(bExit, Button1);
@@ -383,20 +383,21 @@ void TfrmSymbol::CreateKeyboardCommands() {
       if (const auto shifted = ShiftGlyph(CurrSymbol->Dots, dx, dy)) ReplaceDots(*shifted);
     };
   };
-  actUndo = add("Отменить", {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
-  actRedo = add("Повторить", {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
+  actUndo = add(tr("Отменить"), {Qt::CTRL | Qt::Key_Z}, [this] { Undo(); });
+  actRedo = add(tr("Повторить"), {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
                 [this] { Redo(); });
   separator();
-  add("Копировать символ", {Qt::CTRL | Qt::Key_C}, [this] { CopySymbol(); });
-  DrawingCommands = {add("Вставить символ", {Qt::CTRL | Qt::Key_V}, [this] { PasteSymbol(); }),
-                     add("Очистить символ", {Qt::Key_Delete}, [this] { ReplaceDots(TDots{}); })};
+  add(tr("Копировать символ"), {Qt::CTRL | Qt::Key_C}, [this] { CopySymbol(); });
+  DrawingCommands = {
+      add(tr("Вставить символ"), {Qt::CTRL | Qt::Key_V}, [this] { PasteSymbol(); }),
+      add(tr("Очистить символ"), {Qt::Key_Delete}, [this] { ReplaceDots(TDots{}); })};
   separator();
-  DrawingCommands.push_back(add("Сдвинуть влево", {Qt::CTRL | Qt::Key_Left}, shift(-1, 0)));
-  DrawingCommands.push_back(add("Сдвинуть вправо", {Qt::CTRL | Qt::Key_Right}, shift(1, 0)));
-  DrawingCommands.push_back(add("Сдвинуть вверх", {Qt::CTRL | Qt::Key_Up}, shift(0, 1)));
-  DrawingCommands.push_back(add("Сдвинуть вниз", {Qt::CTRL | Qt::Key_Down}, shift(0, -1)));
+  DrawingCommands.push_back(add(tr("Сдвинуть влево"), {Qt::CTRL | Qt::Key_Left}, shift(-1, 0)));
+  DrawingCommands.push_back(add(tr("Сдвинуть вправо"), {Qt::CTRL | Qt::Key_Right}, shift(1, 0)));
+  DrawingCommands.push_back(add(tr("Сдвинуть вверх"), {Qt::CTRL | Qt::Key_Up}, shift(0, 1)));
+  DrawingCommands.push_back(add(tr("Сдвинуть вниз"), {Qt::CTRL | Qt::Key_Down}, shift(0, -1)));
   separator();
-  actLeftToPrinter = add("Оставить символ принтера", {},
+  actLeftToPrinter = add(tr("Оставить символ принтера"), {},
                          [this] { cbLeftToPrinterClick(actLeftToPrinter->isChecked()); });
   actLeftToPrinter->setCheckable(true);
   UpdateCommands();
@@ -474,9 +475,10 @@ void TfrmSymbol::SetPrinterNotice(std::function<std::string()> notice) {
 }
 
 void TfrmSymbol::CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid) {
-  cbLeftToPrinter = new QCheckBox("Оставить символ принтера", this);
+  cbLeftToPrinter = new QCheckBox(tr("Оставить символ принтера"), this);
   cbLeftToPrinter->setObjectName("cbLeftToPrinter");
-  cbLeftToPrinter->setToolTip("Файл не будет описывать этот код: принтер напечатает свой символ.");
+  cbLeftToPrinter->setToolTip(
+      tr("Файл не будет описывать этот код: принтер напечатает свой символ."));
   grid.insertWidget(1, cbLeftToPrinter);
   grid.addStretch();
   // The lines below the grid wrap to the page; the notice must not widen it.
@@ -486,7 +488,7 @@ void TfrmSymbol::CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid) {
   setTabOrder(Button1, cbLeftToPrinter);
 
   lLeftToPrinter =
-      new QLabel("Этот код оставлен принтеру: напечатается его собственный символ.", this);
+      new QLabel(tr("Этот код оставлен принтеру: напечатается его собственный символ."), this);
   lLeftToPrinter->setObjectName("lLeftToPrinter");
   lLeftToPrinter->setWordWrap(true);
   lLeftToPrinter->setFixedWidth(lCode->minimumWidth());
@@ -549,13 +551,13 @@ void TfrmSymbol::CreateGoToCommands() {
     };
   };
   separator();
-  add("Предыдущий символ", Qt::Key_PageUp, step(-1));
-  add("Следующий символ", Qt::Key_PageDown, step(1));
-  add("Первый символ", Qt::CTRL | Qt::Key_Home, [this] { GoTo(listSymbols->FirstCode()); });
-  add("Последний символ", Qt::CTRL | Qt::Key_End, [this] { GoTo(listSymbols->LastCode()); });
-  add("Перейти к коду…", Qt::CTRL | Qt::Key_G, [this] { AskCode(); });
+  add(tr("Предыдущий символ"), Qt::Key_PageUp, step(-1));
+  add(tr("Следующий символ"), Qt::Key_PageDown, step(1));
+  add(tr("Первый символ"), Qt::CTRL | Qt::Key_Home, [this] { GoTo(listSymbols->FirstCode()); });
+  add(tr("Последний символ"), Qt::CTRL | Qt::Key_End, [this] { GoTo(listSymbols->LastCode()); });
+  add(tr("Перейти к коду…"), Qt::CTRL | Qt::Key_G, [this] { AskCode(); });
   separator();
-  add("Сохранить шрифт", Qt::CTRL | Qt::Key_S, [this] { SaveNow(); });
+  add(tr("Сохранить шрифт"), Qt::CTRL | Qt::Key_S, [this] { SaveNow(); });
 }
 
 void TfrmSymbol::SetHost(TSymbolPageHost* host) {
@@ -582,21 +584,20 @@ void TfrmSymbol::AskCode() {
   const int first = listSymbols->FirstCode();
   const int last = listSymbols->LastCode();
   bool ok = false;
-  const QString text =
-      QInputDialog::getText(this, "Перейти к символу",
-                            QString("Код (%1–%2) или сам символ:").arg(first).arg(last),
-                            QLineEdit::Normal, QString(), &ok)
-          .trimmed();
+  const QString text = QInputDialog::getText(this, tr("Перейти к символу"),
+                                             tr("Код (%1–%2) или сам символ:").arg(first).arg(last),
+                                             QLineEdit::Normal, QString(), &ok)
+                           .trimmed();
   if (!ok || text.isEmpty()) return;
   bool number = false;
   int code = text.toInt(&number);
   if (!number) code = Cp866Code(text.toStdString());
   if (code < 0) {
-    throw ECodeError(QString("«%1» не код и не символ CP866.").arg(text).toStdString());
+    throw ECodeError(tr("«%1» не код и не символ CP866.").arg(text).toStdString());
   }
   if (code < first || code > last) {
     throw ECodeError(
-        QString("Кода %1 нет в диапазоне %2–%3.").arg(code).arg(first).arg(last).toStdString());
+        tr("Кода %1 нет в диапазоне %2–%3.").arg(code).arg(first).arg(last).toStdString());
   }
   GoTo(code);
 }

@@ -35,8 +35,8 @@ TSymbolOverview::TSymbolOverview(QWidget* parent) : QListWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // One size for every range, so that the page never changes under the mouse.
   setFixedSize(sizeHint());
-  setAccessibleName("Символы диапазона");
-  setToolTip("Щелчок или Enter: перейти к символу");
+  setAccessibleName(tr("Символы диапазона"));
+  setToolTip(tr("Щелчок или Enter: перейти к символу"));
   connect(this, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { emit CodeChosen(First + row(item)); });
 }
@@ -88,7 +88,7 @@ void TSymbolOverview::SetCharacter(int code, const TCharacter& character) {
   if (it == nullptr) return;
   it->setIcon(Picture(character));
   it->setData(Qt::AccessibleDescriptionRole,
-              character.LeftToPrinter ? QString("оставлен принтеру") : QString());
+              character.LeftToPrinter ? tr("оставлен принтеру") : QString());
 }
 
 void TSymbolOverview::SetCurrentCode(int code) {

@@ -1,6 +1,7 @@
 #include "FontFile.h"
 
 #include "SaveFile.h"
+#include "Translate.h"
 
 #include <algorithm>
 
@@ -48,10 +49,11 @@ std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last
     code = end;
   }
   if (!anyBlock) {
-    throw EFontFileError("Шрифт не сохранен: все символы с кодами " + std::to_string(first) + "–" +
-                         std::to_string(last) +
-                         " оставлены принтеру, и файлу нечего описать. Нарисуйте хотя бы один "
-                         "символ.");
+    throw EFontFileError(FormatText(Translate("FontFile",
+                                              "Шрифт не сохранен: все символы с кодами %1–%2 "
+                                              "оставлены принтеру, и файлу нечего описать. "
+                                              "Нарисуйте хотя бы один символ."),
+                                    {std::to_string(first), std::to_string(last)}));
   }
   return bytes;
 }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Translate.h"
+
 namespace {
 
 constexpr std::size_t DefinitionSize = 12;
@@ -14,18 +16,24 @@ constexpr int MinCode = 32;
 constexpr std::size_t MaxFileSize = 16 + 2 + DefinitionSize * (255 - MinCode + 1);
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& reason) {
-  throw EFontReadError("Файл \"" + fileName + "\" не является файлом шрифта: " + reason);
+  throw EFontReadError(FormatText(
+      Translate("FontReader", "Файл \"%1\" не является файлом шрифта: %2"), {fileName, reason}));
 }
 
-[[noreturn]] void RaiseReadError(const char* what, const std::string& fileName, int error) {
-  throw EFontReadError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
+// pattern: the translated message with %1 for the file's name and %2 for the reason.
+[[noreturn]] void RaiseReadError(const std::string& pattern, const std::string& fileName,
+                                 int error) {
+  throw EFontReadError(FormatText(pattern, {fileName, std::strerror(error)}));
 }
 
-std::string At(std::size_t offset) { return "в байте " + std::to_string(offset); }
+std::string At(std::size_t offset) {
+  return FormatText(Translate("FontReader", "в байте %1"), {std::to_string(offset)});
+}
 
 // Called only for a file that is not empty.
 std::string EndsAt(std::size_t size) {
-  return "файл обрывается после байта " + std::to_string(size - 1);
+  return FormatText(Translate("FontReader", "файл обрывается после байта %1"),
+                    {std::to_string(size - 1)});
 }
 
 int ByteAt(std::string_view bytes, std::size_t offset) {
@@ -35,7 +43,7 @@ int ByteAt(std::string_view bytes, std::size_t offset) {
 }  // namespace
 
 TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileName) {
-  if (bytes.empty()) Refuse(fileName, "файл пуст");
+  if (bytes.empty()) Refuse(fileName, Translate("FontReader", "файл пуст"));
 
   TDownloadFont font;
   std::size_t at = 0;
@@ -49,11 +57,14 @@ TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileN
       if (command.Bytes.starts_with(rest)) cutShort = true;
     }
     if (found == nullptr) {
-      Refuse(fileName, cutShort ? EndsAt(bytes.size()) + ", внутри команды " + At(at)
-                                : "неизвестная команда " + At(at));
+      Refuse(fileName,
+             cutShort ? FormatText(Translate("FontReader", "%1, внутри команды %2"),
+                                   {EndsAt(bytes.size()), At(at)})
+                      : FormatText(Translate("FontReader", "неизвестная команда %1"), {At(at)}));
     }
     if (font.Options.*found->Flag) {
-      Refuse(fileName, "повторная команда " + std::string(found->Name) + " " + At(at));
+      Refuse(fileName, FormatText(Translate("FontReader", "повторная команда %1 %2"),
+                                  {std::string(found->Name), At(at)}));
     }
     font.Options.*found->Flag = true;
     at += found->Bytes.size();
@@ -67,16 +78,22 @@ TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileN
     if (!firstBlock) {
       const std::string_view rest = bytes.substr(at);
       if (rest.size() < DefineCommand.size() && DefineCommand.starts_with(rest)) {
-        Refuse(fileName, EndsAt(bytes.size()) + ", внутри команды " + At(at));
+        Refuse(fileName, FormatText(Translate("FontReader", "%1, внутри команды %2"),
+                                    {EndsAt(bytes.size()), At(at)}));
       }
       if (!rest.starts_with(DefineCommand)) {
-        Refuse(fileName, "лишние байты после описания последнего символа, начиная с байта " +
-                             std::to_string(at));
+        Refuse(fileName,
+               FormatText(Translate("FontReader",
+                                    "лишние байты после описания последнего символа, начиная с "
+                                    "байта %1"),
+                          {std::to_string(at)}));
       }
       at += DefineCommand.size();
     }
     if (bytes.size() - at < 2) {
-      Refuse(fileName, EndsAt(bytes.size()) + ", до кодов первого и последнего символов");
+      Refuse(fileName,
+             FormatText(Translate("FontReader", "%1, до кодов первого и последнего символов"),
+                        {EndsAt(bytes.size())}));
     }
     const int first = ByteAt(bytes, at);
     const int last = ByteAt(bytes, at + 1);
@@ -85,40 +102,47 @@ TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileN
     // something else altogether (a picture, a text) and their values mean nothing.
     const bool codesInOrder = first >= MinCode && first <= last;
     if (at == 0 && !codesInOrder && (bytes.size() - 2) % DefinitionSize != 0) {
-      Refuse(fileName,
-             "файл начинается не с команды принтера (ESC) и не с кодов первого и "
-             "последнего символов");
+      Refuse(fileName, Translate("FontReader",
+                                 "файл начинается не с команды принтера (ESC) и не с кодов "
+                                 "первого и последнего символов"));
     }
-    const auto checkRange = [&](int code, const char* which, std::size_t offset) {
-      if (code < MinCode) {
-        Refuse(fileName, std::string("код ") + which + " символа " + std::to_string(code) +
-                             " вне диапазона 32..255 " + At(offset));
-      }
+    const auto checkRange = [&](int code, const std::string& pattern, std::size_t offset) {
+      if (code < MinCode) Refuse(fileName, FormatText(pattern, {std::to_string(code), At(offset)}));
     };
-    checkRange(first, "первого", at);
-    checkRange(last, "последнего", at + 1);
+    checkRange(first, Translate("FontReader", "код первого символа %1 вне диапазона 32..255 %2"),
+               at);
+    checkRange(last, Translate("FontReader", "код последнего символа %1 вне диапазона 32..255 %2"),
+               at + 1);
     if (first > last) {
       // A later block names its place; the first one's message stays as it always was.
-      Refuse(fileName, "код первого символа " + std::to_string(first) + " больше кода последнего " +
-                           std::to_string(last) + (firstBlock ? "" : " " + At(at)));
+      Refuse(fileName,
+             FormatText(Translate("FontReader", "код первого символа %1 больше кода последнего %2"),
+                        {std::to_string(first), std::to_string(last)}) +
+                 (firstBlock ? "" : " " + At(at)));
     }
     if (!firstBlock) {
-      const std::string block = "блок символов " + std::to_string(first) + ".." +
-                                std::to_string(last) + " " + At(blockAt);
-      const std::string previous = "предыдущим блоком (" + std::to_string(blockFirst) + ".." +
-                                   std::to_string(font.LastCode) + ")";
-      if (first < blockFirst) Refuse(fileName, block + " стоит перед " + previous);
-      if (first <= font.LastCode) Refuse(fileName, block + " пересекается с " + previous);
+      const std::string block =
+          FormatText(Translate("FontReader", "блок символов %1..%2 %3"),
+                     {std::to_string(first), std::to_string(last), At(blockAt)});
+      const std::string previous =
+          FormatText(Translate("FontReader", "предыдущим блоком (%1..%2)"),
+                     {std::to_string(blockFirst), std::to_string(font.LastCode)});
+      const auto refuseBlock = [&](const std::string& pattern) {
+        Refuse(fileName, FormatText(pattern, {block, previous}));
+      };
+      if (first < blockFirst) refuseBlock(Translate("FontReader", "%1 стоит перед %2"));
+      if (first <= font.LastCode) refuseBlock(Translate("FontReader", "%1 пересекается с %2"));
       // The writer makes one block of consecutive codes.
-      if (first == font.LastCode + 1) Refuse(fileName, block + " идет вплотную за " + previous);
+      if (first == font.LastCode + 1)
+        refuseBlock(Translate("FontReader", "%1 идет вплотную за %2"));
     }
     at += 2;
 
     const std::size_t count = static_cast<std::size_t>(last - first + 1);
     if (bytes.size() < at + count * DefinitionSize) {
       const std::size_t code = first + (bytes.size() - at) / DefinitionSize;
-      Refuse(fileName,
-             EndsAt(bytes.size()) + ", в описании символа с кодом " + std::to_string(code));
+      Refuse(fileName, FormatText(Translate("FontReader", "%1, в описании символа с кодом %2"),
+                                  {EndsAt(bytes.size()), std::to_string(code)}));
     }
     if (firstBlock) {
       font.FirstCode = first;
@@ -148,7 +172,8 @@ bool TDownloadFont::Defines(int code) const {
 std::string ReadDownloadFileBytes(const std::string& fileName) {
   // Without O_NONBLOCK opening a FIFO waits for a writer and reading a device for its data.
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) RaiseReadError("Не удается открыть файл", fileName, errno);
+  if (fd < 0)
+    RaiseReadError(Translate("FontReader", "Не удается открыть файл \"%1\": %2"), fileName, errno);
 
   // One byte past the largest font is enough to tell that a file is too long,
   // and a huge or endless file (a device) is never swallowed whole.
@@ -163,7 +188,9 @@ std::string ReadDownloadFileBytes(const std::string& fileName) {
     size += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (error != 0) RaiseReadError("Не удается прочитать файл", fileName, error);
+  if (error != 0)
+    RaiseReadError(Translate("FontReader", "Не удается прочитать файл \"%1\": %2"), fileName,
+                   error);
   bytes.resize(size);
   return bytes;
 }

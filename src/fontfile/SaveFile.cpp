@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <random>
 
+#include "Translate.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,11 +28,15 @@ constexpr std::chrono::seconds WriteTimeLimit{5};
 constexpr int ETookTooLong = ETIMEDOUT;
 
 [[noreturn]] void RaiseSaveError(const std::string& fileName, int error, bool midWrite = false) {
-  throw EFontFileError("Не удалось сохранить файл шрифта \"" + fileName + "\": " +
-                       (error == ETookTooLong ? "файл не принимает данные дольше " +
-                                                    std::to_string(WriteTimeLimit.count()) + " с"
-                                              : std::string(std::strerror(error))) +
-                       (midWrite ? " (файл может быть записан не полностью)" : ""));
+  const std::string reason =
+      error == ETookTooLong
+          ? FormatText(Translate("SaveFile", "файл не принимает данные дольше %1 с"),
+                       {std::to_string(WriteTimeLimit.count())})
+          : std::string(std::strerror(error));
+  std::string message = FormatText(
+      Translate("SaveFile", "Не удалось сохранить файл шрифта \"%1\": %2"), {fileName, reason});
+  if (midWrite) message += Translate("SaveFile", " (файл может быть записан не полностью)");
+  throw EFontFileError(message);
 }
 
 // A descriptor closed with its owner.

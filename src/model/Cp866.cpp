@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "Translate.h"
+
 std::string Cp866Character(int code) {
   const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
   if (code < 0 || code > 255) return replacement;
@@ -27,9 +29,9 @@ std::string Cp866Glyph(int code) { return code == 127 ? "⌂" : Cp866Character(c
 std::string Cp866Name(int code) {
   switch (code) {
     case 32:
-      return "пробел";
+      return Translate("Cp866", "пробел");
     case 255:
-      return "неразрывный пробел";
+      return Translate("Cp866", "неразрывный пробел");
     default:
       return Cp866Glyph(code);
   }
@@ -66,7 +68,7 @@ std::string CodePointName(char32_t codePoint) {
 std::string Cp866Encode(std::string_view utf8) {
   iconv_t converter = ::iconv_open("CP866", "UTF-8");
   if (converter == reinterpret_cast<iconv_t>(-1)) {
-    throw ECp866Error("Система не знает кодировки CP866");
+    throw ECp866Error(Translate("Cp866", "Система не знает кодировки CP866"));
   }
   // Never longer than the UTF-8 text: every character takes one byte.
   std::string encoded(utf8.size(), '\0');
@@ -83,10 +85,11 @@ std::string Cp866Encode(std::string_view utf8) {
     if (length == 0) {
       char byte[8];
       std::snprintf(byte, sizeof(byte), "0x%02X", static_cast<unsigned char>(rest.front()));
-      throw ECp866Error(std::string("Текст не в кодировке UTF-8: байт ") + byte);
+      throw ECp866Error(
+          FormatText(Translate("Cp866", "Текст не в кодировке UTF-8: байт %1"), {byte}));
     }
-    throw ECp866Error("В кодировке CP866 нет символа «" + std::string(rest.substr(0, length)) +
-                      "» (" + CodePointName(codePoint) + ")");
+    throw ECp866Error(FormatText(Translate("Cp866", "В кодировке CP866 нет символа «%1» (%2)"),
+                                 {std::string(rest.substr(0, length)), CodePointName(codePoint)}));
   }
   encoded.resize(static_cast<std::size_t>(outPtr - encoded.data()));
   return encoded;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Translate.h"
+
 std::vector<TAdjacentDots> AdjacentDots(const TESymbol& symbol) {
   std::vector<TAdjacentDots> pairs;
   for (int r = 1; r <= TESymbol::RowCount; ++r) {
@@ -34,13 +36,20 @@ std::string AdjacentDotsText(const TESymbol& symbol) {
     const bool onlyOnePair = last - first == 1 && first->Right == first->Left + 1;
 
     if (!text.empty()) text += '\n';
-    text += "Строка " + std::to_string(row) + ": точки в соседних столбцах ";
+    std::string columns;
     for (auto run = first; run != last; ++run) {
-      if (run != first) text += ", ";
-      const std::string joint = run->Right == run->Left + 1 ? " и " : "–";
-      text += std::to_string(run->Left) + joint + std::to_string(run->Right);
+      if (run != first) columns += ", ";
+      columns += FormatText(run->Right == run->Left + 1 ? Translate("AdjacentDots", "%1 и %2")
+                                                        : Translate("AdjacentDots", "%1–%2"),
+                            {std::to_string(run->Left), std::to_string(run->Right)});
     }
-    text += onlyOnePair ? " — принтер не напечатает обе." : " — принтер напечатает не все.";
+    text += FormatText(
+        onlyOnePair
+            ? Translate("AdjacentDots",
+                        "Строка %1: точки в соседних столбцах %2 — принтер не напечатает обе.")
+            : Translate("AdjacentDots",
+                        "Строка %1: точки в соседних столбцах %2 — принтер напечатает не все."),
+        {std::to_string(row), columns});
     first = last;
   }
   return text;

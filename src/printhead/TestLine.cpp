@@ -4,6 +4,7 @@
 
 #include "AdjacentDots.h"
 #include "PrintedPins.h"
+#include "Translate.h"
 
 namespace {
 
@@ -50,8 +51,9 @@ int TPrintedLine::Height() const {
 
 std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter) {
   if (!anyLeftToPrinter || options.CopyRomToRam || !options.SelectUserDefinedSet) return {};
-  return "Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а "
-         "тем, что окажется в его памяти.";
+  return Translate("TestLine",
+                   "Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его "
+                   "символами, а тем, что окажется в его памяти.");
 }
 
 TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
@@ -66,28 +68,34 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
   const bool fontUsed = options.DefineUserDefinedCharacters && options.SelectUserDefinedSet;
   if (!options.DefineUserDefinedCharacters) {
     AddSentence(line.Notice,
-                "Без команды ESC & принтер ничего не загрузит: описания символов он примет за "
-                "текст и команды, а пробную строку напечатает не теми символами, что нарисованы.");
+                Translate("TestLine",
+                          "Без команды ESC & принтер ничего не загрузит: описания символов он "
+                          "примет за текст и команды, а пробную строку напечатает не теми "
+                          "символами, что нарисованы."));
   } else if (!options.SelectUserDefinedSet) {
     AddSentence(line.Notice,
-                "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не "
-                "загруженные.");
+                Translate("TestLine",
+                          "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не "
+                          "загруженные."));
   }
   const auto code = [](char byte) { return static_cast<int>(static_cast<unsigned char>(byte)); };
   const bool anyUpperControl =
       std::any_of(codes.begin(), codes.end(), [&](char c) { return IsUpperControlCode(code(c)); });
   if (!options.EnableUpperControlCodes && anyUpperControl) {
     AddSentence(line.Notice,
-                "Без команды ESC 6 коды 128–159 — управляющие: принтер их не напечатает.");
+                Translate("TestLine",
+                          "Без команды ESC 6 коды 128–159 — управляющие: принтер их не "
+                          "напечатает."));
   }
   const bool anyOutside = std::any_of(codes.begin(), codes.end(), [&](char c) {
     return code(c) >= 32 && (code(c) < font.FirstCode || code(c) > font.LastCode);
   });
   if (fontUsed && anyOutside) {
     AddSentence(line.Notice,
-                "Кодов вне диапазона " + std::to_string(font.FirstCode) + "–" +
-                    std::to_string(font.LastCode) +
-                    " в файле нет: для них принтер напечатает то, что уже есть в его памяти.");
+                FormatText(Translate("TestLine",
+                                     "Кодов вне диапазона %1–%2 в файле нет: для них принтер "
+                                     "напечатает то, что уже есть в его памяти."),
+                           {std::to_string(font.FirstCode), std::to_string(font.LastCode)}));
   }
 
   const bool anyLeft = std::any_of(codes.begin(), codes.end(), [&](char c) {

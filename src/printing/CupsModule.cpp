@@ -2,5 +2,9 @@
 #include "CupsSpooler.h"
 #include "LazySpooler.h"
 
-extern "C" TSpooler* DotfontNewCupsSpooler() { return new TCupsSpooler; }
+extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator translator) {
+  // The module has a translator of its own, empty until the program lends it one.
+  SetTranslator(translator);
+  return new TCupsSpooler;
+}
 extern "C" int DotfontCupsModuleVersion() { return DOTFONT_CUPS_MODULE_VERSION; }

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "Translate.h"
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -73,19 +75,24 @@ class TCupsSpooler::TConnection {
   // Why the last call on the connection failed.
   std::string Reason() const {
     const std::string server = cupsServer();
-    const std::string service = "служба печати (" + server + ")";
-    if (Http == nullptr) return "нет связи со службой печати (" + server + ")";
-    if (TimedOut) return service + " не отвечает";
+    if (Http == nullptr) {
+      return FormatText(Translate("CupsSpooler", "нет связи со службой печати (%1)"), {server});
+    }
+    if (TimedOut)
+      return FormatText(Translate("CupsSpooler", "служба печати (%1) не отвечает"), {server});
     // Something other than CUPS on its port, or a proxy, answers in plain HTTP.
     if (const http_status_t http = httpGetStatus(Http); http >= HTTP_STATUS_MULTIPLE_CHOICES) {
-      return service + " ответила: HTTP " + std::to_string(http) + " " + httpStatus(http);
+      return FormatText(Translate("CupsSpooler", "служба печати (%1) ответила: HTTP %2 %3"),
+                        {server, std::to_string(http), httpStatus(http)});
     }
     const int error = httpError(Http);
     if (const ipp_status_t status = cupsLastError(); !IsSuccessfulIppStatus(status)) {
       // No response, and the socket was closed or reset: the other side hung up.
       const bool hungUp = error == 0 || error == EPIPE || error == ECONNRESET;
       if (hungUp && httpGetStatus(Http) < HTTP_STATUS_OK) {
-        return service + " закрыла соединение, не ответив";
+        return FormatText(
+            Translate("CupsSpooler", "служба печати (%1) закрыла соединение, не ответив"),
+            {server});
       }
       const char* text = cupsLastErrorString();
       return text != nullptr ? text : ippErrorString(status);

@@ -41,7 +41,7 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THa
                      QWidget* parent)
     : QDialog(parent), Source(source), Spooler(std::move(spooler)), Guard(std::move(guard)) {
   setObjectName("frmFinal");
-  setWindowTitle("Создание шрифта завершено");
+  setWindowTitle(tr("Создание шрифта завершено"));
 
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
@@ -55,22 +55,22 @@ TfrmFinal::TfrmFinal(const TTestPrintSource& source, TSpoolerSource spooler, THa
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
 
-  bOk = new QPushButton("Завершить", this);
+  bOk = new QPushButton(tr("Завершить"), this);
   bOk->setObjectName("bOk");
-  bPrint = new QPushButton("Напечатать пробную строку", this);
+  bPrint = new QPushButton(tr("Напечатать пробную строку"), this);
   bPrint->setObjectName("bPrint");
-  Button1 = new QPushButton("<< Назад", this);
+  Button1 = new QPushButton(tr("<< Назад"), this);
   Button1->setObjectName("Button1");
 
-  lPrinter = new QLabel("Принтер:", this);
+  lPrinter = new QLabel(tr("Принтер:"), this);
   lPrinter->setObjectName("lPrinter");
   comboPrinter = new TPrinterCombo(this);
   lPrinter->setBuddy(comboPrinter);
-  lSampleText = new QLabel("Текст для пробы:", this);
+  lSampleText = new QLabel(tr("Текст для пробы:"), this);
   lSampleText->setObjectName("lSampleText");
   editSampleText = new QLineEdit(this);
   editSampleText->setObjectName("editSampleText");
-  editSampleText->setPlaceholderText("символы шрифта по порядку");
+  editSampleText->setPlaceholderText(tr("символы шрифта по порядку"));
   editSampleText->setClearButtonEnabled(true);
   lSampleText->setBuddy(editSampleText);
   lStatus = new QLabel(this);
@@ -149,7 +149,8 @@ void TfrmFinal::ShowSavedFile() {
   // The name is relative to the current directory; show where the file really is.
   const QString path =
       QFileInfo(QString::fromStdString(Source.TestPrintFileName())).absoluteFilePath();
-  Label1->setText("Создание шрифта завершено! Файл шрифта сохранён как " + WrappingPaths(path));
+  Label1->setText(
+      tr("Создание шрифта завершено! Файл шрифта сохранён как %1").arg(WrappingPaths(path)));
 }
 
 void TfrmFinal::ShowTestLine() {

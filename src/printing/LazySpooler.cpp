@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "Translate.h"
+
 namespace {
 
 // Stands in for a module that cannot be loaded.
@@ -39,7 +41,8 @@ std::string DlError(const std::string& fallback) {
 // The module's spooler; a reason to refuse it is thrown.
 std::unique_ptr<TSpooler> Load(const std::string& path) {
   if (!std::filesystem::path(path).is_absolute()) {
-    throw std::runtime_error("путь \"" + path + "\" не абсолютный");
+    throw std::runtime_error(
+        FormatText(Translate("LazySpooler", "путь \"%1\" не абсолютный"), {path}));
   }
   // The module stays loaded: libcups keeps state of its own until the process ends.
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -47,20 +50,22 @@ std::unique_ptr<TSpooler> Load(const std::string& path) {
   using TVersion = int (*)();
   auto* version = reinterpret_cast<TVersion>(::dlsym(module, "DotfontCupsModuleVersion"));
   if (version == nullptr) {
-    throw std::runtime_error("модуль " + path + " другой сборки: " + DlError(path));
+    throw std::runtime_error(
+        FormatText(Translate("LazySpooler", "модуль %1 другой сборки: %2"), {path, DlError(path)}));
   }
   if (version() != CupsModuleVersion()) {
-    throw std::runtime_error("модуль " + path + " другой сборки (версия " +
-                             std::to_string(version()) + ", нужна " +
-                             std::to_string(CupsModuleVersion()) + ")");
+    throw std::runtime_error(
+        FormatText(Translate("LazySpooler", "модуль %1 другой сборки (версия %2, нужна %3)"),
+                   {path, std::to_string(version()), std::to_string(CupsModuleVersion())}));
   }
-  using TNewSpooler = TSpooler* (*)();
+  using TNewSpooler = TSpooler* (*)(TTranslator);
   auto* newSpooler = reinterpret_cast<TNewSpooler>(::dlsym(module, "DotfontNewCupsSpooler"));
   if (newSpooler == nullptr) throw std::runtime_error(DlError(path));
-  const std::string failed = "модуль " + path + " не создал службу печати";
+  const std::string failed =
+      FormatText(Translate("LazySpooler", "модуль %1 не создал службу печати"), {path});
   TSpooler* spooler = nullptr;
   try {
-    spooler = newSpooler();
+    spooler = newSpooler(CurrentTranslator());
   } catch (const std::exception& e) {
     throw std::runtime_error(failed + ": " + e.what());
   } catch (...) {
@@ -94,7 +99,7 @@ std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath) {
   try {
     return Load(path);
   } catch (const std::runtime_error& e) {
-    return std::make_unique<TUnavailableSpooler>("Не удалось загрузить модуль печати: " +
-                                                 std::string(e.what()));
+    return std::make_unique<TUnavailableSpooler>(
+        FormatText(Translate("LazySpooler", "Не удалось загрузить модуль печати: %1"), {e.what()}));
   }
 }

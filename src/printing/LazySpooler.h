@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "Spooler.h"
+#include "Translate.h"
 
 // The spooler on CUPS is a module of its own (dotfont-cups), loaded with the
 // first print: a user who only draws never pays for libcups. The module makes
-// its spooler with the first function and says which build it is with the second.
-extern "C" TSpooler* DotfontNewCupsSpooler();
+// its spooler with the first function, speaking the program's language through
+// its translator, and says which build it is with the second.
+extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator translator);
 extern "C" int DotfontCupsModuleVersion();
 
 // The build a module must be of to be loaded.

@@ -16,7 +16,7 @@ const char* const PrinterKey = "Printer/Last";
 
 TPrinterCombo::TPrinterCombo(QWidget* parent) : QComboBox(parent) {
   setObjectName("comboPrinter");
-  setPlaceholderText("Нет принтеров");
+  setPlaceholderText(tr("Нет принтеров"));
   setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(this, &QComboBox::activated, this, &TPrinterCombo::comboPrinterActivated);
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Translate.h"
+
 namespace {
 
 std::string WithReason(const std::string& message, const std::string& reason) {
@@ -23,7 +25,9 @@ std::string DefaultPrinterName(const TPrinterList& list) {
 }
 
 void RaiseDocError(const std::string& documentName, const std::string& reason) {
-  throw ERAWPrintError(WithReason("Ошибка печати документа \"" + documentName + "\"", reason));
+  throw ERAWPrintError(WithReason(
+      FormatText(Translate("RawPrinting", "Ошибка печати документа \"%1\""), {documentName}),
+      reason));
 }
 
 TPrinterList PrinterListFor(TSpooler& spooler, const std::string& documentName) {
@@ -56,7 +60,8 @@ TRawJob SendRawJob(TSpooler& spooler, std::string printerName, const std::string
   TSpooler::THandle handle{};
   if (!spooler.OpenPrinter(printerName, handle)) {
     throw ERAWPrintErrorPrinterName(
-        WithReason("Принтер \"" + printerName + "\" недоступен", spooler.LastErrorText()));
+        WithReason(FormatText(Translate("RawPrinting", "Принтер \"%1\" недоступен"), {printerName}),
+                   spooler.LastErrorText()));
   }
 
   // Every stage that was started is ended, in reverse order, whatever fails;

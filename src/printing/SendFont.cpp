@@ -4,6 +4,7 @@
 
 #include "Cp866.h"
 #include "FontReader.h"
+#include "Translate.h"
 
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                          const std::string& fileName, const std::optional<std::string>& line) {
@@ -11,7 +12,8 @@ TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
   // Anything else would reach the printer as stray text and commands.
   ParseDownloadFont(data, fileName);
   if (line) data += *line + "\r\n\r\n";
-  const std::string document = line ? "Пробная строка" : "Загружаемый шрифт";
+  const std::string document =
+      line ? Translate("SendFont", "Пробная строка") : Translate("SendFont", "Загружаемый шрифт");
   // Read at the moment of sending: the printer chosen on a page shown a while
   // ago may be gone, and the print service with it.
   const TPrinterList list = PrinterListFor(spooler, document);
@@ -19,15 +21,20 @@ TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                               : printerName.empty() ? DefaultPrinterName(list)
                                                     : printerName;
   if (printer.empty()) {
-    throw ENoPrinterError(std::string(line ? "Нет принтера для пробной печати."
-                                           : "Нет принтера для отправки шрифта.") +
-                          " Установите принтер и выберите его принтером по умолчанию.");
+    throw ENoPrinterError(
+        line ? Translate("SendFont",
+                         "Нет принтера для пробной печати. Установите принтер и выберите его "
+                         "принтером по умолчанию.")
+             : Translate("SendFont",
+                         "Нет принтера для отправки шрифта. Установите принтер и выберите его "
+                         "принтером по умолчанию."));
   }
   return SendRawJob(spooler, printer, document, data);
 }
 
 std::string SentMessage(const TRawJob& job) {
-  return "Отправлено на принтер «" + job.Printer + "» (задание " + std::to_string(job.Id) + ").";
+  return FormatText(Translate("SendFont", "Отправлено на принтер «%1» (задание %2)."),
+                    {job.Printer, std::to_string(job.Id)});
 }
 
 std::string SampleLine(const std::string& text, int first, int last) {
@@ -43,14 +50,17 @@ std::string SampleTextCodes(const std::string& text) {
   const auto control = std::find_if(codes.begin(), codes.end(),
                                     [](char c) { return static_cast<unsigned char>(c) < 32; });
   if (control != codes.end()) {
-    throw ESampleTextError("В тексте для пробы управляющий символ " +
-                           CodePointName(static_cast<unsigned char>(*control)) +
-                           ": принтер примет его за команду");
+    throw ESampleTextError(FormatText(
+        Translate("SendFont",
+                  "В тексте для пробы управляющий символ %1: принтер примет его за команду"),
+        {CodePointName(static_cast<unsigned char>(*control))}));
   }
   return codes;
 }
 
 std::string PrinterEntry(const TPrinterList& list, std::size_t index) {
   const std::string& name = list.Printers.at(index);
-  return static_cast<int>(index) == list.PrinterIndex ? name + " (по умолчанию)" : name;
+  return static_cast<int>(index) == list.PrinterIndex
+             ? FormatText(Translate("SendFont", "%1 (по умолчанию)"), {name})
+             : name;
 }

@@ -13,7 +13,7 @@
 TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, THandlerGuard guard, QWidget* parent)
     : QDialog(parent), FileName(std::move(fileName)), Spooler(spooler), Guard(std::move(guard)) {
   setObjectName("frmSend");
-  setWindowTitle("Отправить шрифт на принтер");
+  setWindowTitle(tr("Отправить шрифт на принтер"));
 
   // The name is relative to the current directory; show where the file really is.
   const QString path = QFileInfo(QString::fromStdString(FileName)).absoluteFilePath();
@@ -22,16 +22,16 @@ TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, THandlerGuard guard,
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
   // A zero-width space after each slash lets a long path wrap between folders.
-  Label1->setText("Файл шрифта " + QString(path).replace('/', QStringLiteral("/\u200B")) +
-                  " будет отправлен на принтер без пробной строки.");
-  lPrinter = new QLabel("Принтер:", this);
+  Label1->setText(tr("Файл шрифта %1 будет отправлен на принтер без пробной строки.")
+                      .arg(QString(path).replace('/', QStringLiteral("/\u200B"))));
+  lPrinter = new QLabel(tr("Принтер:"), this);
   lPrinter->setObjectName("lPrinter");
   comboPrinter = new TPrinterCombo(this);
   lPrinter->setBuddy(comboPrinter);
-  bSend = new QPushButton("Отправить", this);
+  bSend = new QPushButton(tr("Отправить"), this);
   bSend->setObjectName("bSend");
   bSend->setDefault(true);
-  bCancel = new QPushButton("Отмена", this);
+  bCancel = new QPushButton(tr("Отмена"), this);
   bCancel->setObjectName("bCancel");
 
   auto* printer = new QHBoxLayout;

@@ -15,7 +15,7 @@ double PaperY(double rows) { return TTestLineView::Margin + rows * TTestLineView
 
 TTestLineView::TTestLineView(QWidget* parent) : QWidget(parent) {
   setObjectName("imageTestLine");
-  setAccessibleName("Предпросмотр пробной строки");
+  setAccessibleName(tr("Предпросмотр пробной строки"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -30,8 +30,9 @@ QString TTestLineView::LegendText() {
   const auto mark = [](const QColor& colour, const char* sign) {
     return QString("<span style=\"color:%1\">%2</span>").arg(colour.name(), sign);
   };
-  return mark(FoulInk, "●") + " точку принтер может пропустить; " + mark(BaselineColor, "━") +
-         " нижний край символов; " + mark(ForeignCellColor, "┅") + " символ самого принтера";
+  return tr("%1 точку принтер может пропустить; %2 нижний край символов; %3 символ самого "
+            "принтера")
+      .arg(mark(FoulInk, "●"), mark(BaselineColor, "━"), mark(ForeignCellColor, "┅"));
 }
 
 QSize TTestLineView::PaperSize(int halfSteps, int rows) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "Translate.h"
+
 namespace {
 
 constexpr std::string_view Magic = "dotfont recovery copy\n";
@@ -24,7 +26,7 @@ std::string HexBytes(std::string_view bytes) {
 }
 
 [[noreturn]] void Damaged(const std::string& what) {
-  throw ERecoveryCopyError("копия повреждена (" + what + ")");
+  throw ERecoveryCopyError(FormatText(Translate("RecoveryCopy", "копия повреждена (%1)"), {what}));
 }
 
 // Reads the copy's lines one at a time, each as space-separated words.
@@ -37,7 +39,7 @@ class TLineReader {
   // The words of the next line, its keyword first.
   std::vector<std::string_view> Next() {
     const std::size_t end = Text.find('\n');
-    if (end == std::string_view::npos) Damaged("строка без конца");
+    if (end == std::string_view::npos) Damaged(Translate("RecoveryCopy", "строка без конца"));
     std::string_view line = Text.substr(0, end);
     Text.remove_prefix(end + 1);
     std::vector<std::string_view> words;
@@ -46,7 +48,7 @@ class TLineReader {
       words.push_back(line.substr(0, space));
       line.remove_prefix(std::min(space + 1, line.size()));
     }
-    if (words.empty()) Damaged("пустая строка");
+    if (words.empty()) Damaged(Translate("RecoveryCopy", "пустая строка"));
     return words;
   }
 
@@ -54,7 +56,7 @@ class TLineReader {
   std::vector<std::string_view> Line(std::string_view keyword, std::size_t count) {
     auto words = Next();
     if (words.front() != keyword || words.size() != count + 1) {
-      Damaged("строка «" + std::string(keyword) + "»");
+      Damaged(FormatText(Translate("RecoveryCopy", "строка «%1»"), {std::string(keyword)}));
     }
     words.erase(words.begin());
     return words;
@@ -69,13 +71,13 @@ T Number(std::string_view word, T low, T high, int base = 10) {
   T value{};
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
   if (error != std::errc() || end != word.data() + word.size() || value < low || value > high) {
-    Damaged("число «" + std::string(word) + "»");
+    Damaged(FormatText(Translate("RecoveryCopy", "число «%1»"), {std::string(word)}));
   }
   return value;
 }
 
 std::string UnHexBytes(std::string_view text) {
-  if (text.size() % 2 != 0) Damaged("имя файла");
+  if (text.size() % 2 != 0) Damaged(Translate("RecoveryCopy", "имя файла"));
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
     bytes.push_back(static_cast<char>(Number<unsigned>(text.substr(i, 2), 0, 255, 16)));
@@ -122,17 +124,21 @@ std::string EncodeRecoveryCopy(const TRecoveryCopy& copy) {
 }
 
 TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
-  if (!bytes.starts_with(Magic)) Damaged("это не копия для восстановления");
+  if (!bytes.starts_with(Magic))
+    Damaged(Translate("RecoveryCopy", "это не копия для восстановления"));
   TLineReader head(bytes.substr(Magic.size()));
   const auto version = head.Line("version", 1);
   if (version[0] != std::to_string(Version)) {
-    throw ERecoveryCopyError("копия записана неизвестной версией программы (версия " +
-                             std::string(version[0]) + ")");
+    throw ERecoveryCopyError(FormatText(
+        Translate("RecoveryCopy", "копия записана неизвестной версией программы (версия %1)"),
+        {std::string(version[0])}));
   }
   const auto size = head.Line("size", 2);
   const std::string_view body = head.Rest();
-  if (Number<std::size_t>(size[0], 0, SIZE_MAX) != body.size()) Damaged("длина не совпадает");
-  if (size[1] != Hex(StableHash(body), 16)) Damaged("контрольная сумма не совпадает");
+  if (Number<std::size_t>(size[0], 0, SIZE_MAX) != body.size())
+    Damaged(Translate("RecoveryCopy", "длина не совпадает"));
+  if (size[1] != Hex(StableHash(body), 16))
+    Damaged(Translate("RecoveryCopy", "контрольная сумма не совпадает"));
 
   TLineReader reader(body);
   TRecoveryCopy copy;
@@ -148,7 +154,7 @@ TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
   for (auto words = reader.Next(); words != std::vector<std::string_view>{"end"};
        words = reader.Next()) {
     if (words.size() != 4 || words[0] != "code" || words[3].size() != 2 * TESymbol::ColCount) {
-      Damaged("строка «code»");
+      Damaged(FormatText(Translate("RecoveryCopy", "строка «%1»"), {"code"}));
     }
     // Codes come in order, each once.
     const int lowest = copy.Symbols.empty() ? 32 : copy.Symbols.back().Code + 1;
@@ -162,6 +168,6 @@ TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
     }
     copy.Symbols.push_back(symbol);
   }
-  if (!reader.Rest().empty()) Damaged("лишнее после конца");
+  if (!reader.Rest().empty()) Damaged(Translate("RecoveryCopy", "лишнее после конца"));
   return copy;
 }

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <set>
 
+#include "Translate.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +53,9 @@ std::string KeyOf(const std::string& name) {
 
 void RemoveFile(const fs::path& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    Fail("Копия для восстановления «" + path.string() + "» не удалена", errno);
+    Fail(FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не удалена"),
+                    {path.string()}),
+         errno);
   }
 }
 
@@ -83,8 +87,9 @@ void TRecoveryStore::MakeFolder() const {
     fs::permissions(Folder, fs::perms::owner_all, error);
   }
   if (error) {
-    throw ERecoveryError("Папка копий для восстановления «" + Folder.string() +
-                         "» не создана: " + error.message());
+    throw ERecoveryError(
+        FormatText(Translate("RecoveryStore", "Папка копий для восстановления «%1» не создана: %2"),
+                   {Folder.string(), error.message()}));
   }
 }
 
@@ -94,14 +99,14 @@ void TRecoveryStore::Write(const TRecoveryCopy& copy) const {
   const fs::path path = CopyPath(copy.FileName);
   std::string tempName = path.string() + ".XXXXXX";
   const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-  if (fd < 0) Fail("Копия для восстановления не записана", errno);
+  if (fd < 0) Fail(Translate("RecoveryStore", "Копия для восстановления не записана"), errno);
   int error = 0;
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(tempName.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(tempName.c_str());
-    Fail("Копия для восстановления не записана", error);
+    Fail(Translate("RecoveryStore", "Копия для восстановления не записана"), error);
   }
   // The new name lives in the folder: without this a power cut may lose it.
   const int dirFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -120,7 +125,9 @@ void TRecoveryStore::SetAside(const std::string& fileName) const {
     if (::link(path.c_str(), aside.c_str()) == 0) break;
     if (errno == ENOENT) return;
     if (errno != EEXIST)
-      Fail("Копия для восстановления «" + path.string() + "» не отложена", errno);
+      Fail(FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не отложена"),
+                      {path.string()}),
+           errno);
   }
   RemoveFile(path);
 }
@@ -151,12 +158,17 @@ std::unique_ptr<TRecoveryLock> TRecoveryStore::Lock(const std::string& fileName)
   const fs::path path = LockPath(Key(fileName));
   for (;;) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) Fail("Файл блокировки «" + path.string() + "» не открыт", errno);
+    if (fd < 0)
+      Fail(
+          FormatText(Translate("RecoveryStore", "Файл блокировки «%1» не открыт"), {path.string()}),
+          errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(fd);
       if (error == EWOULDBLOCK) return nullptr;
-      Fail("Файл блокировки «" + path.string() + "» не заблокирован", error);
+      Fail(FormatText(Translate("RecoveryStore", "Файл блокировки «%1» не заблокирован"),
+                      {path.string()}),
+           error);
     }
     // A lock file removed as unused (StaleCopies) while this one was being
     // opened locks nothing: open the name anew.
@@ -218,11 +230,14 @@ std::vector<TFoundCopy> TRecoveryStore::StaleCopies(std::vector<std::string>& pr
     } catch (const ERecoveryCopyError& e) {
       const fs::path aside = path.string() + std::string(DamagedSuffix);
       std::string message =
-          "Копия для восстановления «" + path.string() + "» не загружена: " + e.what() + ".";
+          FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не загружена: %2."),
+                     {path.string(), e.what()});
       if (::rename(path.c_str(), aside.c_str()) == 0) {
-        message += " Она переименована в «" + aside.string() + "».";
+        message +=
+            FormatText(Translate("RecoveryStore", " Она переименована в «%1»."), {aside.string()});
       } else {
-        message += " Переименовать её не удалось: " + std::string(std::strerror(errno)) + ".";
+        message += FormatText(Translate("RecoveryStore", " Переименовать её не удалось: %1."),
+                              {std::strerror(errno)});
       }
       problems.push_back(message);
     }

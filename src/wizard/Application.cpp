@@ -1,7 +1,15 @@
 #include "Application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
+#include <string>
+#include <vector>
+
+#include "Language.h"
+#include "Translate.h"
 
 namespace {
 
@@ -12,7 +20,7 @@ void ShowCurrentException() {
   } catch (const std::exception& e) {
     ShowErrorMessage(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowErrorMessage("Неизвестная ошибка");
+    ShowErrorMessage(QCoreApplication::translate("Application", "Неизвестная ошибка"));
   }
 }
 
@@ -44,6 +52,27 @@ void TApplication::RunGuarded(const std::function<void()>& handler) {
   } catch (...) {
     ShowCurrentException();
   }
+}
+
+void UseLanguage(const QString& language) {
+  SetTranslator([](const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
+  });
+  // Russian is the source language: it needs only Qt's own texts.
+  static QTranslator program;
+  static QTranslator qt;
+  for (QTranslator* translator : {&program, &qt}) QCoreApplication::removeTranslator(translator);
+  if (program.load(":/i18n/dotfont_" + language)) QCoreApplication::installTranslator(&program);
+  if (qt.load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qt);
+  }
+}
+
+void UseSystemLanguage() {
+  std::vector<std::string> uiLanguages;
+  for (const QString& tag : QLocale::system().uiLanguages())
+    uiLanguages.push_back(tag.toStdString());
+  UseLanguage(QString::fromStdString(ProgramLanguage(uiLanguages)));
 }
 
 void ShowErrorMessage(const QString& message) {

@@ -16,5 +16,12 @@ class TApplication : public QApplication {
   static void RunGuarded(const std::function<void()>& handler);
 };
 
+// Makes the program and Qt's own dialogs speak a language ("ru" or "en"),
+// in place of the one used so far.
+void UseLanguage(const QString& language);
+
+// Speaks the language that the user's UI languages ask for.
+void UseSystemLanguage();
+
 // Shows a failure message in a message box over the active window.
 void ShowErrorMessage(const QString& message);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Application.h"
 #include "LazySpooler.h"
 #include "SendFont.h"
 
@@ -15,25 +16,36 @@ namespace {
 
 // The options, declared once for both the check and the run.
 struct TOptions {
-  QCommandLineOption Send{"send", "Отправить файл шрифта FILE на принтер, не открывая окна.",
-                          "FILE"};
-  QCommandLineOption Printer{"printer",
-                             "Принтер для --send (имя или имя/экземпляр); без него — принтер "
-                             "по умолчанию.",
-                             "NAME[/INSTANCE]"};
-  QCommandLineOption Text{"text", "Напечатать после шрифта строку TEXT (в кодировке CP866).",
-                          "TEXT"};
-  QCommandLineOption ListPrinters{"list-printers",
-                                  "Перечислить принтеры; принтер по умолчанию отмечен."};
+  QCommandLineOption Send{
+      "send",
+      QCoreApplication::translate("CommandLine",
+                                  "Отправить файл шрифта FILE на принтер, не открывая окна."),
+      "FILE"};
+  QCommandLineOption Printer{
+      "printer",
+      QCoreApplication::translate("CommandLine",
+                                  "Принтер для --send (имя или имя/экземпляр); без него — принтер "
+                                  "по умолчанию."),
+      "NAME[/INSTANCE]"};
+  QCommandLineOption Text{
+      "text",
+      QCoreApplication::translate("CommandLine",
+                                  "Напечатать после шрифта строку TEXT (в кодировке CP866)."),
+      "TEXT"};
+  QCommandLineOption ListPrinters{
+      "list-printers", QCoreApplication::translate(
+                           "CommandLine", "Перечислить принтеры; принтер по умолчанию отмечен.")};
   QCommandLineParser Parser;
 
   TOptions() {
-    Parser.setApplicationDescription(
-        "Мастер загружаемых шрифтов для 9-игольчатых матричных принтеров ESC/P.");
+    Parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine", "Мастер загружаемых шрифтов для 9-игольчатых матричных принтеров ESC/P."));
     Parser.addHelpOption();
     Parser.addVersionOption();
     Parser.addOptions({Send, Printer, Text, ListPrinters});
-    Parser.addPositionalArgument("FILE", "Открыть файл шрифта в окне мастера.", "[FILE]");
+    Parser.addPositionalArgument(
+        "FILE", QCoreApplication::translate("CommandLine", "Открыть файл шрифта в окне мастера."),
+        "[FILE]");
   }
 
   bool WantsCommandLine() const {
@@ -59,7 +71,8 @@ int ListPrinters(TSpooler& spooler) {
   const TPrinterList list = spooler.GetPrinterList();
   if (list.Printers.empty()) {
     if (const std::string reason = spooler.LastErrorText(); !reason.empty()) return Fail(reason);
-    std::fprintf(stderr, "dotfont: принтеров нет\n");
+    std::fprintf(stderr, "dotfont: %s\n",
+                 QCoreApplication::translate("CommandLine", "принтеров нет").toStdString().c_str());
     return 0;
   }
   for (std::size_t i = 0; i < list.Printers.size(); ++i) {
@@ -82,6 +95,7 @@ int RunCommandLine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("dotfont");
   QCoreApplication::setApplicationVersion(DOTFONT_VERSION);
+  UseSystemLanguage();
   TOptions options;
   QCommandLineParser& parser = options.Parser;
   if (!parser.parse(QCoreApplication::arguments())) {
@@ -94,13 +108,18 @@ int RunCommandLine(int argc, char** argv) {
 
   const bool send = parser.isSet(options.Send);
   if (send && parser.isSet(options.ListPrinters)) {
-    return Fail("--send и --list-printers не сочетаются");
+    return Fail(QCoreApplication::translate("CommandLine", "--send и --list-printers не сочетаются")
+                    .toStdString());
   }
   if (!send && (parser.isSet(options.Printer) || parser.isSet(options.Text))) {
-    return Fail("--printer и --text действуют только вместе с --send");
+    return Fail(QCoreApplication::translate("CommandLine",
+                                            "--printer и --text действуют только вместе с --send")
+                    .toStdString());
   }
   if (!parser.positionalArguments().isEmpty()) {
-    return Fail("лишний аргумент: " + parser.positionalArguments().first().toStdString());
+    return Fail(QCoreApplication::translate("CommandLine", "лишний аргумент: %1")
+                    .arg(parser.positionalArguments().first())
+                    .toStdString());
   }
 
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();

@@ -93,11 +93,11 @@ void TNextInPlace::Place() {
 TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
     : QDialog(parent), Guard(std::move(guard)) {
   setObjectName("frmFileName");
-  setWindowTitle("Подготовка к созданию шрифта");
+  setWindowTitle(tr("Подготовка к созданию шрифта"));
 
   Label1 = MakeLabel(this, "Label1",
-                     "Введите имя файла для сохранения создаваемого шрифта, коды первого и "
-                     "последнего символов и нажмите кнопку <Далее>:");
+                     tr("Введите имя файла для сохранения создаваемого шрифта, коды первого и "
+                        "последнего символов и нажмите кнопку <Далее>:"));
   Label1->setWordWrap(true);
 
   Bevel1 = new QFrame(this);
@@ -105,17 +105,17 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
 
-  Label2 = MakeLabel(this, "Label2", "Имя файла:");
+  Label2 = MakeLabel(this, "Label2", tr("Имя файла:"));
   editFileName = new QLineEdit("MyFont.fnt", this);
   editFileName->setObjectName("editFileName");
   Label2->setBuddy(editFileName);
 
-  Label3 = MakeLabel(this, "Label3", "Код 1-го символа:");
+  Label3 = MakeLabel(this, "Label3", tr("Код 1-го символа:"));
   seditFirstCode = new TSpinEdit(32, 255, 128, this);
   seditFirstCode->setObjectName("seditFirstCode");
   Label3->setBuddy(seditFirstCode);
 
-  Label4 = MakeLabel(this, "Label4", "Код посл. символа:");
+  Label4 = MakeLabel(this, "Label4", tr("Код посл. символа:"));
   seditLastCode = new TSpinEdit(32, 255, 255, this);
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);
@@ -125,7 +125,7 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   lRangeError = MakeLabel(this, "lRangeError", QString());
   lRangeError->setMinimumHeight(lRangeError->fontMetrics().lineSpacing());
 
-  GroupBox1 = new QGroupBox("Команды в заголовке файла", this);
+  GroupBox1 = new QGroupBox(tr("Команды в заголовке файла"), this);
   GroupBox1->setObjectName("GroupBox1");
   cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode");
   cb5 = MakeCheckBox(GroupBox1, "cb5", "copy ROM to RAM");
@@ -139,18 +139,18 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   boxes->addWidget(cb3, 2, 0, 1, 2);
   boxes->addWidget(cb4, 3, 0, 1, 2);
 
-  bOk = new QPushButton("Далее >>", this);
+  bOk = new QPushButton(tr("Далее >>"), this);
   bOk->setObjectName("bOk");
   bOk->setDefault(true);
-  bExit = new QPushButton("Выход", this);
+  bExit = new QPushButton(tr("Выход"), this);
   bExit->setObjectName("bExit");
-  bOpen = new QPushButton("Открыть…", this);
+  bOpen = new QPushButton(tr("Открыть…"), this);
   bOpen->setObjectName("bOpen");
-  bFromFont = new QPushButton("Из шрифта…", this);
+  bFromFont = new QPushButton(tr("Из шрифта…"), this);
   bFromFont->setObjectName("bFromFont");
-  bSend = new QPushButton("Отправить…", this);
+  bSend = new QPushButton(tr("Отправить…"), this);
   bSend->setObjectName("bSend");
-  bSend->setToolTip("Отправить сохранённый шрифт на принтер, например после его включения");
+  bSend->setToolTip(tr("Отправить сохранённый шрифт на принтер, например после его включения"));
   lStatus = new QLabel(this);
   lStatus->setObjectName("lStatus");
   lStatus->setWordWrap(true);
@@ -260,7 +260,7 @@ void TfrmFileName::UpdateNextEnabled() {
   const bool ordered = seditLastCode->value() >= seditFirstCode->value();
   bOk->setEnabled(!editFileName->text().isEmpty() && ordered);
   bFromFont->setEnabled(ordered);
-  lRangeError->setText(ordered ? QString() : "Код первого символа больше кода последнего.");
+  lRangeError->setText(ordered ? QString() : tr("Код первого символа больше кода последнего."));
   bSend->setEnabled(!editFileName->text().isEmpty());
 }
 
@@ -303,8 +303,8 @@ void TfrmFileName::bExitClick() {
 }
 
 void TfrmFileName::bOpenClick() {
-  const QString fileName = QFileDialog::getOpenFileName(this, "Открыть файл шрифта", QString(),
-                                                        "Файлы шрифта (*.fnt);;Все файлы (*)");
+  const QString fileName = QFileDialog::getOpenFileName(this, tr("Открыть файл шрифта"), QString(),
+                                                        tr("Файлы шрифта (*.fnt);;Все файлы (*)"));
   if (!fileName.isEmpty()) OpenFontFile(fileName.toStdString());
 }
 
@@ -434,17 +434,17 @@ void TfrmFileName::ShowError(const std::string& message) {
 int TfrmFileName::AskSaveChanges(const std::string& fileName,
                                  const std::vector<int>& outsideRange) {
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                  "Сохранить изменения в файле \"" + QString::fromStdString(fileName) + "\"?",
+                  tr("Сохранить изменения в файле \"%1\"?").arg(QString::fromStdString(fileName)),
                   QMessageBox::NoButton, QApplication::activeWindow());
   if (!outsideRange.empty()) {
     std::vector<int> range(SymbolList.Count());
     std::iota(range.begin(), range.end(), SymbolList.FirstCode());
-    box.setInformativeText(QString("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
+    box.setInformativeText(tr("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
                                .arg(CodeRuns(range), CodeRuns(outsideRange)));
   }
-  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
-  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
-  QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
+  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(cancel);
   box.exec();
@@ -510,13 +510,14 @@ void TfrmFileName::KeepRecoveryCopies(const std::filesystem::path& folder) {
 }
 
 bool TfrmFileName::AskRestore(const TRecoveryCopy& copy) {
-  const QString when = QDateTime::fromSecsSinceEpoch(copy.WrittenAt).toString("dd.MM.yyyy HH:mm");
+  const QString when =
+      QDateTime::fromSecsSinceEpoch(copy.WrittenAt).toString(tr("dd.MM.yyyy HH:mm"));
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                  "Найдены несохранённые рисунки шрифта «" + ShownFileName(copy.FileName) +
-                      "» от " + when + ". Восстановить?",
+                  tr("Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?")
+                      .arg(ShownFileName(copy.FileName), when),
                   QMessageBox::NoButton, this);
-  QPushButton* yes = box.addButton("Да", QMessageBox::YesRole);
-  QPushButton* no = box.addButton("Нет", QMessageBox::NoRole);
+  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(no);
   box.exec();

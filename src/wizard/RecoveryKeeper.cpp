@@ -76,7 +76,7 @@ std::optional<TRecoveryCopy> TRecoveryKeeper::Follow(bool lock) {
     QString note;
     try {
       Lock = Store.Lock(Target);
-      if (!Lock) note = "Автосохранение ведёт другая dotfont.";
+      if (!Lock) note = tr("Автосохранение ведёт другая dotfont.");
     } catch (const ERecoveryError& e) {
       note = QString::fromStdString(e.what());
     }

@@ -5,6 +5,7 @@
 
 #include "Cp866.h"
 #include "SaveFile.h"
+#include "Translate.h"
 
 bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
               const HeaderOptions& options) {
@@ -112,5 +113,6 @@ void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs&
 }
 
 std::string CodeCaption(int code) {
-  return "Код: " + std::to_string(code) + " \r\n\r\nСимвол: " + Cp866Name(code) + " \r\n(CP866)";
+  return FormatText(Translate("WizardPass", "Код: %1 \r\n\r\nСимвол: %2 \r\n(CP866)"),
+                    {std::to_string(code), Cp866Name(code)});
 }

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
 
   TApplication app(argc, argv);
+  UseSystemLanguage();
   // Loaded with the first print.
   std::unique_ptr<TSpooler> spooler;
   auto cupsSpooler = [&spooler]() -> TSpooler& {

@@ -1,0 +1,881 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>AdjacentDots</name>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1–%2</source>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>Строка %1: точки в соседних столбцах %2 — принтер не напечатает обе.</source>
+        <translation>Row %1: dots in adjacent columns %2 — the printer will not print both.</translation>
+    </message>
+    <message>
+        <source>Строка %1: точки в соседних столбцах %2 — принтер напечатает не все.</source>
+        <translation>Row %1: dots in adjacent columns %2 — the printer will not print them all.</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Отправить файл шрифта FILE на принтер, не открывая окна.</source>
+        <translation>Send the font file FILE to the printer without opening a window.</translation>
+    </message>
+    <message>
+        <source>Принтер для --send (имя или имя/экземпляр); без него — принтер по умолчанию.</source>
+        <translation>Printer for --send (name or name/instance); without it, the default printer.</translation>
+    </message>
+    <message>
+        <source>Напечатать после шрифта строку TEXT (в кодировке CP866).</source>
+        <translation>Print the line TEXT (in CP866) after the font.</translation>
+    </message>
+    <message>
+        <source>Перечислить принтеры; принтер по умолчанию отмечен.</source>
+        <translation>List the printers; the default printer is marked.</translation>
+    </message>
+    <message>
+        <source>Мастер загружаемых шрифтов для 9-игольчатых матричных принтеров ESC/P.</source>
+        <translation>Download font wizard for 9-pin ESC/P dot-matrix printers.</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта в окне мастера.</source>
+        <translation>Open the font file in the wizard&apos;s window.</translation>
+    </message>
+    <message>
+        <source>принтеров нет</source>
+        <translation>no printers</translation>
+    </message>
+    <message>
+        <source>--send и --list-printers не сочетаются</source>
+        <translation>--send and --list-printers cannot be combined</translation>
+    </message>
+    <message>
+        <source>--printer и --text действуют только вместе с --send</source>
+        <translation>--printer and --text work only with --send</translation>
+    </message>
+    <message>
+        <source>лишний аргумент: %1</source>
+        <translation>unexpected argument: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Cp866</name>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>неразрывный пробел</source>
+        <translation>no-break space</translation>
+    </message>
+    <message>
+        <source>Система не знает кодировки CP866</source>
+        <translation>The system does not know the CP866 encoding</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8: байт %1</source>
+        <translation>The text is not UTF-8: byte %1</translation>
+    </message>
+    <message>
+        <source>В кодировке CP866 нет символа «%1» (%2)</source>
+        <translation>CP866 has no character “%1” (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>CupsSpooler</name>
+    <message>
+        <source>нет связи со службой печати (%1)</source>
+        <translation>no connection to the print service (%1)</translation>
+    </message>
+    <message>
+        <source>служба печати (%1) не отвечает</source>
+        <translation>the print service (%1) does not answer</translation>
+    </message>
+    <message>
+        <source>служба печати (%1) ответила: HTTP %2 %3</source>
+        <translation>the print service (%1) answered: HTTP %2 %3</translation>
+    </message>
+    <message>
+        <source>служба печати (%1) закрыла соединение, не ответив</source>
+        <translation>the print service (%1) closed the connection without answering</translation>
+    </message>
+</context>
+<context>
+    <name>FontFile</name>
+    <message>
+        <source>Шрифт не сохранен: все символы с кодами %1–%2 оставлены принтеру, и файлу нечего описать. Нарисуйте хотя бы один символ.</source>
+        <translation>The font was not saved: all characters with codes %1–%2 are left to the printer, and the file has nothing to describe. Draw at least one character.</translation>
+    </message>
+</context>
+<context>
+    <name>FontReader</name>
+    <message>
+        <source>Файл &quot;%1&quot; не является файлом шрифта: %2</source>
+        <translation>The file &quot;%1&quot; is not a font file: %2</translation>
+    </message>
+    <message>
+        <source>в байте %1</source>
+        <translation>at byte %1</translation>
+    </message>
+    <message>
+        <source>файл обрывается после байта %1</source>
+        <translation>the file ends after byte %1</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>%1, внутри команды %2</source>
+        <translation>%1, inside the command %2</translation>
+    </message>
+    <message>
+        <source>неизвестная команда %1</source>
+        <translation>unknown command %1</translation>
+    </message>
+    <message>
+        <source>повторная команда %1 %2</source>
+        <translation>repeated command %1 %2</translation>
+    </message>
+    <message>
+        <source>лишние байты после описания последнего символа, начиная с байта %1</source>
+        <translation>extra bytes after the last character&apos;s definition, from byte %1</translation>
+    </message>
+    <message>
+        <source>%1, до кодов первого и последнего символов</source>
+        <translation>%1, before the codes of the first and last characters</translation>
+    </message>
+    <message>
+        <source>файл начинается не с команды принтера (ESC) и не с кодов первого и последнего символов</source>
+        <translation>the file starts neither with a printer command (ESC) nor with the codes of the first and last characters</translation>
+    </message>
+    <message>
+        <source>код первого символа %1 вне диапазона 32..255 %2</source>
+        <translation>the first character&apos;s code %1 is outside 32..255 %2</translation>
+    </message>
+    <message>
+        <source>код последнего символа %1 вне диапазона 32..255 %2</source>
+        <translation>the last character&apos;s code %1 is outside 32..255 %2</translation>
+    </message>
+    <message>
+        <source>код первого символа %1 больше кода последнего %2</source>
+        <translation>the first character&apos;s code %1 is greater than the last character&apos;s code %2</translation>
+    </message>
+    <message>
+        <source>блок символов %1..%2 %3</source>
+        <translation>the block of characters %1..%2 %3</translation>
+    </message>
+    <message>
+        <source>предыдущим блоком (%1..%2)</source>
+        <translation>the previous block (%1..%2)</translation>
+    </message>
+    <message>
+        <source>%1 стоит перед %2</source>
+        <translation>%1 comes before %2</translation>
+    </message>
+    <message>
+        <source>%1 пересекается с %2</source>
+        <translation>%1 overlaps %2</translation>
+    </message>
+    <message>
+        <source>%1 идет вплотную за %2</source>
+        <translation>%1 directly follows %2</translation>
+    </message>
+    <message>
+        <source>%1, в описании символа с кодом %2</source>
+        <translation>%1, in the definition of the character with code %2</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл &quot;%1&quot;: %2</source>
+        <translation>Cannot open the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл &quot;%1&quot;: %2</source>
+        <translation>Cannot read the file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Glyph</name>
+    <message>
+        <source>В буфере обмена нет символа: %1. Символ вставляется из текста не больше 8 строк по 11 знаков: «#», «X», «x», «*», «@» или «█» — точка; «.», пробел, «_» или «-» — пусто.</source>
+        <translation>The clipboard holds no character: %1. A character is pasted from text of at most 8 lines of 11 marks: “#”, “X”, “x”, “*”, “@” or “█” is a dot; “.”, a space, “_” or “-” is empty.</translation>
+    </message>
+    <message>
+        <source>текст слишком длинный</source>
+        <translation>the text is too long</translation>
+    </message>
+    <message>
+        <source>текст пуст</source>
+        <translation>the text is empty</translation>
+    </message>
+    <message>
+        <source>в рисунке больше 8 строк</source>
+        <translation>the drawing has more than 8 lines</translation>
+    </message>
+    <message>
+        <source>в строке %1 рисунка больше 11 знаков</source>
+        <translation>line %1 of the drawing has more than 11 marks</translation>
+    </message>
+    <message>
+        <source>в строке %1 рисунка непонятный знак «%2»</source>
+        <translation>line %1 of the drawing has an unknown mark “%2”</translation>
+    </message>
+</context>
+<context>
+    <name>LazySpooler</name>
+    <message>
+        <source>путь &quot;%1&quot; не абсолютный</source>
+        <translation>the path &quot;%1&quot; is not absolute</translation>
+    </message>
+    <message>
+        <source>модуль %1 другой сборки: %2</source>
+        <translation>the module %1 is from another build: %2</translation>
+    </message>
+    <message>
+        <source>модуль %1 другой сборки (версия %2, нужна %3)</source>
+        <translation>the module %1 is from another build (version %2, %3 needed)</translation>
+    </message>
+    <message>
+        <source>модуль %1 не создал службу печати</source>
+        <translation>the module %1 did not create a print service</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить модуль печати: %1</source>
+        <translation>Could not load the print module: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RawPrinting</name>
+    <message>
+        <source>Ошибка печати документа &quot;%1&quot;</source>
+        <translation>Error printing the document &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Принтер &quot;%1&quot; недоступен</source>
+        <translation>The printer &quot;%1&quot; is not available</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryCopy</name>
+    <message>
+        <source>копия повреждена (%1)</source>
+        <translation>the copy is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>строка без конца</source>
+        <translation>a line without an end</translation>
+    </message>
+    <message>
+        <source>пустая строка</source>
+        <translation>an empty line</translation>
+    </message>
+    <message>
+        <source>строка «%1»</source>
+        <translation>the line “%1”</translation>
+    </message>
+    <message>
+        <source>число «%1»</source>
+        <translation>the number “%1”</translation>
+    </message>
+    <message>
+        <source>имя файла</source>
+        <translation>the file name</translation>
+    </message>
+    <message>
+        <source>это не копия для восстановления</source>
+        <translation>this is not a recovery copy</translation>
+    </message>
+    <message>
+        <source>копия записана неизвестной версией программы (версия %1)</source>
+        <translation>the copy was written by an unknown version of the program (version %1)</translation>
+    </message>
+    <message>
+        <source>длина не совпадает</source>
+        <translation>the length does not match</translation>
+    </message>
+    <message>
+        <source>контрольная сумма не совпадает</source>
+        <translation>the checksum does not match</translation>
+    </message>
+    <message>
+        <source>лишнее после конца</source>
+        <translation>extra data after the end</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryStore</name>
+    <message>
+        <source>Копия для восстановления «%1» не удалена</source>
+        <translation>The recovery copy “%1” was not removed</translation>
+    </message>
+    <message>
+        <source>Папка копий для восстановления «%1» не создана: %2</source>
+        <translation>The folder for recovery copies “%1” was not created: %2</translation>
+    </message>
+    <message>
+        <source>Копия для восстановления не записана</source>
+        <translation>The recovery copy was not written</translation>
+    </message>
+    <message>
+        <source>Копия для восстановления «%1» не отложена</source>
+        <translation>The recovery copy “%1” was not set aside</translation>
+    </message>
+    <message>
+        <source>Файл блокировки «%1» не открыт</source>
+        <translation>The lock file “%1” was not opened</translation>
+    </message>
+    <message>
+        <source>Файл блокировки «%1» не заблокирован</source>
+        <translation>The lock file “%1” was not locked</translation>
+    </message>
+    <message>
+        <source>Копия для восстановления «%1» не загружена: %2.</source>
+        <translation>The recovery copy “%1” was not loaded: %2.</translation>
+    </message>
+    <message>
+        <source> Она переименована в «%1».</source>
+        <translation> It was renamed to “%1”.</translation>
+    </message>
+    <message>
+        <source> Переименовать её не удалось: %1.</source>
+        <translation> It could not be renamed: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFile</name>
+    <message>
+        <source>файл не принимает данные дольше %1 с</source>
+        <translation>the file has not accepted data for more than %1 s</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл шрифта &quot;%1&quot;: %2</source>
+        <translation>Could not save the font file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source> (файл может быть записан не полностью)</source>
+        <translation> (the file may be only partly written)</translation>
+    </message>
+</context>
+<context>
+    <name>SendFont</name>
+    <message>
+        <source>Пробная строка</source>
+        <translation>Test line</translation>
+    </message>
+    <message>
+        <source>Загружаемый шрифт</source>
+        <translation>Download font</translation>
+    </message>
+    <message>
+        <source>Нет принтера для пробной печати. Установите принтер и выберите его принтером по умолчанию.</source>
+        <translation>No printer for the test print. Install a printer and make it the default printer.</translation>
+    </message>
+    <message>
+        <source>Нет принтера для отправки шрифта. Установите принтер и выберите его принтером по умолчанию.</source>
+        <translation>No printer to send the font to. Install a printer and make it the default printer.</translation>
+    </message>
+    <message>
+        <source>Отправлено на принтер «%1» (задание %2).</source>
+        <translation>Sent to the printer “%1” (job %2).</translation>
+    </message>
+    <message>
+        <source>В тексте для пробы управляющий символ %1: принтер примет его за команду</source>
+        <translation>The sample text has the control character %1: the printer would take it for a command</translation>
+    </message>
+    <message>
+        <source>%1 (по умолчанию)</source>
+        <translation>%1 (default)</translation>
+    </message>
+</context>
+<context>
+    <name>TDotGrid</name>
+    <message>
+        <source>Сетка точек символа</source>
+        <translation>Character dot grid</translation>
+    </message>
+    <message>
+        <source>11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
+        <translation>11 columns and 8 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
+    </message>
+    <message>
+        <source>Стрелки: выбрать точку; Пробел: поставить или убрать её
+Ctrl+стрелки: сдвинуть рисунок на одну точку
+Ctrl+Z: отменить; Ctrl+Shift+Z или Ctrl+Y: повторить
+Delete: очистить символ
+Ctrl+C, Ctrl+V: копировать и вставить символ
+Клавиша меню или Shift+F10: список команд</source>
+        <translation>Arrows: choose a dot; Space: set or clear it
+Ctrl+arrows: shift the drawing by one dot
+Ctrl+Z: undo; Ctrl+Shift+Z or Ctrl+Y: redo
+Delete: clear the character
+Ctrl+C, Ctrl+V: copy and paste the character
+Menu key or Shift+F10: list of commands</translation>
+    </message>
+    <message>
+        <source>Столбец %1, строка %2</source>
+        <translation>Column %1, row %2</translation>
+    </message>
+    <message>
+        <source>Столбец %1</source>
+        <translation>Column %1</translation>
+    </message>
+    <message>
+        <source>Строка %1</source>
+        <translation>Row %1</translation>
+    </message>
+</context>
+<context>
+    <name>TPrintedStrip</name>
+    <message>
+        <source>Как напечатает принтер</source>
+        <translation>As the printer will print it</translation>
+    </message>
+</context>
+<context>
+    <name>TPrinterCombo</name>
+    <message>
+        <source>Нет принтеров</source>
+        <translation>No printers</translation>
+    </message>
+</context>
+<context>
+    <name>TRecoveryKeeper</name>
+    <message>
+        <source>Автосохранение ведёт другая dotfont.</source>
+        <translation>Another dotfont is keeping the recovery copy.</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbolOverview</name>
+    <message>
+        <source>Символы диапазона</source>
+        <translation>Characters of the range</translation>
+    </message>
+    <message>
+        <source>Щелчок или Enter: перейти к символу</source>
+        <translation>Click or Enter: go to the character</translation>
+    </message>
+    <message>
+        <source>оставлен принтеру</source>
+        <translation>left to the printer</translation>
+    </message>
+</context>
+<context>
+    <name>TTestLineView</name>
+    <message>
+        <source>Предпросмотр пробной строки</source>
+        <translation>Test line preview</translation>
+    </message>
+    <message>
+        <source>%1 точку принтер может пропустить; %2 нижний край символов; %3 символ самого принтера</source>
+        <translation>%1 the printer may skip this dot; %2 bottom edge of the characters; %3 the printer&apos;s own character</translation>
+    </message>
+</context>
+<context>
+    <name>TestLine</name>
+    <message>
+        <source>Без команды ESC : 0 0 0 коды, оставленные принтеру, напечатаются не его символами, а тем, что окажется в его памяти.</source>
+        <translation>Without the command ESC : 0 0 0 the codes left to the printer will not print as its own characters but as whatever is in its memory.</translation>
+    </message>
+    <message>
+        <source>Без команды ESC &amp; принтер ничего не загрузит: описания символов он примет за текст и команды, а пробную строку напечатает не теми символами, что нарисованы.</source>
+        <translation>Without the command ESC &amp; the printer downloads nothing: it takes the character definitions for text and commands, and prints the test line in other characters than those drawn.</translation>
+    </message>
+    <message>
+        <source>Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные.</source>
+        <translation>Without the command ESC % 1 the printer prints its built-in characters, not the downloaded ones.</translation>
+    </message>
+    <message>
+        <source>Без команды ESC 6 коды 128–159 — управляющие: принтер их не напечатает.</source>
+        <translation>Without the command ESC 6 the codes 128–159 are control codes: the printer will not print them.</translation>
+    </message>
+    <message>
+        <source>Кодов вне диапазона %1–%2 в файле нет: для них принтер напечатает то, что уже есть в его памяти.</source>
+        <translation>The file has no codes outside %1–%2: for them the printer prints whatever is already in its memory.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFileName</name>
+    <message>
+        <source>Подготовка к созданию шрифта</source>
+        <translation>Preparing the font</translation>
+    </message>
+    <message>
+        <source>Введите имя файла для сохранения создаваемого шрифта, коды первого и последнего символов и нажмите кнопку &lt;Далее&gt;:</source>
+        <translation>Enter the name of the file to save the new font in, the codes of the first and last characters, and press &lt;Next&gt;:</translation>
+    </message>
+    <message>
+        <source>Имя файла:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Код 1-го символа:</source>
+        <translation>First code:</translation>
+    </message>
+    <message>
+        <source>Код посл. символа:</source>
+        <translation>Last code:</translation>
+    </message>
+    <message>
+        <source>Команды в заголовке файла</source>
+        <translation>Commands in the file header</translation>
+    </message>
+    <message>
+        <source>Далее &gt;&gt;</source>
+        <translation>Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Открыть…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>Из шрифта…</source>
+        <translation>From a font…</translation>
+    </message>
+    <message>
+        <source>Отправить…</source>
+        <translation>Send…</translation>
+    </message>
+    <message>
+        <source>Отправить сохранённый шрифт на принтер, например после его включения</source>
+        <translation>Send the saved font to the printer, for example after switching it on</translation>
+    </message>
+    <message>
+        <source>Код первого символа больше кода последнего.</source>
+        <translation>The first code is greater than the last code.</translation>
+    </message>
+    <message>
+        <source>Открыть файл шрифта</source>
+        <translation>Open a font file</translation>
+    </message>
+    <message>
+        <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
+        <translation>Font files (*.fnt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в файле &quot;%1&quot;?</source>
+        <translation>Save the changes to the file &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Рисунки символов вне диапазона %1 в файл не попадут: %2.</source>
+        <translation>Drawings of characters outside %1 will not go into the file: %2.</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm</source>
+        <translation>yyyy-MM-dd HH:mm</translation>
+    </message>
+    <message>
+        <source>Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?</source>
+        <translation>Unsaved drawings of the font “%1” from %2 were found. Restore them?</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFinal</name>
+    <message>
+        <source>Создание шрифта завершено</source>
+        <translation>The font is finished</translation>
+    </message>
+    <message>
+        <source>Завершить</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Напечатать пробную строку</source>
+        <translation>Print a test line</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Назад</source>
+        <translation>&lt;&lt; Back</translation>
+    </message>
+    <message>
+        <source>Принтер:</source>
+        <translation>Printer:</translation>
+    </message>
+    <message>
+        <source>Текст для пробы:</source>
+        <translation>Sample text:</translation>
+    </message>
+    <message>
+        <source>символы шрифта по порядку</source>
+        <translation>the font&apos;s characters in order</translation>
+    </message>
+    <message>
+        <source>Создание шрифта завершено! Файл шрифта сохранён как %1</source>
+        <translation>The font is finished! The font file is saved as %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFontFill</name>
+    <message>
+        <source>Символы из шрифта</source>
+        <translation>Characters from a font</translation>
+    </message>
+    <message>
+        <source>Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их можно поправить по точкам.</source>
+        <translation>The characters with codes %1–%2 will be drawn from the font&apos;s letters; you can then correct them dot by dot.</translation>
+    </message>
+    <message>
+        <source>&amp;Шрифт:</source>
+        <translation>&amp;Font:</translation>
+    </message>
+    <message>
+        <source>&amp;Полужирный</source>
+        <translation>&amp;Bold</translation>
+    </message>
+    <message>
+        <source>Псевдографику (176–223) оставить принтеру</source>
+        <translation>Leave the box drawing characters (176–223) to the printer</translation>
+    </message>
+    <message>
+        <source>Рамки и линии принтер напечатает своими символами, а файл их не изменит.</source>
+        <translation>The printer prints frames and lines with its own characters, and the file does not change them.</translation>
+    </message>
+    <message>
+        <source>&amp;Базовая линия на строке:</source>
+        <translation>&amp;Baseline on row:</translation>
+    </message>
+    <message>
+        <source>Строка, на которой стоят буквы; заглавные доходят до строки 8, строки ниже остаются для хвостов букв, как у «у» и «р».</source>
+        <translation>The row the letters stand on; capitals reach row 8, the rows below are left for descenders, as in “y” and “p”.</translation>
+    </message>
+    <message>
+        <source>Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит игл.</source>
+        <translation>Letters with descenders stand on the same line, the descender below it, as far as the pins reach.</translation>
+    </message>
+    <message>
+        <source>&amp;Образец:</source>
+        <translation>&amp;Sample:</translation>
+    </message>
+    <message>
+        <source>Образец заполнения</source>
+        <translation>Fill sample</translation>
+    </message>
+    <message>
+        <source>Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.</source>
+        <translation>The characters with codes %1–%2 as the fill will draw them, 16 to a row.</translation>
+    </message>
+    <message>
+        <source>Уже нарисовано символов: %1. На образце они серые: «Заполнить» их не тронет, «Заполнить все» заменит.</source>
+        <translation>Characters already drawn: %1. They are grey in the sample: “Fill” leaves them alone, “Fill all” replaces them.</translation>
+    </message>
+    <message>
+        <source>Заполнить</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Заполнить все</source>
+        <translation>Fill all</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>В шрифте есть все символы диапазона.</source>
+        <translation>The font has every character of the range.</translation>
+    </message>
+    <message>
+        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки).</source>
+        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample).</translation>
+    </message>
+    <message>
+        <source>Заменить уже нарисованные символы?</source>
+        <translation>Replace the characters already drawn?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSend</name>
+    <message>
+        <source>Отправить шрифт на принтер</source>
+        <translation>Send the font to the printer</translation>
+    </message>
+    <message>
+        <source>Файл шрифта %1 будет отправлен на принтер без пробной строки.</source>
+        <translation>The font file %1 will be sent to the printer without a test line.</translation>
+    </message>
+    <message>
+        <source>Принтер:</source>
+        <translation>Printer:</translation>
+    </message>
+    <message>
+        <source>Отправить</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSymbol</name>
+    <message>
+        <source>Прорисовка символа</source>
+        <translation>Drawing a character</translation>
+    </message>
+    <message>
+        <source>Нарисуйте по точкам очередной символ и нажмите кнопку &lt;Далее&gt;:</source>
+        <translation>Draw the next character dot by dot and press &lt;Next&gt;:</translation>
+    </message>
+    <message>
+        <source>Символ: W </source>
+        <translation>Character: W </translation>
+    </message>
+    <message>
+        <source>Код: 255 </source>
+        <translation>Code: 255 </translation>
+    </message>
+    <message>
+        <source>Как напечатает принтер:</source>
+        <translation>As the printer will print it:</translation>
+    </message>
+    <message>
+        <source>Далее &gt;&gt;</source>
+        <translation>Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Назад</source>
+        <translation>&lt;&lt; Back</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Копировать символ</source>
+        <translation>Copy character</translation>
+    </message>
+    <message>
+        <source>Вставить символ</source>
+        <translation>Paste character</translation>
+    </message>
+    <message>
+        <source>Очистить символ</source>
+        <translation>Clear character</translation>
+    </message>
+    <message>
+        <source>Сдвинуть влево</source>
+        <translation>Shift left</translation>
+    </message>
+    <message>
+        <source>Сдвинуть вправо</source>
+        <translation>Shift right</translation>
+    </message>
+    <message>
+        <source>Сдвинуть вверх</source>
+        <translation>Shift up</translation>
+    </message>
+    <message>
+        <source>Сдвинуть вниз</source>
+        <translation>Shift down</translation>
+    </message>
+    <message>
+        <source>Оставить символ принтера</source>
+        <translation>Leave the printer&apos;s character</translation>
+    </message>
+    <message>
+        <source>Файл не будет описывать этот код: принтер напечатает свой символ.</source>
+        <translation>The file will not define this code: the printer prints its own character.</translation>
+    </message>
+    <message>
+        <source>Этот код оставлен принтеру: напечатается его собственный символ.</source>
+        <translation>This code is left to the printer: its own character will print.</translation>
+    </message>
+    <message>
+        <source>Предыдущий символ</source>
+        <translation>Previous character</translation>
+    </message>
+    <message>
+        <source>Следующий символ</source>
+        <translation>Next character</translation>
+    </message>
+    <message>
+        <source>Первый символ</source>
+        <translation>First character</translation>
+    </message>
+    <message>
+        <source>Последний символ</source>
+        <translation>Last character</translation>
+    </message>
+    <message>
+        <source>Перейти к коду…</source>
+        <translation>Go to code…</translation>
+    </message>
+    <message>
+        <source>Сохранить шрифт</source>
+        <translation>Save font</translation>
+    </message>
+    <message>
+        <source>Перейти к символу</source>
+        <translation>Go to character</translation>
+    </message>
+    <message>
+        <source>Код (%1–%2) или сам символ:</source>
+        <translation>Code (%1–%2) or the character itself:</translation>
+    </message>
+    <message>
+        <source>«%1» не код и не символ CP866.</source>
+        <translation>“%1” is neither a code nor a CP866 character.</translation>
+    </message>
+    <message>
+        <source>Кода %1 нет в диапазоне %2–%3.</source>
+        <translation>Code %1 is not in the range %2–%3.</translation>
+    </message>
+</context>
+<context>
+    <name>WizardPass</name>
+    <message>
+        <source>Код: %1 <byte value="xd"/>
+<byte value="xd"/>
+Символ: %2 <byte value="xd"/>
+(CP866)</source>
+        <translation>Code: %1 <byte value="xd"/>
+<byte value="xd"/>
+Character: %2 <byte value="xd"/>
+(CP866)</translation>
+    </message>
+</context>
+</TS>
