@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "CupsSpooler.h"
-#include "LazySpooler.h"
 #include "PrivateCups.h"
 #include "RawPrinting.h"
+#include "SpoolerLoader.h"
 #include "Translate.h"
 
 namespace {

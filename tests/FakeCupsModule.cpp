@@ -2,7 +2,7 @@
 // points, or whose factory fails.
 #include <stdexcept>
 
-#include "LazySpooler.h"
+#include "SpoolerLoader.h"
 
 #ifdef FAKE_VERSION
 extern "C" int DotfontCupsModuleVersion() { return FAKE_VERSION; }

@@ -5,9 +5,9 @@
 
 #include "Cp866.h"
 #include "FakeSpooler.h"
-#include "LazySpooler.h"
 #include "RawPrinting.h"
 #include "SendFont.h"
+#include "SpoolerLoader.h"
 #include "TempDir.h"
 
 namespace {

@@ -234,7 +234,7 @@
     </message>
 </context>
 <context>
-    <name>LazySpooler</name>
+    <name>SpoolerLoader</name>
     <message>
         <source>путь &quot;%1&quot; не абсолютный</source>
         <translation>the path &quot;%1&quot; is not absolute</translation>

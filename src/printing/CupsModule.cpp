@@ -1,6 +1,6 @@
 // The entry points of the dotfont-cups module.
 #include "CupsSpooler.h"
-#include "LazySpooler.h"
+#include "SpoolerLoader.h"
 
 extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator translator) {
   // The module has a translator of its own, empty until the program lends it one.

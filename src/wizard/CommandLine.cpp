@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Application.h"
-#include "LazySpooler.h"
 #include "SendFont.h"
+#include "SpoolerLoader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "CommandLine.h"
 #include "FileName.h"
 #include "Final.h"
-#include "LazySpooler.h"
+#include "SpoolerLoader.h"
 #include "Symbol.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "LazySpooler.h"
+#include "SpoolerLoader.h"
 
 #include <dlfcn.h>
 
@@ -42,7 +42,7 @@ std::string DlError(const std::string& fallback) {
 std::unique_ptr<TSpooler> Load(const std::string& path) {
   if (!std::filesystem::path(path).is_absolute()) {
     throw std::runtime_error(
-        FormatText(Translate("LazySpooler", "путь \"%1\" не абсолютный"), {path}));
+        FormatText(Translate("SpoolerLoader", "путь \"%1\" не абсолютный"), {path}));
   }
   // The module stays loaded: libcups keeps state of its own until the process ends.
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -50,19 +50,19 @@ std::unique_ptr<TSpooler> Load(const std::string& path) {
   using TVersion = int (*)();
   auto* version = reinterpret_cast<TVersion>(::dlsym(module, "DotfontCupsModuleVersion"));
   if (version == nullptr) {
-    throw std::runtime_error(
-        FormatText(Translate("LazySpooler", "модуль %1 другой сборки: %2"), {path, DlError(path)}));
+    throw std::runtime_error(FormatText(Translate("SpoolerLoader", "модуль %1 другой сборки: %2"),
+                                        {path, DlError(path)}));
   }
   if (version() != CupsModuleVersion()) {
     throw std::runtime_error(
-        FormatText(Translate("LazySpooler", "модуль %1 другой сборки (версия %2, нужна %3)"),
+        FormatText(Translate("SpoolerLoader", "модуль %1 другой сборки (версия %2, нужна %3)"),
                    {path, std::to_string(version()), std::to_string(CupsModuleVersion())}));
   }
   using TNewSpooler = TSpooler* (*)(TTranslator);
   auto* newSpooler = reinterpret_cast<TNewSpooler>(::dlsym(module, "DotfontNewCupsSpooler"));
   if (newSpooler == nullptr) throw std::runtime_error(DlError(path));
   const std::string failed =
-      FormatText(Translate("LazySpooler", "модуль %1 не создал службу печати"), {path});
+      FormatText(Translate("SpoolerLoader", "модуль %1 не создал службу печати"), {path});
   TSpooler* spooler = nullptr;
   try {
     spooler = newSpooler(CurrentTranslator());
@@ -99,7 +99,7 @@ std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath) {
   try {
     return Load(path);
   } catch (const std::runtime_error& e) {
-    return std::make_unique<TUnavailableSpooler>(
-        FormatText(Translate("LazySpooler", "Не удалось загрузить модуль печати: %1"), {e.what()}));
+    return std::make_unique<TUnavailableSpooler>(FormatText(
+        Translate("SpoolerLoader", "Не удалось загрузить модуль печати: %1"), {e.what()}));
   }
 }
