@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "DotGrid.h"
 #include "FontBytes.h"
 #include "Symbol.h"
 #include "WizardUi.h"
@@ -13,26 +14,29 @@ namespace {
 
 const QColor Red(255, 0, 0);
 
+// The drawing page with a record bound, and its grid.
 class DotGrid : public ::testing::Test {
  protected:
   DotGrid() { Page.SetCurrSymbol(Record); }
 
-  QColor Pixel(int x, int y) const { return Page.imageSymbol->Picture().pixelColor(x, y); }
+  QColor Pixel(int x, int y) const { return Grid->Picture().pixelColor(x, y); }
   QColor Window() const { return Page.palette().color(QPalette::Base); }
-  QImage Picture() const { return Page.imageSymbol->Picture(); }
+  QImage Picture() const { return Grid->Picture(); }
+  QString Adjacent() const { return Child<QLabel>(&Page, "lAdjacent")->text(); }
 
   void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(Page.imageSymbol, button, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseClick(Grid, button, Qt::NoModifier, QPoint(x, y));
   }
   // Pressed inside the picture, released at (x, y).
   void DragOutTo(int x, int y) {
-    QTest::mousePress(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
-    QTest::mouseRelease(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mousePress(Grid, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+    QTest::mouseRelease(Grid, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
   }
   bool Set(int c, int r) const { return Record.Dots[c - 1][r - 1] == 1; }
 
   TESymbol Record{65};
   TfrmSymbol Page;
+  TDotGrid* Grid = Child<TDotGrid>(&Page, "imageSymbol");
 };
 
 TEST_F(DotGrid, EmptyGridHasRedLinesEvery20PixelsOnTheWindowColour) {
@@ -77,7 +81,7 @@ TEST_F(DotGrid, ClearingADotLeavesItsNeighboursWhole) {
   Release(60, 70);
   Release(50, 70);
   EXPECT_TRUE(Set(4, 5) && !Set(5, 5) && Set(6, 5));
-  EXPECT_EQ(Picture(), Painted(Dots({{4, 5}, {6, 5}}), 1));
+  EXPECT_EQ(Picture(), Painted(Dots({{4, 5}, {6, 5}})));
 }
 
 TEST_F(DotGrid, ColumnZonesAtTheEdgesAndAnyButton) {
@@ -91,7 +95,7 @@ TEST_F(DotGrid, ColumnZonesAtTheEdgesAndAnyButton) {
   EXPECT_TRUE(Set(1, 7));
   Release(15, 30, Qt::RightButton);
   EXPECT_TRUE(Set(2, 7));
-  EXPECT_EQ(Picture(), Painted(Dots({{11, 1}, {1, 8}, {11, 8}, {1, 7}, {2, 7}}), 1));
+  EXPECT_EQ(Picture(), Painted(Dots({{11, 1}, {1, 8}, {11, 8}, {1, 7}, {2, 7}})));
 }
 
 TEST_F(DotGrid, ReleasesThatNameNoDotChangeNothing) {
@@ -111,40 +115,53 @@ TEST_F(DotGrid, BindingShowsTheRecordsOwnDots) {
   Release(110, 150);
   TESymbol fresh(66);
   Page.SetCurrSymbol(fresh);
-  EXPECT_EQ(Picture(), Painted(TDots{}, 2));
+  EXPECT_EQ(Picture(), Painted(TDots{}));
   Page.SetCurrSymbol(Record);
-  EXPECT_EQ(Picture(), Painted(Dots({{1, 8}, {11, 1}}), 3));
+  EXPECT_EQ(Picture(), Painted(Dots({{1, 8}, {11, 1}})));
 }
 
 TEST_F(DotGrid, AdjacentDotsAreNamedBesideTheGridAndTheWarningGoesWithThem) {
-  EXPECT_EQ(Page.lAdjacent->text(), "");
+  EXPECT_EQ(Adjacent(), "");
   Release(30, 70);  // column 3, row 5
   Release(50, 70);  // column 5: not adjacent
-  EXPECT_EQ(Page.lAdjacent->text(), "");
+  EXPECT_EQ(Adjacent(), "");
   Release(40, 70);  // column 4
-  EXPECT_TRUE(Page.lAdjacent->text().startsWith("Строка 5: точки в соседних столбцах"))
-      << Page.lAdjacent->text().toStdString();
+  EXPECT_TRUE(Adjacent().startsWith("Строка 5: точки в соседних столбцах"))
+      << Adjacent().toStdString();
   Release(40, 70);
-  EXPECT_EQ(Page.lAdjacent->text(), "");
+  EXPECT_EQ(Adjacent(), "");
   Release(60, 150);  // column 6, row 1
   Release(70, 150);
-  EXPECT_EQ(Page.lAdjacent->text(),
-            "Строка 1: точки в соседних столбцах 6 и 7 — принтер не напечатает обе.");
+  EXPECT_EQ(Adjacent(), "Строка 1: точки в соседних столбцах 6 и 7 — принтер не напечатает обе.");
   TESymbol fresh(66);
   Page.SetCurrSymbol(fresh);
-  EXPECT_EQ(Page.lAdjacent->text(), "") << "each character has its own warning";
-  EXPECT_EQ(Picture(), Painted(TDots{}, 2)) << "the picture itself is unchanged";
+  EXPECT_EQ(Adjacent(), "") << "each character has its own warning";
+  EXPECT_EQ(Picture(), Painted(TDots{})) << "the picture itself is unchanged";
 
   // A warning for every row scrolls rather than moving the buttons under the mouse.
   Page.show();
   Page.layout()->activate();
-  const QSize before = Page.size();
+  const QSize before = Page.sizeHint();
   TESymbol pairs(67);
   for (int r = 1; r <= 8; ++r) pairs.Dots[0][r - 1] = pairs.Dots[1][r - 1] = 1;
   Page.SetCurrSymbol(pairs);
   Page.layout()->activate();
-  EXPECT_EQ(Page.lAdjacent->text().count("Строка"), 8);
-  EXPECT_EQ(Page.size(), before);
+  EXPECT_EQ(Adjacent().count("Строка"), 8);
+  EXPECT_EQ(Page.sizeHint(), before);
+}
+
+TEST_F(DotGrid, EachChangeIsToldOnceWithTheDotsBefore) {
+  QSignalSpy changes(Grid, &TDotGrid::DotsChanged);
+  Release(30, 70);
+  Release(30, 70);
+  ASSERT_EQ(changes.count(), 2);
+  EXPECT_EQ(changes[0][0].value<TDots>(), TDots{});
+  EXPECT_EQ(changes[1][0].value<TDots>(), Dots({{3, 5}}));
+  Release(60, 160);  // no dot
+  EXPECT_EQ(changes.count(), 2);
+  Grid->SetDots(Dots({{1, 1}}));
+  EXPECT_EQ(changes.count(), 2) << "showing dots is no change";
+  EXPECT_EQ(Record.Dots, TDots{}) << "only a change reaches the record";
 }
 
 // Records the regions the picture is asked to repaint.
@@ -161,44 +178,36 @@ TEST_F(DotGrid, ToggleRepaintsOnlyTheDotAndItsRowNeighbours) {
   Page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
   TPaintSpy spy;
-  Page.imageSymbol->installEventFilter(&spy);
+  Grid->installEventFilter(&spy);
   QTest::qWait(20);
   spy.Painted = QRegion();
   Release(50, 70);  // column 5, row 5: its box is 40..59 x 60..79
   QTRY_VERIFY(!spy.Painted.isEmpty());
   EXPECT_EQ(spy.Painted.boundingRect(), QRect(30, 60, 40, 20));
-  Page.imageSymbol->removeEventFilter(&spy);
+  Grid->removeEventFilter(&spy);
 }
 
 using DrawingPass = TWizardUi;
 
 TEST_F(DrawingPass, DotsDrawnWithTheMouseReachTheFile) {
-  TypeInto(frmFileName.seditFirstCode, "65");
-  TypeInto(frmFileName.seditLastCode, "66");
-  auto click = [](TfrmSymbol* page, int x, int y) {
-    QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  Start(65, 66);
+  auto click = [this](int x, int y) {
+    QTest::mouseClick(Control("imageSymbol"), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
   };
-  Script
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        click(page, 10, 10);   // column 1, row 8
-        click(page, 60, 150);  // column 6, row 1
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        click(page, 118, 70);  // column 11, row 5
-        page->Button1->click();
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        EXPECT_EQ(page->imageSymbol->Picture().pixelColor(10, 10), Red) << "drawing kept";
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  frmFileName.bOk->click();
+  click(10, 10);   // column 1, row 8
+  click(60, 150);  // column 6, row 1
+  Click("bOk");
+  click(118, 70);  // column 11, row 5
+  Click("Button1");
+  EXPECT_EQ(Control<TDotGrid>("imageSymbol")->Picture().pixelColor(10, 10), Red) << "drawing kept";
+  Click("bOk");
+  Click("bOk");
+  Click("bOk");
   const std::string file = ReadFileBytes(FontFile);
   ASSERT_EQ(file.size(), FontFileSize(2));
   EXPECT_EQ(file.substr(FirstDefinition), Bytes({0x87, 0x80, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0,  //
                                                  0x6B, 0,    0, 0, 0, 0, 0,    0, 0, 0, 0, 0x10}));
+  EXPECT_EQ(Closed.count(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "FontFill.h"
 #include "FontReader.h"
 #include "PrintedPins.h"
+#include "SmallDots.h"
 #include "TestLine.h"
 #include "WizardUi.h"
 
@@ -346,7 +347,7 @@ TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
     // The centre of dot (c, r) of a code's picture: columns half a cell apart.
     auto centre = [&](int code, int c, int r) {
       const QRect box = dialog->imageGlyphs->CharacterRect(code);
-      const int g = TGlyphTable::CellSize;
+      const int g = SmallDots::CellSize;
       return shown.pixelColor(box.left() + (c - 1) * g / 2 + g / 2,
                               box.top() + (8 - r) * g + g / 2);
     };

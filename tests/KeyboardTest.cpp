@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DotGrid.h"
 #include "FontBytes.h"
 #include "Symbol.h"
 #include "WizardUi.h"
@@ -16,8 +17,7 @@ namespace {
 
 const QColor Red(255, 0, 0);
 
-// The drawing page shown and active, the grid focused; failures of handlers
-// are collected instead of shown.
+// The drawing page shown and active, the grid focused.
 class GridKeys : public ::testing::Test {
  protected:
   GridKeys() {
@@ -25,41 +25,29 @@ class GridKeys : public ::testing::Test {
     Page.show();
     Page.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Page));
-    EXPECT_TRUE(Page.imageSymbol->hasFocus()) << "showing the page focuses the grid";
+    Page.FocusFirst();
   }
 
   void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(Page.imageSymbol, key, mods);
+    QTest::keyClick(Grid, key, mods);
   }
   void Bind(const TDots& dots) {
     Record.Dots = dots;
     Page.SetCurrSymbol(Record);
   }
-  QImage Picture() const { return Page.imageSymbol->Picture(); }
-  QImage Screen() const {
-    return Page.imageSymbol->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
+  QImage Picture() const { return Grid->Picture(); }
+  QImage Screen() const { return Grid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-  QStringList Messages;
   TESymbol Record{65};
-  TfrmSymbol Page{[this](const std::function<void()>& handler) {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      Messages << QString::fromUtf8(e.what());
-    }
-  }};
+  TfrmSymbol Page;
+  TDotGrid* Grid = Child<TDotGrid>(&Page, "imageSymbol");
   QSignalSpy Changes{&Page, &TfrmSymbol::SymbolChanged};
 };
 
-TEST_F(GridKeys, GridIsFirstInTheTabOrder) {
-  EXPECT_EQ(TabChain(Page.imageSymbol),
-            (std::vector<QString>{"imageSymbol", "listSymbols", "bOk", "bExit", "Button1",
-                                  "cbLeftToPrinter"}));
-  Page.bOk->setFocus();
-  Page.bExit->click();
-  Page.show();
-  EXPECT_EQ(Page.focusWidget(), Page.imageSymbol) << "showing the page focuses the grid again";
+TEST_F(GridKeys, GridIsFirstInTheTabOrderAndHasTheFocus) {
+  EXPECT_TRUE(Grid->hasFocus());
+  EXPECT_EQ(TabChain(Grid), (std::vector<QString>{"imageSymbol", "listSymbols", "bOk", "bExit",
+                                                  "Button1", "cbLeftToPrinter"}));
 }
 
 TEST_F(GridKeys, ArrowsAndSpaceDrawAsClicksDo) {
@@ -70,38 +58,23 @@ TEST_F(GridKeys, ArrowsAndSpaceDrawAsClicksDo) {
                       Qt::Key_Left, Qt::Key_Space}) {
     Press(key);
   }
-  TESymbol clicked(66);
-  TfrmSymbol mousePage;
-  mousePage.SetCurrSymbol(clicked);
+  TDotGrid clicked;
   for (int x : {30, 40, 50, 40}) {
-    QTest::mouseClick(mousePage.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(x, 30));
+    QTest::mouseClick(&clicked, Qt::LeftButton, Qt::NoModifier, QPoint(x, 30));
   }
   EXPECT_EQ(Record.Dots, Dots({{3, 7}, {5, 7}}));
-  EXPECT_EQ(Record.Dots, clicked.Dots);
-  EXPECT_EQ(Picture(), mousePage.imageSymbol->Picture());
+  EXPECT_EQ(Record.Dots, clicked.Dots());
+  EXPECT_EQ(Picture(), clicked.Picture());
   EXPECT_EQ(Changes.count(), 4);
 
   // The cursor stops at the edges.
   for (int i = 0; i < 12; ++i) Press(Qt::Key_Left);
   for (int i = 0; i < 9; ++i) Press(Qt::Key_Up);
-  EXPECT_EQ(std::pair(Page.imageSymbol->CursorCol(), Page.imageSymbol->CursorRow()),
-            std::pair(1, 8));
+  EXPECT_EQ(std::pair(Grid->CursorCol(), Grid->CursorRow()), std::pair(1, 8));
   for (int i = 0; i < 12; ++i) Press(Qt::Key_Right);
   for (int i = 0; i < 9; ++i) Press(Qt::Key_Down);
   Press(Qt::Key_Space);
   EXPECT_EQ(Record.Dots, Dots({{3, 7}, {5, 7}, {11, 1}}));
-}
-
-TEST_F(GridKeys, EnterAndEscOnTheGridAreNextAndExit) {
-  Press(Qt::Key_Return);
-  EXPECT_FALSE(Page.isVisible());
-  EXPECT_EQ(Page.result(), mrYes);
-  Page.show();
-  Page.imageSymbol->setFocus(Qt::TabFocusReason);
-  Press(Qt::Key_Escape);
-  EXPECT_FALSE(Page.isVisible());
-  EXPECT_EQ(Page.result(), mrCancel);
-  EXPECT_EQ(Changes.count(), 0);
 }
 
 TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
@@ -109,16 +82,16 @@ TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
   Press(Qt::Key_Down);
   Press(Qt::Key_Right);  // column 2, row 7: its box is 10..29 x 20..39
   EXPECT_EQ(Picture(), before);
-  const QColor frame = Page.palette().color(QPalette::WindowText);
+  const QColor frame = Page.palette().color(QPalette::Highlight);
   EXPECT_EQ(Screen().pixelColor(20, 20), frame);
   EXPECT_EQ(Screen().pixelColor(20, 39), frame);
 
   // The dots beside the cursor's, which overlap its box by half, show whole,
   // whether the cursor's own dot is set or not.
-  const QImage grid = Painted(TDots{}, 2);
+  const QImage grid = Painted(TDots{});
   for (const TDots& dots : {Dots({{1, 7}, {3, 7}}), Dots({{1, 7}, {2, 7}, {3, 7}})}) {
     Bind(dots);
-    const QImage neighbours = Painted(Dots({{1, 7}, {3, 7}}), 2);
+    const QImage neighbours = Painted(Dots({{1, 7}, {3, 7}}));
     const QImage screen = Screen();
     int hidden = 0;
     for (int y = 0; y < grid.height(); ++y) {
@@ -140,7 +113,7 @@ TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
 }
 
 TEST_F(GridKeys, ADragPaintsOrErasesEveryDotPassedAsOneUndoStep) {
-  TDotGrid* grid = Page.imageSymbol;
+  TDotGrid* grid = Grid;
   // Points of the picture: column c, row r at ((c - 1) * 10 + 5, (8 - r) * 20 + 10).
   auto drag = [grid](std::vector<QPoint> points, QPoint release) {
     QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, points.front());
@@ -149,18 +122,16 @@ TEST_F(GridKeys, ADragPaintsOrErasesEveryDotPassedAsOneUndoStep) {
   };
   // The same dots clicked one by one give the same picture.
   auto clicked = [](const TDots& dots) {
-    TESymbol record(66);
-    TfrmSymbol page;
-    page.SetCurrSymbol(record);
+    TDotGrid page;
     for (int c = 1; c <= TESymbol::ColCount; ++c) {
       for (int r = 1; r <= TESymbol::RowCount; ++r) {
         if (IsSet(dots, c, r)) {
-          QTest::mouseClick(page.imageSymbol, Qt::LeftButton, Qt::NoModifier,
+          QTest::mouseClick(&page, Qt::LeftButton, Qt::NoModifier,
                             QPoint((c - 1) * 10 + 5, (8 - r) * 20 + 10));
         }
       }
     }
-    return page.imageSymbol->Picture();
+    return page.Picture();
   };
 
   // Painting along row 8; a quick drag skips no dot on the way.
@@ -216,7 +187,7 @@ TEST_F(GridKeys, DeleteAndShiftsRepaintTheWholeCharacter) {
     Changes.clear();
     Press(c.Key, c.Mods);
     EXPECT_EQ(Record.Dots, c.Expected) << c.Key;
-    EXPECT_EQ(Picture(), Painted(c.Expected, 2)) << c.Key;
+    EXPECT_EQ(Picture(), Painted(c.Expected)) << c.Key;
     EXPECT_EQ(Changes.count(), c.Start == c.Expected ? 0 : 1) << c.Key;
   }
 }
@@ -224,7 +195,7 @@ TEST_F(GridKeys, DeleteAndShiftsRepaintTheWholeCharacter) {
 TEST_F(GridKeys, UndoAndRedoStepThroughDotChanges) {
   const TDots states[] = {TDots{}, Dots({{1, 8}}), Dots({{1, 8}, {6, 1}}), Dots({{2, 8}, {7, 1}})};
   Press(Qt::Key_Space);  // (1, 8)
-  QTest::mouseClick(Page.imageSymbol, Qt::RightButton, Qt::NoModifier, QPoint(60, 150));
+  QTest::mouseClick(Grid, Qt::RightButton, Qt::NoModifier, QPoint(60, 150));
   Press(Qt::Key_Down, Qt::ControlModifier);  // stopped by row 1: no change, no history
   EXPECT_EQ(Record.Dots, states[2]);
   Press(Qt::Key_Right, Qt::ControlModifier);
@@ -232,13 +203,13 @@ TEST_F(GridKeys, UndoAndRedoStepThroughDotChanges) {
   for (int i : {2, 1, 0, 0}) {
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Record.Dots, states[i]) << "undo to " << i;
-    EXPECT_EQ(Picture(), Painted(states[i], 2)) << i;
+    EXPECT_EQ(Picture(), Painted(states[i])) << i;
   }
   Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Record.Dots, states[1]);
   Press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Record.Dots, states[2]);
-  EXPECT_EQ(Picture(), Painted(states[2], 2));
+  EXPECT_EQ(Picture(), Painted(states[2]));
   Press(Qt::Key_Space);  // a new change drops what could be redone
   Press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Record.Dots, Dots({{6, 1}}));
@@ -263,14 +234,20 @@ TEST_F(GridKeys, CopyAndPasteThroughTheClipboard) {
   QGuiApplication::clipboard()->setText(QString(copied).replace("\n", "  \r\n"));
   Press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(other.Dots, Record.Dots);
-  EXPECT_EQ(Picture(), Painted(Record.Dots, 2));
+  EXPECT_EQ(Picture(), Painted(Record.Dots));
   EXPECT_EQ(Changes.count(), 1);
-  EXPECT_TRUE(Messages.isEmpty());
 
+  QStringList Messages;
   for (const QString& bad : {QString(), QString("привет"), copied + "#",
                              QString(copied).replace(0, 1, "##"), QString(20'000'000, '\n')}) {
     QGuiApplication::clipboard()->setText(bad);
-    Press(Qt::Key_V, Qt::ControlModifier);
+    QString message;
+    {
+      TModalAnswers answers;
+      answers.When<QMessageBox>(Accept(&message));
+      Press(Qt::Key_V, Qt::ControlModifier);
+    }
+    Messages << message;
   }
   EXPECT_EQ(other.Dots, Record.Dots);
   EXPECT_EQ(Changes.count(), 1);
@@ -329,20 +306,20 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
     menu->close();
   });
   QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
-  QApplication::sendEvent(Page.imageSymbol, &menuKey);
+  QApplication::sendEvent(Grid, &menuKey);
   EXPECT_TRUE(undoEnabled);
   EXPECT_EQ(Record.Dots, Dots({{4, 4}}));
 
   // A right-button press asks for a menu too; it only draws.
   QContextMenuEvent rightButton(QContextMenuEvent::Mouse, QPoint(30, 70), QPoint(30, 70));
-  QApplication::sendEvent(Page.imageSymbol, &rightButton);
+  QApplication::sendEvent(Grid, &rightButton);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  QTest::mouseClick(Page.imageSymbol, Qt::RightButton, Qt::NoModifier, QPoint(30, 70));
+  QTest::mouseClick(Grid, Qt::RightButton, Qt::NoModifier, QPoint(30, 70));
   EXPECT_EQ(Record.Dots, Dots({{4, 4}, {3, 5}}));
 }
 
 TEST_F(GridKeys, AssistiveTechnologySeesATableOfDots) {
-  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Page.imageSymbol);
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid);
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->role(), QAccessible::Table);
   EXPECT_EQ(grid->text(QAccessible::Name), "Сетка точек символа");
@@ -362,7 +339,7 @@ TEST_F(GridKeys, AssistiveTechnologySeesATableOfDots) {
   EXPECT_TRUE(cell->state().checkable);
   EXPECT_FALSE(cell->state().checked);
 
-  QTest::mouseClick(Page.imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(30, 70));
+  QTest::mouseClick(Grid, Qt::LeftButton, Qt::NoModifier, QPoint(30, 70));
   EXPECT_TRUE(cell->state().checked);
 
   // Toggling through assistive technology takes the keyboard's path.
@@ -385,59 +362,49 @@ TEST_F(GridKeys, AssistiveTechnologySeesATableOfDots) {
 using DrawingPassKeys = TWizardUi;
 
 TEST_F(DrawingPassKeys, EachCharacterKeepsItsOwnHistoryAndCommandsReachTheFile) {
-  TypeInto(frmFileName.seditFirstCode, "65");
-  TypeInto(frmFileName.seditLastCode, "66");
-  QSignalSpy changes(&frmSymbol, &TfrmSymbol::SymbolChanged);
-  // Shortcuts work in the active window, which a page becomes a little after it shows.
-  auto key = [](TfrmSymbol* page, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    EXPECT_TRUE(QTest::qWaitForWindowActive(page));
-    QTest::keyClick(Focused(page), k, mods);
-  };
+  Window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+  Start(65, 66);
+  QSignalSpy changes(SymbolPage(), SIGNAL(SymbolChanged()));
+  auto* grid = Control<TDotGrid>("imageSymbol");
+  Key(Qt::Key_Space);  // 65: (1, 8)
+  Key(Qt::Key_Return);
+  ASSERT_EQ(ShownCode(), 66);
+  EXPECT_FALSE(grid->IsSet(1, 8));
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Space);  // (2, 8)
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Space);  // (3, 8)
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(grid->IsSet(3, 8));
+  QGuiApplication::clipboard()->setText("не символ");
   QString message;
-  Script
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 65
-        key(page, Qt::Key_Space);                // (1, 8)
-        key(page, Qt::Key_Return);
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 66
-        EXPECT_FALSE(page->imageSymbol->IsSet(1, 8));
-        key(page, Qt::Key_Right);
-        key(page, Qt::Key_Space);  // (2, 8)
-        key(page, Qt::Key_Right);
-        key(page, Qt::Key_Space);  // (3, 8)
-        key(page, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_FALSE(page->imageSymbol->IsSet(3, 8));
-        QGuiApplication::clipboard()->setText("не символ");
-        // Refused in a message box, which the next step answers.
-        QTimer::singleShot(0, page, [=] { key(page, Qt::Key_V, Qt::ControlModifier); });
-      })
-      .When<QMessageBox>(Accept(&message))
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        EXPECT_TRUE(page->imageSymbol->IsSet(2, 8));
-        page->Button1->click();
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 65 again
-        key(page, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_FALSE(page->imageSymbol->IsSet(1, 8));
-        key(page, Qt::Key_Z, Qt::ControlModifier);
-        key(page, Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_TRUE(page->imageSymbol->IsSet(1, 8));
-        key(page, Qt::Key_Right, Qt::ControlModifier);  // now (2, 8)
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {  // 66 again
-        key(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_TRUE(page->imageSymbol->IsSet(3, 8));
-        page->bOk->click();
-      })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  frmFileName.bOk->click();
+  {
+    TModalAnswers answers;
+    answers.When<QMessageBox>(Accept(&message));
+    Key(Qt::Key_V, Qt::ControlModifier);
+  }
   EXPECT_TRUE(message.startsWith("В буфере обмена нет символа")) << message.toStdString();
+  EXPECT_TRUE(grid->IsSet(2, 8));
+  Click("Button1");
+  ASSERT_EQ(ShownCode(), 65);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(grid->IsSet(1, 8));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(grid->IsSet(1, 8));
+  Key(Qt::Key_Right, Qt::ControlModifier);  // now (2, 8)
+  Click("bOk");
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(grid->IsSet(3, 8));
+  Click("bOk");
+  Click("bOk");
   EXPECT_EQ(changes.count(), 8);
   const std::string file = ReadFileBytes(FontFile);
   ASSERT_EQ(file.size(), FontFileSize(2));
   EXPECT_EQ(file.substr(FirstDefinition), Bytes({0x14, 0, 0x80, 0,    0, 0, 0, 0, 0, 0, 0, 0,  //
                                                  0x14, 0, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Closed.count(), 1);
 }
 
 }  // namespace

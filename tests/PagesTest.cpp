@@ -4,9 +4,10 @@
 #include <QMessageBox>
 #include <QWindow>
 #include <filesystem>
-#include <memory>
 
+#include "Application.h"
 #include "FontBytes.h"
+#include "Guard.h"
 #include "WizardUi.h"
 
 namespace {
@@ -14,83 +15,100 @@ namespace {
 using Pages = TWizardUi;
 
 TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
-  EXPECT_EQ(frmFileName.windowTitle(), "Подготовка к созданию шрифта");
-  frmFileName.editFileName->setText("MyFont.fnt");
-  const TPassInputs in = frmFileName.PassInputs();
-  EXPECT_EQ(in.FileName, "MyFont.fnt");
-  EXPECT_EQ(in.FirstCode, 128);
-  EXPECT_EQ(in.LastCode, 255);
-  EXPECT_TRUE(in.Options.SelectDraftMode && in.Options.CopyRomToRam &&
-              in.Options.SelectUserDefinedSet && in.Options.EnableUpperControlCodes &&
-              in.Options.DefineUserDefinedCharacters);
-  EXPECT_TRUE(frmFileName.bOk->isEnabled());
-  EXPECT_TRUE(frmFileName.bOk->isDefault());
-
+  EXPECT_EQ(Window.windowHandle()->title(), "Подготовка к созданию шрифта");
+  TfrmWizard fresh{[this]() -> TSpooler& { return Spooler; }};
+  EXPECT_EQ(Child<QLineEdit>(&fresh, "editFileName")->text(), "MyFont.fnt");
+  EXPECT_EQ(Spin("seditFirstCode")->text(), "128");
+  EXPECT_EQ(Spin("seditLastCode")->text(), "255");
+  for (const char* box : {"cb1", "cb2", "cb3", "cb4", "cb5"}) {
+    EXPECT_TRUE(Child<QCheckBox>(SetupPage(), box)->isChecked()) << box;
+  }
+  auto* next = Control<QPushButton>("bOk");
+  EXPECT_TRUE(next->isEnabled());
+  EXPECT_TRUE(next->isDefault());
   EXPECT_EQ(
-      TabChain(frmFileName.editFileName),
+      TabChain(Edit("editFileName"), SetupPage()),
       (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5", "cb2",
                             "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont", "bSend"}));
 }
 
-TEST_F(Pages, UncheckingCopyRomToRamRemovesOnlyThatCommand) {
-  frmFileName.cb5->setChecked(false);
-  const HeaderOptions o = frmFileName.PassInputs().Options;
-  EXPECT_FALSE(o.CopyRomToRam);
-  EXPECT_TRUE(o.SelectDraftMode && o.SelectUserDefinedSet && o.EnableUpperControlCodes &&
-              o.DefineUserDefinedCharacters);
+TEST_F(Pages, EachHeaderBoxSetsItsCommandAlone) {
+  // cb5 is the second box on the page and the second command of the header.
+  const std::pair<const char*, bool HeaderOptions::*> boxes[] = {
+      {"cb1", &HeaderOptions::SelectDraftMode},
+      {"cb5", &HeaderOptions::CopyRomToRam},
+      {"cb2", &HeaderOptions::SelectUserDefinedSet},
+      {"cb3", &HeaderOptions::EnableUpperControlCodes},
+      {"cb4", &HeaderOptions::DefineUserDefinedCharacters}};
+  for (const auto& [box, flag] : boxes) {
+    auto* check = Child<QCheckBox>(SetupPage(), box);
+    check->setChecked(false);
+    Start(65, 65);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Shown(), "frmFinal") << box;
+    HeaderOptions options;
+    options.*flag = false;
+    EXPECT_EQ(ReadFileBytes(FontFile).substr(0, HeaderBytes(options).size() + 2),
+              HeaderBytes(options) + "AA")
+        << box;
+    Click("Button1");
+    Click("Button1");
+    check->setChecked(true);
+  }
 }
 
 TEST_F(Pages, NextIsEnabledForANameAndAnOrderedRange) {
-  QPushButton* next = frmFileName.bOk;
-  TypeInto(frmFileName.editFileName, "");
+  auto* next = Control<QPushButton>("bOk");
+  TypeInto(Edit("editFileName"), "");
   EXPECT_FALSE(next->isEnabled());
-  TypeInto(frmFileName.seditFirstCode, "40");
+  TypeInto(Spin("seditFirstCode"), "40");
   EXPECT_FALSE(next->isEnabled()) << "a code change keeps an empty name disabled";
-  TypeInto(frmFileName.editFileName, "   ");
+  TypeInto(Edit("editFileName"), "   ");
   EXPECT_TRUE(next->isEnabled()) << "blanks are a name";
 
-  const QSize size = frmFileName.size();
-  EXPECT_TRUE(frmFileName.lRangeError->text().isEmpty());
-  TypeInto(frmFileName.seditFirstCode, "200");
-  TypeInto(frmFileName.seditLastCode, "100");
+  const QSize size = Window.size();
+  auto* why = Control<QLabel>("lRangeError");
+  EXPECT_TRUE(why->text().isEmpty());
+  Range(200, 100);
   EXPECT_FALSE(next->isEnabled());
-  EXPECT_FALSE(frmFileName.bFromFont->isEnabled());
-  EXPECT_EQ(frmFileName.lRangeError->text(), "Код первого символа больше кода последнего.")
-      << "one line says why";
-  EXPECT_EQ(frmFileName.size(), size);
-  TypeInto(frmFileName.seditLastCode, "200");
+  EXPECT_FALSE(Control("bFromFont")->isEnabled());
+  EXPECT_EQ(why->text(), "Код первого символа больше кода последнего.") << "one line says why";
+  EXPECT_EQ(Window.size(), size);
+  TypeInto(Spin("seditLastCode"), "200");
   EXPECT_TRUE(next->isEnabled());
-  EXPECT_TRUE(frmFileName.lRangeError->text().isEmpty());
+  EXPECT_TRUE(why->text().isEmpty());
 }
 
 TEST_F(Pages, TypedCodesCountWithinTheRange) {
   struct Case {
     QString Typed;
-    int Value;
+    QString Value;
   };
-  for (const Case& c : {Case{"300", 255}, Case{"99999999999999999999", 255}, Case{"7", 32},
-                        Case{"-5", 32}, Case{"", 32}, Case{"-", 32}, Case{"64", 64}}) {
-    TypeInto(frmFileName.seditLastCode, c.Typed);
-    EXPECT_EQ(frmFileName.seditLastCode->value(), c.Value) << c.Typed.toStdString();
+  auto* last = Spin("seditLastCode");
+  for (const Case& c : {Case{"300", "255"}, Case{"99999999999999999999", "255"}, Case{"7", "32"},
+                        Case{"-5", "32"}, Case{"", "32"}, Case{"-", "32"}, Case{"64", "64"}}) {
+    TypeInto(last, c.Typed);
+    last->interpretText();
+    EXPECT_EQ(last->text(), c.Value) << c.Typed.toStdString();
   }
-  TypeInto(frmFileName.seditLastCode, "12x");
-  EXPECT_EQ(frmFileName.seditLastCode->text(), "12") << "letters cannot be typed";
+  TypeInto(last, "12x");
+  EXPECT_EQ(last->text(), "12") << "letters cannot be typed";
 }
 
 TEST_F(Pages, TypingThreeHundredAndEnterRunsAPassEndingAt255) {
-  TypeInto(frmFileName.seditFirstCode, "254");
-  TypeInto(frmFileName.seditLastCode, "300");
+  TypeInto(Spin("seditFirstCode"), "254");
+  TypeInto(Spin("seditLastCode"), "300");
+  QTest::keyClick(Spin("seditLastCode"), Qt::Key_Return);
   std::vector<QString> captions;
-  auto next = [&](TfrmSymbol* page) {
-    captions.push_back(page->lCode->text());
-    Key(page, Qt::Key_Return);
-  };
-  Script.When<TfrmSymbol>(next).When<TfrmSymbol>(next).When<TfrmFinal>(
-      [](TfrmFinal* page) { Key(page, Qt::Key_Escape); });
-  QTest::keyClick(frmFileName.seditLastCode, Qt::Key_Return);
-
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(Shown(), "frmSymbol");
+    captions.push_back(Caption());
+    Key(Qt::Key_Return);
+  }
   EXPECT_EQ(captions, (std::vector<QString>{"Код: 254 \n\nСимвол: ■ \n(CP866)",
                                             "Код: 255 \n\nСимвол: неразрывный пробел \n(CP866)"}));
+  ASSERT_EQ(Shown(), "frmFinal");
+  Key(Qt::Key_Escape);
   const std::string file = ReadFileBytes(FontFile);
   ASSERT_EQ(file.size(), FontFileSize(2));
   EXPECT_EQ(file.substr(FirstDefinition - 2, 2), Bytes({254, 255}));
@@ -98,143 +116,92 @@ TEST_F(Pages, TypingThreeHundredAndEnterRunsAPassEndingAt255) {
 }
 
 TEST_F(Pages, WholePassWithTheDefaultsWritesTheFont) {
+  const WId window = Window.winId();
+  QTest::keyClick(Edit("editFileName"), Qt::Key_Return);
   for (int code = 128; code <= 255; ++code) {
-    Script.When<TfrmSymbol>([](TfrmSymbol* page) { Key(page, Qt::Key_Return); });
+    ASSERT_EQ(ShownCode(), code);
+    Key(Qt::Key_Return);
   }
-  Script.When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  QTest::keyClick(frmFileName.editFileName, Qt::Key_Return);
+  ASSERT_EQ(Shown(), "frmFinal");
+  EXPECT_EQ(Window.windowHandle()->title(), "Создание шрифта завершено");
+  EXPECT_EQ(Window.winId(), window) << "one window throughout";
+  Click("bOk");
   EXPECT_EQ(ReadFileBytes(FontFile).size(), 1554u);
   EXPECT_EQ(Closed.count(), 1);
-  EXPECT_FALSE(frmFileName.isVisible());
+  EXPECT_FALSE(Window.isVisible());
 }
 
 TEST_F(Pages, BackFromTheFirstDrawingPageKeepsTheSetupInputs) {
-  TypeInto(frmFileName.seditFirstCode, "65");
-  TypeInto(frmFileName.seditLastCode, "90");
-  frmFileName.cb3->setChecked(false);
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    EXPECT_EQ(page->windowHandle()->title(), "Прорисовка символа");
-    page->Button1->click();
-  });
-  frmFileName.bOk->click();
-  EXPECT_TRUE(frmFileName.isVisible());
+  Child<QCheckBox>(SetupPage(), "cb3")->setChecked(false);
+  Start(65, 90);
+  EXPECT_EQ(Window.windowHandle()->title(), "Прорисовка символа");
+  Click("Button1");
+  EXPECT_EQ(Shown(), "frmFileName");
   EXPECT_EQ(Closed.count(), 0);
-  const TPassInputs in = frmFileName.PassInputs();
-  EXPECT_EQ(in.FileName, FontFile);
-  EXPECT_EQ(in.FirstCode, 65);
-  EXPECT_EQ(in.LastCode, 90);
-  EXPECT_FALSE(in.Options.EnableUpperControlCodes);
+  EXPECT_EQ(Edit("editFileName")->text().toStdString(), FontFile);
+  EXPECT_EQ(Spin("seditFirstCode")->text(), "65");
+  EXPECT_EQ(Spin("seditLastCode")->text(), "90");
+  EXPECT_FALSE(Child<QCheckBox>(SetupPage(), "cb3")->isChecked());
   EXPECT_FALSE(std::filesystem::exists(FontFile));
 }
 
-TEST_F(Pages, TheDrawingAndFinalPagesAreBuiltWhenAPassFirstNeedsThemAndKept) {
-  std::vector<std::unique_ptr<TfrmSymbol>> symbolPages;
-  std::vector<std::unique_ptr<TfrmFinal>> finalPages;
-  frmFileName.SetPages(
-      [&]() -> TfrmSymbol& {
-        return *symbolPages.emplace_back(std::make_unique<TfrmSymbol>(TApplication::RunGuarded));
-      },
-      [&]() -> TfrmFinal& {
-        return *finalPages.emplace_back(
-            std::make_unique<TfrmFinal>(frmFileName, Spooler, TApplication::RunGuarded));
-      });
-  TypeInto(frmFileName.seditFirstCode, "65");
-  TypeInto(frmFileName.seditLastCode, "65");
-  EXPECT_TRUE(symbolPages.empty());
-
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
-  frmFileName.bOk->click();
-  EXPECT_EQ(symbolPages.size(), 1u);
-  EXPECT_TRUE(finalPages.empty()) << "no pass has reached the final page";
-
-  auto next = [&](TfrmSymbol* page) {
-    EXPECT_EQ(page, symbolPages.front().get());
-    page->bOk->click();
-  };
-  Script.When<TfrmSymbol>(next)
-      .When<TfrmFinal>([](TfrmFinal* page) { page->Button1->click(); })
-      .When<TfrmSymbol>(next)
-      .When<TfrmFinal>([&](TfrmFinal* page) {
-        EXPECT_EQ(page, finalPages.front().get());
-        page->bOk->click();
-      });
-  frmFileName.bOk->click();
-  EXPECT_EQ(symbolPages.size(), 1u);
-  EXPECT_EQ(finalPages.size(), 1u);
-  EXPECT_EQ(Closed.count(), 1);
-}
-
 TEST_F(Pages, DrawingPageKeys) {
-  TypeInto(frmFileName.seditFirstCode, "65");
-  TypeInto(frmFileName.seditLastCode, "67");
-  std::vector<int> shown;
-  auto record = [&](TfrmSymbol* page) { shown.push_back(page->lCode->text().mid(5, 2).toInt()); };
-  Script
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        record(page);
-        Key(page, Qt::Key_Return);  // Next: focus starts on the grid, which leaves Enter to Next
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        record(page);
-        page->Button1->setFocus();
-        Key(page, Qt::Key_Return);  // Enter presses the focused Back button
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        record(page);
-        Key(page, Qt::Key_Escape);  // Exit
-      });
-  frmFileName.bOk->click();
-  EXPECT_EQ(shown, (std::vector<int>{65, 66, 65}));
+  Start(65, 67);
+  Key(Qt::Key_Return);  // Next: the focus starts on the grid, which leaves Enter to Next
+  EXPECT_EQ(ShownCode(), 66);
+  Control("Button1")->setFocus();
+  Key(Qt::Key_Return);  // Enter presses the focused Back button
+  EXPECT_EQ(ShownCode(), 65);
+  Key(Qt::Key_Escape);  // Exit
   EXPECT_EQ(Closed.count(), 1);
   EXPECT_FALSE(std::filesystem::exists(FontFile));
 }
 
 TEST_F(Pages, FinalPageKeysAndCloseBox) {
-  TypeInto(frmFileName.seditFirstCode, "65");
-  TypeInto(frmFileName.seditLastCode, "65");
-  auto next = [](TfrmSymbol* page) { page->bOk->click(); };
-  Script.When<TfrmSymbol>(next)
-      .When<TfrmFinal>([](TfrmFinal* page) {
-        EXPECT_EQ(page->windowTitle(), "Создание шрифта завершено");
-        page->Button1->setFocus();
-        Key(page, Qt::Key_Return);  // Back
-      })
-      .When<TfrmSymbol>(next)
-      .When<TfrmFinal>([](TfrmFinal* page) { page->close(); });  // the close box
-  frmFileName.bOk->click();
+  Start(65, 65);
+  Click("bOk");
+  ASSERT_EQ(Shown(), "frmFinal");
+  Control("Button1")->setFocus();
+  Key(Qt::Key_Return);  // Back
+  EXPECT_EQ(Shown(), "frmSymbol");
+  Click("bOk");
+  Control<QLineEdit>("editSampleText")->setFocus();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Shown(), "frmFinal") << "Enter presses only a focused button";
+  Window.close();  // the close box
   EXPECT_EQ(Closed.count(), 1);
-  EXPECT_EQ(frmFinal.result(), mrCancel);
+}
 
-  // Esc on the final page is Finish.
-  frmFileName.show();
-  Script.When<TfrmSymbol>(next).When<TfrmFinal>([](TfrmFinal* page) { Key(page, Qt::Key_Escape); });
-  frmFileName.bOk->click();
-  EXPECT_EQ(frmFinal.result(), mrOk);
+TEST_F(Pages, EscOnTheFinalPageIsFinish) {
+  Start(65, 65);
+  Click("bOk");
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Closed.count(), 1);
 }
 
 TEST_F(Pages, ExitAndCloseBoxOnTheSetupPageEndTheProgram) {
-  Key(&frmFileName, Qt::Key_Escape);
+  Key(Qt::Key_Escape);
   EXPECT_EQ(Closed.count(), 1);
-  EXPECT_FALSE(frmFileName.isVisible());
-  frmFileName.show();
-  frmFileName.bExit->click();
-  EXPECT_EQ(Closed.count(), 2);
+  EXPECT_FALSE(Window.isVisible());
+  TfrmWizard other{[this]() -> TSpooler& { return Spooler; }};
+  QSignalSpy otherClosed(&other, &TfrmWizard::Closed);
+  other.show();
+  Child<QPushButton>(&other, "bExit")->click();
+  EXPECT_EQ(otherClosed.count(), 1);
 }
 
 TEST_F(Pages, FailedSaveIsShownAndTheLastDrawingPageStays) {
-  TypeInto(frmFileName.seditFirstCode, "70");
-  TypeInto(frmFileName.seditLastCode, "70");
+  Start(70, 70);
+  // A directory where the file should go, after the check at the start.
+  std::filesystem::create_directory(FontFile);
   QString message;
-  Script
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        // A directory where the file should go, after the check at the start.
-        std::filesystem::create_directory(FontFile);
-        page->bOk->click();
-      })
-      .When<QMessageBox>(Accept(&message))
-      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bExit->click(); });
-  frmFileName.bOk->click();
+  TModalAnswers answers;
+  answers.When<QMessageBox>(Accept(&message));
+  Click("bOk");
   EXPECT_TRUE(message.contains(QString::fromStdString(FontFile))) << message.toStdString();
+  EXPECT_EQ(Shown(), "frmSymbol");
+  EXPECT_EQ(ShownCode(), 70);
+  Click("bExit");
   EXPECT_EQ(Closed.count(), 1);
 }
 
@@ -253,15 +220,16 @@ TEST_F(Pages, FailuresEscapingHandlersAreShownAndTheProgramGoesOn) {
     messages << box->text();
     box->accept();
   };
-  Script.When<QMessageBox>(collect).When<QMessageBox>(collect);
+  TModalAnswers answers;
+  answers.When<QMessageBox>(collect).When<QMessageBox>(collect);
 
   TFailingObject failing;
   QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
-  TApplication::RunGuarded([] { throw std::runtime_error("ошибка в обработчике"); });
+  RunGuarded([] { throw std::runtime_error("ошибка в обработчике"); });
   QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 10000);
   messages.sort();
   EXPECT_EQ(messages, (QStringList{"ошибка в обработчике", "сбой обработчика"}));
-  EXPECT_TRUE(frmFileName.isVisible());
+  EXPECT_TRUE(Window.isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "DotColours.h"
 #include "FontFile.h"
 #include "TestLineView.h"
 
@@ -34,16 +35,16 @@ TEST(TestLineView, DrawsDotsWhereThePrinterPutsThem) {
     return image.pixelColor(static_cast<int>(m + halfSteps * h), static_cast<int>(m + rows * row));
   };
   // A dot is a row across; these are the centres of the pin rows and columns.
-  EXPECT_EQ(at(0.5 / 0.6, 1.5), TTestLineView::Ink);    // 'A' on pin 2
-  EXPECT_EQ(at(0.5 / 0.6, 0.5), TTestLineView::Paper);  // pin 1 stays blank
-  EXPECT_EQ(at(0.5 / 0.6, 0.05), TTestLineView::Paper);
-  EXPECT_EQ(at(14 + 0.5 / 0.6, 7.5), TTestLineView::FoulInk);  // 'B' column 3 on pin 8
-  EXPECT_EQ(at(15 + 0.5 / 0.6, 7.5), TTestLineView::FoulInk);  // and column 4
-  EXPECT_EQ(at(13 + 0.5 / 0.6, 7.5), TTestLineView::Paper);    // column 2
-  EXPECT_EQ(at(14 + 0.5 / 0.6, 8.5), TTestLineView::Paper);    // pin 9
+  EXPECT_EQ(at(0.5 / 0.6, 1.5), InkColor);    // 'A' on pin 2
+  EXPECT_EQ(at(0.5 / 0.6, 0.5), PaperColor);  // pin 1 stays blank
+  EXPECT_EQ(at(0.5 / 0.6, 0.05), PaperColor);
+  EXPECT_EQ(at(14 + 0.5 / 0.6, 7.5), FoulInkColor);  // 'B' column 3 on pin 8
+  EXPECT_EQ(at(15 + 0.5 / 0.6, 7.5), FoulInkColor);  // and column 4
+  EXPECT_EQ(at(13 + 0.5 / 0.6, 7.5), PaperColor);    // column 2
+  EXPECT_EQ(at(14 + 0.5 / 0.6, 8.5), PaperColor);    // pin 9
   // The baseline runs under pin 8 across both characters, below 'B''s dots.
-  for (double x : {6.0, 18.0, 23.0}) EXPECT_EQ(at(x, 8), TTestLineView::BaselineColor) << x;
-  EXPECT_EQ(at(24 + 1, 8), TTestLineView::Paper);
+  for (double x : {6.0, 18.0, 23.0}) EXPECT_EQ(at(x, 8), BaselineColor) << x;
+  EXPECT_EQ(at(24 + 1, 8), PaperColor);
   // Round dots: the corner of a dot's square is (almost) paper, not ink.
   EXPECT_GT(image.pixelColor(static_cast<int>(m), static_cast<int>(m + row)).lightness(), 200);
 }

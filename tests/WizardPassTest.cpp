@@ -2,8 +2,9 @@
 
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "Dots.h"
@@ -13,182 +14,247 @@
 
 namespace {
 
-// Pages that answer from a script and log what the pass asked of them.
-class TScriptedPages : public TWizardPages {
+using Log = std::vector<std::string>;
+
+// A window that answers "save the changes?" from a list and logs what the pass asked.
+class TScriptedHost : public TPassHost {
  public:
-  // A step answers one modal run; it may draw on the bound record first.
-  struct Step {
-    int Result;
-    std::function<void(TESymbol&)> Draw = nullptr;
-    int Target = 0;  // with mrGoTo
-  };
-
-  std::deque<Step> Script;
-  std::deque<int> Answers;  // to "save the changes?"
-  std::vector<std::string> Log;
+  std::deque<int> Answers;
+  Log Asked;
   std::vector<std::string> Errors;
-  TESymbol* Bound = nullptr;
-  std::pair<int, int> Range;  // what SetRange was given
 
-  void HideSetupPage() override { Log.push_back("hide"); }
-  void ShowSetupPage() override { Log.push_back("show"); }
-  void CloseSetupPage() override { Log.push_back("close"); }
-  void SetCodeCaption(const std::string& caption) override { Caption = caption; }
-  void SetCurrSymbol(TESymbol& symbol) override { Bound = &symbol; }
-  void SetRange(const TSymbolList& symbols) override {
-    Range = {symbols.FirstCode(), symbols.LastCode()};
-  }
-  int ShowSymbolPage() override {
-    Log.push_back("symbol " + std::to_string(Bound->Code));
-    EXPECT_EQ(Caption, CodeCaption(Bound->Code));
-    return Next(*Bound);
-  }
-  int RequestedCode() override { return Target; }
-  int ShowFinalPage() override {
-    Log.push_back("final");
-    return Next(*Bound);
+  void ShowError(const std::string& message) override {
+    Asked.push_back("error");
+    Errors.push_back(message);
   }
   int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override {
     std::string entry = "ask " + std::filesystem::path(fileName).filename().string();
     for (int code : outsideRange) entry += " " + std::to_string(code);
-    Log.push_back(entry);
+    Asked.push_back(entry);
     if (Answers.empty()) {
       ADD_FAILURE() << "unexpected question";
-      return mrNo;  // ends the pass rather than looping
+      return mrCancel;
     }
     const int answer = Answers.front();
     Answers.pop_front();
     return answer;
   }
-  void ShowError(const std::string& message) override {
-    Log.push_back("error");
-    Errors.push_back(message);
-  }
-
- private:
-  int Next(TESymbol& symbol) {
-    if (Script.empty()) {
-      ADD_FAILURE() << "script ran out";
-      return mrCancel;
-    }
-    Step step = Script.front();
-    Script.pop_front();
-    Target = step.Target;
-    if (step.Draw) step.Draw(symbol);
-    return step.Result;
-  }
-  std::string Caption;
-  int Target = 0;
+  void FontSaved() override { Asked.push_back("saved"); }
 };
 
 class WizardPassTest : public ::testing::Test {
  protected:
-  TPassInputs Inputs(int first, int last) {
-    TPassInputs in;
-    in.FileName = FileName;
-    in.FirstCode = first;
-    in.LastCode = last;
-    return in;
+  // Runs a line of the window's calls, words separated by blanks: start,
+  // next, back, exit, save, goto:CODE, dot:COL:ROW (a dot drawn on the
+  // current code), take (a folder takes the file's place, so that saving fails).
+  // Returns the page and code after each call, as "setup", "symbol 65",
+  // "final" or "ended".
+  Log Run(const std::string& calls) {
+    Log shown;
+    std::istringstream words(calls);
+    for (std::string word; words >> word;) {
+      if (word == "start") {
+        Pass->Start();
+      } else if (word == "next") {
+        Pass->Next();
+      } else if (word == "back") {
+        Pass->Back();
+      } else if (word == "exit") {
+        Pass->Exit();
+      } else if (word == "save") {
+        Pass->Save();
+      } else if (word.starts_with("goto:")) {
+        Pass->GoTo(std::stoi(word.substr(5)));
+      } else if (word.starts_with("dot:")) {
+        const auto colon = word.find(':', 4);
+        const int col = std::stoi(word.substr(4, colon - 4));
+        const int row = std::stoi(word.substr(colon + 1));
+        Symbols.ForCode(Pass->Code()).Dots[col - 1][row - 1] = 1;
+        continue;
+      } else if (word == "take") {
+        std::filesystem::create_directory(Inputs.FileName);
+        continue;
+      } else {
+        ADD_FAILURE() << "no call " << word;
+      }
+      shown.push_back(Shown());
+    }
+    return shown;
   }
-  void Run(int first, int last) { RunWizardPass(Pages, Symbols, Inputs(first, last)); }
+
+  std::string Shown() const {
+    switch (Pass->Page()) {
+      case TWizardPage::Setup:
+        return "setup";
+      case TWizardPage::Symbol:
+        return "symbol " + std::to_string(Pass->Code());
+      case TWizardPage::Final:
+        return "final";
+      case TWizardPage::Ended:
+        return "ended";
+    }
+    return "?";
+  }
+
+  WizardPassTest() { NewPass(); }
+
+  void Range(int first, int last) {
+    Inputs.FirstCode = first;
+    Inputs.LastCode = last;
+  }
 
   TTempDir Dir;
-  std::string FileName = Dir / "MyFont.fnt";
-  TScriptedPages Pages;
+  TPassInputs Inputs{Dir / "MyFont.fnt", 50, 52, {}};
+  TScriptedHost Host;
   TSymbolList Symbols;
+  void NewPass() {
+    Pass.emplace(Host, Symbols, [this] { return Inputs; });
+  }
+
+  std::optional<TWizardPass> Pass;
 };
 
-auto SetDot(int col, int row) {
-  return [=](TESymbol& s) { s.Dots[col - 1][row - 1] = 1; };
-}
-
-using Log = std::vector<std::string>;
-
-TEST_F(WizardPassTest, OneCodeRangeNextWritesTheFileAndFinishEnds) {
-  Pages.Script = {{mrYes}, {mrOk}};
-  Run(255, 255);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 255", "final", "close"}));
-  EXPECT_EQ(ReadFileBytes(FileName).size(), FontFileSize(1));
-}
-
-TEST_F(WizardPassTest, BackOnTheFirstCodeReturnsToTheSetupPage) {
-  Pages.Script = {{mrNo}};
-  Run(255, 255);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 255", "show"}));
-  EXPECT_FALSE(std::filesystem::exists(FileName));
-
-  Pages.Log.clear();
-  Pages.Script = {{mrYes, SetDot(1, 1)}, {mrNo}, {mrNo}};
-  Run(100, 101);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 100", "symbol 101", "symbol 100", "show"}));
-  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1) << "drawings survive going back";
-
-  // A new pass keeps what was drawn.
-  Pages.Log.clear();
-  Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
-  Run(100, 101);
-  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1);
-  EXPECT_EQ(ReadFileBytes(FileName).substr(FirstDefinition + 1, 1), Bytes({0x01}));
-}
-
-TEST_F(WizardPassTest, ExitOrCloseOnAnyDrawingPageEndsWithoutAFile) {
-  for (int result : {mrCancel, mrOk, mrNone}) {
-    Pages.Log.clear();
-    Pages.Script = {{mrYes}, {result}};
-    Run(50, 52);
-    EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 50", "symbol 51", "close"})) << result;
-  }
-  EXPECT_FALSE(std::filesystem::exists(FileName));
-}
-
-TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksFirst) {
+TEST_F(WizardPassTest, KeysAndButtonsMoveThroughThePages) {
   struct Case {
     const char* Name;
-    int Answer;
+    int First, Last;
+    std::string Calls;
+    Log Shown;
     bool Written;
   };
-  for (const Case& c : {Case{"drop", mrNo, false}, Case{"save", mrYes, true}}) {
-    std::filesystem::remove(FileName);
-    Symbols = TSymbolList();
-    Pages.Log.clear();
-    Pages.Script = {{mrYes, SetDot(1, 1)}, {mrCancel}};
-    Pages.Answers = {c.Answer};
-    Run(50, 52);
-    EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 50", "symbol 51", "ask MyFont.fnt", "close"}))
-        << c.Name;
-    EXPECT_EQ(std::filesystem::exists(FileName), c.Written) << c.Name;
-  }
-  EXPECT_EQ(ReadFileBytes(FileName).size(), FontFileSize(3));
-
-  // "Cancel" stays on the character; once saved, leaving asks nothing.
-  Symbols = TSymbolList();
-  Pages.Log.clear();
-  Pages.Script = {{mrCancel, SetDot(2, 2)}, {mrYes}, {mrYes}, {mrYes}, {mrNo}, {mrCancel}};
-  Pages.Answers = {mrCancel};
-  Run(50, 52);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 50", "ask MyFont.fnt", "symbol 50", "symbol 51",
-                            "symbol 52", "final", "symbol 52", "close"}));
-}
-
-// A directory in the file's place makes the save fail; it appears after the
-// check that a pass starts with.
-auto SetDotAndTake(const std::string& fileName, int col, int row) {
-  return [=](TESymbol& s) {
-    std::filesystem::create_directory(fileName);
-    SetDot(col, row)(s);
+  const Case cases[] = {
+      {"one code: Next writes, Finish ends",
+       255,
+       255,
+       "start next exit",
+       {"symbol 255", "final", "ended"},
+       true},
+      {"Back on the first code is the setup page",
+       255,
+       255,
+       "start back",
+       {"symbol 255", "setup"},
+       false},
+      {"Next and Back step by one",
+       50,
+       52,
+       "start next next back back back",
+       {"symbol 50", "symbol 51", "symbol 52", "symbol 51", "symbol 50", "setup"},
+       false},
+      {"Exit on a drawing page ends without a file",
+       50,
+       52,
+       "start next exit",
+       {"symbol 50", "symbol 51", "ended"},
+       false},
+      {"Exit on the setup page ends", 50, 52, "exit", {"ended"}, false},
+      {"Back from the final page is the last code",
+       65,
+       66,
+       "start next next back next exit",
+       {"symbol 65", "symbol 66", "final", "symbol 66", "final", "ended"},
+       true},
+      {"a jump forward, then Back and Next step by one",
+       50,
+       53,
+       "start goto:52 back next exit",
+       {"symbol 50", "symbol 52", "symbol 51", "symbol 52", "ended"},
+       false},
+      {"a jump to the last code, whose Next saves",
+       50,
+       53,
+       "start goto:53 next",
+       {"symbol 50", "symbol 53", "final"},
+       true},
+      {"a jump to the first code, whose Back leaves the pass",
+       50,
+       53,
+       "start next next goto:50 back",
+       {"symbol 50", "symbol 51", "symbol 52", "symbol 50", "setup"},
+       false},
+      {"a jump outside the range, or to the same code, stays",
+       50,
+       53,
+       "start goto:49 goto:54 goto:50 exit",
+       {"symbol 50", "symbol 50", "symbol 50", "symbol 50", "ended"},
+       false},
+      {"keys of other pages do nothing",
+       50,
+       50,
+       "next back goto:50 start goto:50 next next start",
+       {"setup", "setup", "setup", "symbol 50", "symbol 50", "final", "final", "final"},
+       true},
   };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Symbols = TSymbolList();
+    std::filesystem::remove(Inputs.FileName);
+    NewPass();
+    Range(c.First, c.Last);
+    EXPECT_EQ(Run(c.Calls), c.Shown);
+    EXPECT_EQ(std::filesystem::exists(Inputs.FileName), c.Written);
+    EXPECT_TRUE(Host.Errors.empty());
+  }
+  // The last pass wrote one code.
+  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(1));
 }
 
-TEST_F(WizardPassTest, BackFromTheFinalPageShowsTheLastCodeAndNextRewrites) {
-  Pages.Script = {{mrYes, SetDot(1, 8)}, {mrYes}, {mrNo}, {mrYes, SetDot(11, 1)}, {mrCancel}};
-  Run(65, 66);
-  EXPECT_EQ(Pages.Log,
-            (Log{"hide", "symbol 65", "symbol 66", "final", "symbol 66", "final", "close"}));
-  const std::string file = ReadFileBytes(FileName);
-  ASSERT_EQ(file.size(), FontFileSize(2));
-  EXPECT_EQ(file.substr(FirstDefinition, 12), Bytes({0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(file.substr(FirstDefinition + 12, 12),
-            Bytes({0xEB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}));
+TEST_F(WizardPassTest, DrawingsSurviveGoingBackAndANewPassWritesThem) {
+  Range(100, 101);
+  EXPECT_EQ(Run("start dot:1:1 next back back"), (Log{"symbol 101", "symbol 100", "setup"}));
+  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1);
+  EXPECT_EQ(Run("start next next"), (Log{"symbol 100", "symbol 101", "final"}));
+  EXPECT_EQ(ReadFileBytes(Inputs.FileName).substr(FirstDefinition + 1, 1), Bytes({0x01}));
+  EXPECT_EQ(Host.Asked, (Log{"saved"}));
+}
+
+TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksAndDoesWhatTheAnswerSays) {
+  struct Case {
+    const char* Name;
+    std::string Calls;
+    std::deque<int> Answers;
+    Log Shown;
+    Log Asked;
+    bool Written;
+  };
+  const Case cases[] = {
+      {"Нет drops them",
+       "start dot:1:1 next exit",
+       {mrNo},
+       {"symbol 50", "symbol 51", "ended"},
+       {"ask MyFont.fnt"},
+       false},
+      {"Да saves them",
+       "start dot:1:1 next exit",
+       {mrYes},
+       {"symbol 50", "symbol 51", "ended"},
+       {"ask MyFont.fnt", "saved"},
+       true},
+      {"Отмена stays on the character",
+       "start dot:2:2 exit next next next back exit",
+       {mrCancel},
+       {"symbol 50", "symbol 50", "symbol 51", "symbol 52", "final", "symbol 52", "ended"},
+       {"ask MyFont.fnt", "saved"},
+       true},
+      {"the setup page asks too",
+       "start dot:1:1 back exit",
+       {mrNo},
+       {"symbol 50", "setup", "ended"},
+       {"ask MyFont.fnt"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Symbols = TSymbolList();
+    Host.Asked.clear();
+    std::filesystem::remove(Inputs.FileName);
+    NewPass();
+    Host.Answers = c.Answers;
+    EXPECT_EQ(Run(c.Calls), c.Shown);
+    EXPECT_EQ(Host.Asked, c.Asked);
+    EXPECT_EQ(std::filesystem::exists(Inputs.FileName), c.Written);
+  }
+  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(3));
 }
 
 // A folder in the file's place makes every save fail: the error is shown, the
@@ -197,114 +263,110 @@ TEST_F(WizardPassTest, ASaveThatFailsStays) {
   struct Case {
     const char* Name;
     int Last;
-    std::deque<TScriptedPages::Step> Script;
+    std::string Calls;
     std::deque<int> Answers;
-    Log Expected;
+    Log Shown;
+    Log Asked;
     std::map<int, TDots> Drawings;
   };
-  FileName = Dir / "taken";
+  Inputs.FileName = Dir / "taken";
   const Case cases[] = {
       {"Next on the last code",
        71,
-       {{mrYes, SetDotAndTake(FileName, 2, 2)}, {mrYes, SetDot(3, 3)}, {mrNo}, {mrCancel}},
+       "start dot:2:2 take next dot:3:3 next save back exit",
        {mrNo},
-       {"hide", "symbol 70", "symbol 71", "error", "symbol 71", "symbol 70", "ask taken", "close"},
+       {"symbol 70", "symbol 71", "symbol 71", "symbol 71", "symbol 70", "ended"},
+       {"error", "error", "ask taken"},
        {{70, Dots({{2, 2}})}, {71, Dots({{3, 3}})}}},
       {"saving on the way out",
        70,
-       {{mrCancel, SetDotAndTake(FileName, 2, 2)}, {mrCancel}},
+       "start dot:2:2 take exit exit",
        {mrYes, mrNo},
-       {"hide", "symbol 70", "ask taken", "error", "symbol 70", "ask taken", "close"},
+       {"symbol 70", "symbol 70", "ended"},
+       {"ask taken", "error", "ask taken"},
        {{70, Dots({{2, 2}})}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Symbols = TSymbolList();
-    Pages.Log.clear();
-    Pages.Errors.clear();
-    Pages.Script = c.Script;
-    Pages.Answers = c.Answers;
-    Run(70, c.Last);
-    EXPECT_EQ(Pages.Log, c.Expected);
-    ASSERT_EQ(Pages.Errors.size(), 1u);
-    EXPECT_NE(Pages.Errors[0].find(FileName), std::string::npos);
+    Host.Asked.clear();
+    Host.Errors.clear();
+    NewPass();
+    Host.Answers = c.Answers;
+    Range(70, c.Last);
+    EXPECT_EQ(Run(c.Calls), c.Shown);
+    EXPECT_EQ(Host.Asked, c.Asked);
+    ASSERT_FALSE(Host.Errors.empty());
+    EXPECT_NE(Host.Errors[0].find(Inputs.FileName), std::string::npos);
     for (const auto& [code, dots] : c.Drawings) EXPECT_EQ(Symbols.ForCode(code).Dots, dots) << code;
     EXPECT_TRUE(Symbols.Modified());
-    EXPECT_TRUE(std::filesystem::is_directory(FileName));
-    EXPECT_TRUE(std::filesystem::is_empty(FileName));
+    EXPECT_TRUE(std::filesystem::is_empty(Inputs.FileName));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
-    std::filesystem::remove(FileName);
+    std::filesystem::remove(Inputs.FileName);
   }
 }
 
 TEST_F(WizardPassTest, NarrowingTheRangeKeepsTheDrawingsOutsideItAndLeavingNamesThem) {
-  Pages.Script = {{mrYes, SetDot(1, 8)}, {mrNo, SetDot(2, 7)}, {mrNo}};
-  Run(65, 66);
+  Range(65, 66);
+  Run("start dot:1:8 next dot:2:7 back back");
 
   // The file holds 66 alone; finishing asks about 65, "Отмена" stays on the final page.
-  Pages.Log.clear();
-  Pages.Script = {{mrYes}, {mrOk}, {mrOk}};
-  Pages.Answers = {mrCancel, mrNo};
-  Run(66, 66);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 66", "final", "ask MyFont.fnt 65", "final",
-                            "ask MyFont.fnt 65", "close"}));
-  EXPECT_EQ(ReadFileBytes(FileName).size(), 16u + 2 + 12);
+  Range(66, 66);
+  Host.Answers = {mrCancel, mrNo};
+  EXPECT_EQ(Run("start next exit exit"), (Log{"symbol 66", "final", "final", "ended"}));
+  EXPECT_EQ(Host.Asked, (Log{"saved", "ask MyFont.fnt 65", "ask MyFont.fnt 65"}));
+  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(1));
 
-  Pages.Log.clear();
-  Pages.Script = {{mrNo}};
-  Run(65, 66);
+  NewPass();
+  Range(65, 66);
+  Host.Asked.clear();
+  Run("start");
   EXPECT_EQ(Symbols.ForCode(65).Dots[0][7], 1) << "the drawing came back with its code";
   EXPECT_EQ(Symbols.ForCode(66).Dots[1][6], 1);
-
   // Saving the wider range takes every drawing: nothing is left to ask.
-  Pages.Log.clear();
-  Pages.Script = {{mrYes}, {mrYes}, {mrOk}};
-  Run(65, 66);
-  EXPECT_EQ(Pages.Log, (Log{"hide", "symbol 65", "symbol 66", "final", "close"}));
+  EXPECT_EQ(Run("next next exit"), (Log{"symbol 66", "final", "ended"}));
+  EXPECT_EQ(Host.Asked, (Log{"saved"}));
 }
 
-TEST_F(WizardPassTest, GoingToACodeGoesOnFromThere) {
-  struct Case {
-    const char* Name;
-    std::deque<TScriptedPages::Step> Script;
-    Log Expected;
-  };
-  const Case cases[] = {
-      {"forward, then back and next step by one",
-       {{mrGoTo, nullptr, 52}, {mrNo}, {mrYes}, {mrCancel}},
-       {"hide", "symbol 50", "symbol 52", "symbol 51", "symbol 52", "close"}},
-      {"to the last code, whose next saves",
-       {{mrGoTo, nullptr, 53}, {mrYes}, {mrOk}},
-       {"hide", "symbol 50", "symbol 53", "final", "close"}},
-      {"back to the first, whose back leaves the pass",
-       {{mrYes}, {mrYes}, {mrGoTo, nullptr, 50}, {mrNo}},
-       {"hide", "symbol 50", "symbol 51", "symbol 52", "symbol 50", "show"}},
-      {"outside the range or the same code stays",
-       {{mrGoTo, nullptr, 49}, {mrGoTo, nullptr, 54}, {mrGoTo, nullptr, 50}, {mrCancel}},
-       {"hide", "symbol 50", "symbol 50", "symbol 50", "symbol 50", "close"}},
-  };
-  for (const Case& c : cases) {
-    Pages.Log.clear();
-    Pages.Script = c.Script;
-    Run(50, 53);
-    EXPECT_EQ(Pages.Log, c.Expected) << c.Name;
-    EXPECT_EQ(Pages.Range, std::pair(50, 53)) << c.Name;
-  }
+TEST_F(WizardPassTest, CtrlSSavesTheRangeAndStays) {
+  Range(65, 67);
+  EXPECT_EQ(Run("start dot:1:8 save next exit"),
+            (Log{"symbol 65", "symbol 65", "symbol 66", "ended"}));
+  EXPECT_EQ(Host.Asked, (Log{"saved"})) << "nothing was left to ask";
+  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(3));
 }
 
 TEST_F(WizardPassTest, AFileThatCannotBeSavedIsRefusedBeforeAnyDrawingPage) {
   for (const std::string& name :
        {(Dir.Path / "missing" / "MyFont.fnt").string(), Dir.Path.string()}) {
-    Pages.Log.clear();
-    Pages.Errors.clear();
-    FileName = name;
-    Run(50, 53);
-    EXPECT_EQ(Pages.Log, (Log{"error"})) << name;
-    ASSERT_EQ(Pages.Errors.size(), 1u);
-    EXPECT_EQ(Pages.Errors[0].rfind("Не удалось сохранить файл шрифта \"" + name + "\": ", 0), 0u)
-        << Pages.Errors[0];
+    Host.Asked.clear();
+    Host.Errors.clear();
+    Inputs.FileName = name;
+    EXPECT_EQ(Run("start"), (Log{"setup"})) << name;
+    ASSERT_EQ(Host.Errors.size(), 1u);
+    EXPECT_EQ(Host.Errors[0].rfind("Не удалось сохранить файл шрифта \"" + name + "\": ", 0), 0u)
+        << Host.Errors[0];
   }
   EXPECT_FALSE(std::filesystem::exists(Dir / "missing"));
+}
+
+TEST(NeighbourSymbols, TwoOnEachSideWithinTheRange) {
+  TSymbolList symbols;
+  symbols.Build(60, 70);
+  const auto codes = [](const std::vector<TESymbol>& list) {
+    std::vector<int> found;
+    for (const TESymbol& s : list) found.push_back(s.Code);
+    return found;
+  };
+  for (const auto& [code, before, after] :
+       {std::tuple{65, std::vector{63, 64}, std::vector{66, 67}},
+        std::tuple{60, std::vector<int>{}, std::vector{61, 62}},
+        std::tuple{61, std::vector{60}, std::vector{62, 63}},
+        std::tuple{70, std::vector{68, 69}, std::vector<int>{}}}) {
+    const auto [b, a] = NeighbourSymbols(symbols, code);
+    EXPECT_EQ(codes(b), before) << code;
+    EXPECT_EQ(codes(a), after) << code;
+  }
 }
 
 TEST(CodeCaption, TextAndCp866Characters) {

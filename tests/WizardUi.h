@@ -7,62 +7,91 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <vector>
 
-#include "Application.h"
+#include "DotGrid.h"
 #include "Dots.h"
 #include "FakeSpooler.h"
-#include "FileName.h"
-#include "Final.h"
-#include "ModalScript.h"
+#include "ModalAnswers.h"
 #include "QtPrinters.h"
-#include "Symbol.h"
 #include "TempDir.h"
+#include "Wizard.h"
+
+// The grid's picture with these dots.
+inline QImage Painted(const TDots& dots) {
+  TDotGrid grid;
+  grid.SetDots(dots);
+  return grid.Picture();
+}
+
+// The control of this type and object name inside `parent`; fails the test
+// when there is none.
+template <typename T = QWidget>
+T* Child(const QObject* parent, const char* name) {
+  T* found = parent->findChild<T*>(name);
+  EXPECT_NE(found, nullptr) << "no " << name;
+  return found;
+}
 
 // The names of the controls that Tab visits from `first` round to it again, as
-// the user meets them: hidden controls and a spin box's own line edit are left out.
-inline std::vector<QString> TabChain(QWidget* first) {
+// the user meets them: hidden controls and a spin box's own line edit are left
+// out, and so are those outside `first`'s page.
+inline std::vector<QString> TabChain(QWidget* first, QWidget* page = nullptr) {
   std::vector<QString> chain;
   QWidget* w = first;
   do {
     if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(first->window()) &&
-        !qobject_cast<QAbstractSpinBox*>(w->parent()))
+        !qobject_cast<QAbstractSpinBox*>(w->parent()) && (page == nullptr || page->isAncestorOf(w)))
       chain.push_back(w->objectName());
     w = w->nextInFocusChain();
   } while (w != first);
   return chain;
 }
 
-// The picture a new drawing page shows after binding a record with these dots
-// `binds` times. The clearing rectangle's outline takes the pen's colour:
-// black on a new page, red after the first grid, and only the bottom-right
-// corner pixel keeps it.
-inline QImage Painted(const TDots& dots, int binds) {
-  TESymbol record(65);
-  record.Dots = dots;
-  TfrmSymbol page;
-  for (int i = 0; i < binds; ++i) page.SetCurrSymbol(record);
-  return page.imageSymbol->Picture();
-}
-
-// The three pages wired as the program wires them, over a fake spooler, with
-// the font saved in a private directory.
+// The program's window over a fake spooler, with the font saved in a private
+// directory, shown on its setup page.
 class TWizardUi : public ::testing::Test {
  protected:
   TWizardUi() {
-    frmFileName.SetPages(frmSymbol, frmFinal);
-    frmFileName.SetSpooler(Spooler);
-    frmFileName.editFileName->setText(QString::fromStdString(FontFile));
-    frmFileName.show();
+    Edit("editFileName")->setText(QString::fromStdString(FontFile));
+    Window.show();
   }
 
-  // Where keys go: the focused control of the page, or the page itself.
-  static QWidget* Focused(QWidget* page) {
-    QWidget* w = page->focusWidget();
-    return w != nullptr ? w : page;
+  // The page the window shows: "frmFileName", "frmSymbol" or "frmFinal".
+  QString Shown() const {
+    return Window.findChild<QStackedWidget*>()->currentWidget()->objectName();
   }
-  static void Key(QWidget* page, Qt::Key key) { QTest::keyClick(Focused(page), key); }
+
+  QWidget* Page(const char* name) const { return Child<QWidget>(&Window, name); }
+  QWidget* SetupPage() const { return Page("frmFileName"); }
+  QWidget* SymbolPage() const { return Page("frmSymbol"); }
+  QWidget* FinalPage() const { return Page("frmFinal"); }
+
+  // A control of the page shown.
+  template <typename T = QWidget>
+  T* Control(const char* name) const {
+    return Child<T>(Page(Shown().toUtf8().constData()), name);
+  }
+  QLineEdit* Edit(const char* name) const { return Child<QLineEdit>(SetupPage(), name); }
+  QAbstractSpinBox* Spin(const char* name) const {
+    return Child<QAbstractSpinBox>(SetupPage(), name);
+  }
+  void Click(const char* name) const { Control<QAbstractButton>(name)->click(); }
+
+  // The drawing page's caption and code.
+  QString Caption() const { return Child<QLabel>(SymbolPage(), "lCode")->text(); }
+  int ShownCode() const { return Caption().section(' ', 1, 1).trimmed().toInt(); }
+
+  // Where keys go: the focused control of the window, or the window itself.
+  QWidget* Focused() const {
+    QWidget* w = Window.focusWidget();
+    return w != nullptr ? w : const_cast<TfrmWizard*>(&Window);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) const {
+    QTest::keyClick(Focused(), key, mods);
+  }
 
   static void TypeInto(QWidget* edit, const QString& text) {
     edit->setFocus();
@@ -70,13 +99,21 @@ class TWizardUi : public ::testing::Test {
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
   }
+  void Range(int first, int last) const {
+    TypeInto(Spin("seditFirstCode"), QString::number(first));
+    TypeInto(Spin("seditLastCode"), QString::number(last));
+  }
+
+  // From the setup page to the drawing page of the range's first code.
+  void Start(int first, int last) {
+    Range(first, last);
+    Child<QPushButton>(SetupPage(), "bOk")->click();
+    EXPECT_EQ(Shown(), "frmSymbol");
+  }
 
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
   TFakeSpooler Spooler;
-  TfrmFileName frmFileName{TApplication::RunGuarded};
-  TfrmSymbol frmSymbol{TApplication::RunGuarded};
-  TfrmFinal frmFinal{frmFileName, Spooler, TApplication::RunGuarded};
-  QSignalSpy Closed{&frmFileName, &TfrmFileName::Closed};
-  TModalScript Script;
+  TfrmWizard Window{[this]() -> TSpooler& { return Spooler; }};
+  QSignalSpy Closed{&Window, &TfrmWizard::Closed};
 };

@@ -4,9 +4,12 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
+#include "DotColours.h"
 #include "DotGridAccessible.h"
 
 namespace {
@@ -16,11 +19,13 @@ constexpr int Rows = TESymbol::RowCount;
 
 }  // namespace
 
-TDotGrid::TDotGrid(QWidget* parent) : TImage(PictureWidth, PictureHeight, parent) {
+TDotGrid::TDotGrid(QWidget* parent)
+    : QWidget(parent), Bitmap(PictureWidth, PictureHeight, QImage::Format_RGB32) {
   InstallDotGridAccessibility();
-
-  // Tab reaches the grid; a mouse click keeps the focus where it was, so that
-  // drawing with the mouse looks as it always did.
+  setFixedSize(PictureWidth, PictureHeight);
+  setAttribute(Qt::WA_StaticContents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // Tab reaches the grid; a mouse click keeps the focus where it was.
   setFocusPolicy(Qt::TabFocus);
   setAccessibleName(tr("Сетка точек символа"));
   setAccessibleDescription(
@@ -33,15 +38,21 @@ TDotGrid::TDotGrid(QWidget* parent) : TImage(PictureWidth, PictureHeight, parent
          "Delete: очистить символ\n"
          "Ctrl+C, Ctrl+V: копировать и вставить символ\n"
          "Клавиша меню или Shift+F10: список команд"));
+  Draw(rect());
 }
 
-void TDotGrid::SetSymbol(const TESymbol* symbol) {
-  Symbol = symbol;
-  Announced = symbol != nullptr ? symbol->Dots : TDots{};
+void TDotGrid::SetDots(const TDots& dots) {
+  Stroke.reset();
+  Shown = dots;
+  Announced = dots;
+  Draw(rect());
 }
 
-bool TDotGrid::IsSet(int col, int row) const {
-  return Symbol != nullptr && ::IsSet(Symbol->Dots, col, row);
+void TDotGrid::SetLeftToPrinter(bool left) {
+  Stroke.reset();
+  if (left == LeftToPrinter) return;
+  LeftToPrinter = left;
+  Draw(rect());
 }
 
 QRect TDotGrid::DotBox(int col, int row) {
@@ -57,8 +68,115 @@ std::optional<std::pair<int, int>> TDotGrid::PointToCell(int x, int y) {
   return std::make_pair(col, row);
 }
 
+QColor TDotGrid::DotColor() const { return LeftToPrinter ? LeftToPrinterColor : clRed; }
+
+void TDotGrid::Draw(const QRect& area) {
+  QPainter painter(&Bitmap);
+  painter.setClipRect(area);
+  painter.fillRect(area, palette().color(QPalette::Base));
+  painter.setPen(DotColor());
+  painter.setBrush(DotColor());
+  for (int c = 1; c <= Cols; ++c) {
+    for (int r = 1; r <= Rows; ++r) {
+      // An outlined circle covers one pixel more than the rectangle it is given.
+      if (IsSet(c, r)) painter.drawEllipse(DotBox(c, r).adjusted(0, 0, -1, -1));
+    }
+  }
+  // The grid over the dots: lines every cell, the last ones on the picture's edge.
+  for (int x = 0; x < PictureWidth; x += CellSize) painter.drawLine(x, 0, x, PictureHeight - 1);
+  for (int y = 0; y < PictureHeight; y += CellSize) painter.drawLine(0, y, PictureWidth - 1, y);
+  painter.end();
+  update(area);
+}
+
+void TDotGrid::SetDot(int col, int row, bool set) {
+  Shown[col - 1][row - 1] = set ? 1 : 0;
+  // Neighbouring columns overlap this circle by half: they are painted anew too.
+  Draw(DotBox(col, row).adjusted(-ColumnStep, 0, ColumnStep, 0).intersected(rect()));
+}
+
+void TDotGrid::ToggleDot(int col, int row) {
+  if (LeftToPrinter) return;
+  const TDots before = Shown;
+  SetDot(col, row, !IsSet(col, row));
+  Changed(before);
+}
+
+void TDotGrid::Changed(const TDots& before) {
+  if (before == Shown) return;
+  AnnounceChanges();
+  emit DotsChanged(before);
+}
+
+void TDotGrid::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  // At a display scale above 1 the dots must stay crisp, not smoothed.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QRect dirty = event->rect();
+  painter.drawImage(dirty, Bitmap, dirty);
+  if (!hasFocus()) return;
+  // The cursor: bars along the top and bottom of the dot's box, in the
+  // selection colour, which shows on a set dot and on an empty one. The
+  // neighbouring columns' dots cover the box's sides by half, but rows do not
+  // overlap: the bars stop short of the neighbours and hide nothing of them.
+  const QRect box = DotBox(CurCol, CurRow);
+  const QColor frame = palette().color(QPalette::Highlight);
+  // The neighbours' circles reach this far into the box on its top and bottom two rows.
+  constexpr int inset = ColumnStep / 2 + 1;
+  constexpr int bar = 2;
+  painter.fillRect(QRect(box.left() + inset, box.top(), box.width() - 2 * inset, bar), frame);
+  painter.fillRect(QRect(box.left() + inset, box.bottom() - bar + 1, box.width() - 2 * inset, bar),
+                   frame);
+}
+
+void TDotGrid::mousePressEvent(QMouseEvent* event) {
+  Stroke.reset();
+  if (LeftToPrinter) return;
+  const QPoint at = event->position().toPoint();
+  if (const auto cell = PointToCell(at.x(), at.y())) {
+    Stroke = TStroke{*cell, !IsSet(cell->first, cell->second), false, at, Shown};
+  }
+}
+
+void TDotGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (Stroke) StrokeThrough(event->position().toPoint());
+}
+
+void TDotGrid::mouseReleaseEvent(QMouseEvent* event) {
+  // Any button draws; a release that ends no stroke turns over the dot under it.
+  const QPoint at = event->position().toPoint();
+  const std::optional<TStroke> stroke = std::exchange(Stroke, std::nullopt);
+  if (LeftToPrinter) return;
+  if (stroke && stroke->Painting) {
+    Stroke = stroke;
+    StrokeThrough(at);
+    Stroke.reset();
+    Changed(stroke->Before);
+    return;
+  }
+  if (const auto cell = PointToCell(at.x(), at.y())) ToggleDot(cell->first, cell->second);
+}
+
+// Every dot on the way from the last point: a quick drag skips dots between two move events.
+void TDotGrid::StrokeThrough(QPoint to) {
+  const QPoint from = Stroke->Last;
+  Stroke->Last = to;
+  const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+  for (int i = 1; i <= steps; ++i) {
+    const QPoint at = from + (to - from) * i / steps;
+    const auto cell = PointToCell(at.x(), at.y());
+    if (!cell || (!Stroke->Painting && *cell == Stroke->From)) continue;
+    if (!Stroke->Painting) {
+      Stroke->Painting = true;
+      SetDot(Stroke->From.first, Stroke->From.second, Stroke->Set);
+    }
+    if (IsSet(cell->first, cell->second) != Stroke->Set) {
+      SetDot(cell->first, cell->second, Stroke->Set);
+    }
+  }
+}
+
 void TDotGrid::AnnounceChanges() {
-  if (Symbol == nullptr) return;
   for (int c = 1; c <= Cols && QAccessible::isActive(); ++c) {
     for (int r = 1; r <= Rows; ++r) {
       if (::IsSet(Announced, c, r) == IsSet(c, r)) continue;
@@ -70,7 +188,7 @@ void TDotGrid::AnnounceChanges() {
       }
     }
   }
-  Announced = Symbol->Dots;
+  Announced = Shown;
 }
 
 void TDotGrid::AnnounceCursor() {
@@ -79,21 +197,6 @@ void TDotGrid::AnnounceCursor() {
     QAccessibleEvent event(cell, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
   }
-}
-
-void TDotGrid::paintEvent(QPaintEvent* event) {
-  TImage::paintEvent(event);
-  if (!hasFocus()) return;
-  // Bars along the top and bottom of the dot's box: the neighbouring columns'
-  // dots cover its sides by half, but rows do not overlap, so nothing of
-  // another dot is hidden.
-  QPainter painter(this);
-  const QRect box = DotBox(CurCol, CurRow);
-  // The neighbours' circles reach ColumnStep / 2 into the box on these rows.
-  const int inset = ColumnStep / 2 + 1;
-  const QColor frame = palette().color(QPalette::WindowText);
-  painter.fillRect(QRect(box.left() + inset, box.top(), box.width() - 2 * inset, 2), frame);
-  painter.fillRect(QRect(box.left() + inset, box.bottom() - 1, box.width() - 2 * inset, 2), frame);
 }
 
 void TDotGrid::keyPressEvent(QKeyEvent* event) {
@@ -109,31 +212,35 @@ void TDotGrid::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_Down:
         return MoveCursor(CurCol, CurRow - 1);
       case Qt::Key_Space:
-        emit DotActivated(CurCol, CurRow);
-        return;
+        return ToggleDot(CurCol, CurRow);
     }
   }
   if (mods == Qt::ShiftModifier && event->key() == Qt::Key_F10) return OpenMenu();
-  // Enter and Esc go on to the page: Next and Exit.
-  TImage::keyPressEvent(event);
+  // Enter and Esc go on to the window: Next and Exit.
+  QWidget::keyPressEvent(event);
 }
 
 void TDotGrid::focusInEvent(QFocusEvent* event) {
-  TImage::focusInEvent(event);
+  QWidget::focusInEvent(event);
   update(DotBox(CurCol, CurRow));
   AnnounceCursor();
 }
 
 void TDotGrid::focusOutEvent(QFocusEvent* event) {
-  TImage::focusOutEvent(event);
+  QWidget::focusOutEvent(event);
   update(DotBox(CurCol, CurRow));
 }
 
 void TDotGrid::contextMenuEvent(QContextMenuEvent* event) {
-  // Every mouse button draws (a right-button release toggles a dot), so only
-  // the keyboard's Menu key opens the menu.
+  // Every mouse button draws (a right-button release turns a dot over), so
+  // only the keyboard's Menu key opens the menu.
   if (event->reason() == QContextMenuEvent::Keyboard) OpenMenu();
   event->accept();
+}
+
+void TDotGrid::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) Draw(rect());
 }
 
 void TDotGrid::MoveCursor(int col, int row) {

@@ -1,33 +1,40 @@
 #pragma once
 
+#include <QImage>
+#include <QWidget>
 #include <optional>
 #include <utility>
 
-#include "Glyph.h"
-#include "Image.h"
+#include "SymbolList.h"
 
-// The drawing page's picture seen as 11 x 8 dots. Besides the mouse it offers
-// a keyboard cursor, drawn over the picture while the grid has the focus and
-// never into it, and a table of dots for assistive technology. What a dot
-// change paints is the page's business; the grid only reports the request.
-class TDotGrid : public TImage {
+// The drawing page's picture of one character's 11 x 8 dots. It owns the dots
+// it shows, turns clicks, drags, Space and assistive technology into dot
+// changes, and tells the page once per change, with the dots as they were, so
+// that the page can record the change. A keyboard cursor is drawn over the
+// picture while the grid has the focus, never into it.
+class TDotGrid : public QWidget {
   Q_OBJECT
 
  public:
   explicit TDotGrid(QWidget* parent = nullptr);
 
-  // The record whose dots the grid reports; nullptr for none.
-  void SetSymbol(const TESymbol* symbol);
-  // Tells assistive technology which dots changed since the last call or the
-  // last SetSymbol.
-  void AnnounceChanges();
+  // Shows these dots as they are, without telling the page.
+  void SetDots(const TDots& dots);
+  const TDots& Dots() const { return Shown; }
+  // A code left to the printer: the picture greyed, and no input taken.
+  void SetLeftToPrinter(bool left);
 
-  bool IsSet(int col, int row) const;
+  // Turns one dot over, as a click on it does.
+  void ToggleDot(int col, int row);
+
+  bool IsSet(int col, int row) const { return ::IsSet(Shown, col, row); }
   int CursorCol() const { return CurCol; }
   int CursorRow() const { return CurRow; }
+
   // The picture's geometry, in picture pixels (x to the right, y down from the
-  // top-left corner). Grid cells hold two columns of dots, one on the cell's
-  // centre and one on its border, so neighbouring dots overlap by half.
+  // top-left corner); on the screen a picture pixel is a logical pixel. Grid
+  // cells hold two columns of dots, one on the cell's centre and one on its
+  // border, so neighbouring dots overlap by half.
   static constexpr int CellSize = 20;
   static constexpr int ColumnStep = CellSize / 2;
   static constexpr int PictureWidth = (TESymbol::ColCount - 1) * ColumnStep + CellSize + 1;
@@ -40,23 +47,51 @@ class TDotGrid : public TImage {
   // bottom pixel row.
   static std::optional<std::pair<int, int>> PointToCell(int x, int y);
 
+  // The picture as shown, without the cursor, one pixel per picture pixel.
+  const QImage& Picture() const { return Bitmap; }
+
  signals:
-  // Space on the cursor's dot, or a toggle asked for by assistive technology.
-  void DotActivated(int col, int row);
+  // The dots changed by a click, a drag (once, when it ends), Space or
+  // assistive technology; `before` holds them as they were.
+  void DotsChanged(const TDots& before);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // A press on a dot; once the pointer enters another dot, a stroke that
+  // gives every dot it passes the first dot's new state.
+  struct TStroke {
+    std::pair<int, int> From;
+    bool Set = false;
+    bool Painting = false;
+    QPoint Last;
+    TDots Before{};
+  };
+
+  void SetDot(int col, int row, bool set);
+  void StrokeThrough(QPoint to);
+  // Paints the picture anew within `area`, from the dots.
+  void Draw(const QRect& area);
+  QColor DotColor() const;
+  void Changed(const TDots& before);
+  void AnnounceChanges();
   void MoveCursor(int col, int row);
   void OpenMenu();
   void AnnounceCursor();
 
-  const TESymbol* Symbol = nullptr;
+  TDots Shown{};
+  bool LeftToPrinter = false;
+  QImage Bitmap;
+  std::optional<TStroke> Stroke;
   TDots Announced{};
   int CurCol = 1;
   int CurRow = TESymbol::RowCount;

@@ -17,8 +17,7 @@ constexpr int Rows = TESymbol::RowCount;
 int DotRow(int tableRow) { return Rows - tableRow; }
 int TableRow(int dotRow) { return Rows - dotRow; }
 
-// One dot as a table cell; toggling it through assistive technology asks the
-// page as Space does.
+// One dot as a table cell; assistive technology toggles it as Space does.
 class TDotCellAccessible : public QAccessibleInterface,
                            public QAccessibleTableCellInterface,
                            public QAccessibleActionInterface {
@@ -74,7 +73,7 @@ class TDotCellAccessible : public QAccessibleInterface,
 
   QStringList actionNames() const override { return {toggleAction()}; }
   void doAction(const QString& name) override {
-    if (name == toggleAction() && Grid) emit Grid->DotActivated(Col, Row);
+    if (name == toggleAction() && Grid) Grid->ToggleDot(Col, Row);
   }
   QStringList keyBindingsForAction(const QString& name) const override {
     return name == toggleAction() ? QStringList{"Space"} : QStringList{};

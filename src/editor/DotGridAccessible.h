@@ -5,7 +5,7 @@
 class TDotGrid;
 
 // The dot grid for assistive technology: a table of 8 rows by 11 columns, top
-// row first, whose cells are the dots; toggling a cell asks the page as Space does.
+// row first, whose cells are the dots; toggling a cell is what Space does.
 void InstallDotGridAccessibility();
 
 // The table cell of dot (col, row), or nullptr when assistive technology is off.

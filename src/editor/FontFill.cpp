@@ -15,17 +15,18 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "DotColours.h"
 #include "FontDots.h"
+#include "SmallDots.h"
 
 namespace {
 
-const QColor clRed(255, 0, 0);
 // Between characters of a line and after its code; between lines. Narrow, so
 // that a line of 16 fits a small screen at a display scale of 2.
 constexpr int Gap = 2;
 constexpr int LineGap = 4;
-constexpr int CharacterWidth = TGlyphTable::GlyphWidth;
-constexpr int CharacterHeight = TGlyphTable::GlyphHeight;
+constexpr int CharacterWidth = SmallDots::Width;
+constexpr int CharacterHeight = SmallDots::Height;
 constexpr int DefaultBaselineRow = 3;
 constexpr int VisibleLines = 4;
 // CP866's box drawing, which a printer with code page 437 has at the same codes.
@@ -89,7 +90,7 @@ void TGlyphTable::paintEvent(QPaintEvent* event) {
   const QColor window = palette().color(QPalette::Base);
   painter.fillRect(event->rect(), window);
   const QColor missing = palette().color(QPalette::Window);
-  const QColor drawn(Qt::darkGray);
+  const QColor drawn = DrawnColor;
 
   for (int i = 0; i < static_cast<int>(Characters.size()); ++i) {
     const int code = First + i;
@@ -110,35 +111,8 @@ void TGlyphTable::paintEvent(QPaintEvent* event) {
       painter.fillRect(box, missing);
       continue;
     }
-    PaintGlyph(painter, box, *character.Dots, character.Drawn ? drawn : clRed);
+    SmallDots::Paint(painter, box, *character.Dots, character.Drawn ? drawn : clRed);
   }
-}
-
-void TGlyphTable::PaintGlyph(QPainter& painter, const QRect& box, const TDots& dots,
-                             const QColor& colour) {
-  // The grid is fainter than on the drawing page: at this size red lines
-  // would drown the dots.
-  QColor grid = clRed;
-  grid.setAlpha(70);
-  constexpr int g = CellSize;
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(grid);
-  for (int x = box.left(); x <= box.right(); x += g)
-    painter.drawLine(x, box.top(), x, box.bottom());
-  for (int y = box.top(); y <= box.bottom(); y += g)
-    painter.drawLine(box.left(), y, box.right(), y);
-  // Columns are half a cell apart, rows a cell apart, as on the drawing page.
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour);
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    for (int r = 1; r <= TESymbol::RowCount; ++r) {
-      if (!IsSet(dots, c, r)) continue;
-      painter.drawEllipse(QRectF(box.left() + (c - 1) * g / 2.0, box.top() + (8 - r) * g, g, g));
-    }
-  }
-  painter.restore();
 }
 
 TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent)
@@ -311,7 +285,7 @@ void TfrmFontFill::comboFontChange() {
 }
 
 // Esc and the close box cancel, as the button does.
-void TfrmFontFill::reject() { done(mrCancel); }
+void TfrmFontFill::reject() { QDialog::reject(); }
 
 int TfrmFontFill::MissingCount() const {
   int missing = 0;
@@ -330,7 +304,7 @@ bool TfrmFontFill::LeavesToPrinter(int code) const {
 
 void TfrmFontFill::bFillClick() {
   ReplaceDrawn = false;
-  done(mrOk);
+  accept();
 }
 
 void TfrmFontFill::bFillAllClick() {
@@ -338,7 +312,7 @@ void TfrmFontFill::bFillAllClick() {
       std::any_of(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
   if (anyDrawn && !AskReplaceDrawn()) return;
   ReplaceDrawn = true;
-  done(mrOk);
+  accept();
 }
 
 bool TfrmFontFill::AskReplaceDrawn() {

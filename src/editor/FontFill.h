@@ -4,12 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "ModalResult.h"
 #include "PrintableDots.h"
 #include "SymbolList.h"
 
 class QCheckBox;
-class QPainter;
 class QFontComboBox;
 class QLabel;
 class QPushButton;
@@ -22,14 +20,7 @@ class TGlyphTable : public QWidget {
   Q_OBJECT
 
  public:
-  // Pixels of one grid cell; the drawing page's cells are 20.
-  static constexpr int CellSize = 4;
   static constexpr int PerLine = 16;
-  // Pictures of one character: a grid of CellSize and its dots in colour.
-  static constexpr int GlyphWidth = 6 * CellSize + 1;
-  static constexpr int GlyphHeight = TESymbol::RowCount * CellSize + 1;
-  static void PaintGlyph(QPainter& painter, const QRect& box, const TDots& dots,
-                         const QColor& colour);
 
   struct TCharacter {
     std::optional<TDots> Dots;   // none: the font lacks the character
@@ -66,7 +57,7 @@ class TfrmFontFill : public QDialog {
   // symbols: the character set as it is, for which characters are drawn.
   TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent = nullptr);
 
-  // After the dialog ended with mrOk: puts the font's characters into the
+  // After the dialog was accepted: puts the font's characters into the
   // records of the range, which the list must hold; "Заполнить" leaves drawn
   // characters alone. A character the font lacks changes nothing. Codes left
   // to the printer stay so and are not filled; the pseudographics box decides

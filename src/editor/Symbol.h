@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <functional>
 #include <map>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "DotGrid.h"
-#include "ModalResult.h"
-#include "PrintedStrip.h"
 #include "SymbolList.h"
-#include "SymbolOverview.h"
 #include "UndoHistory.h"
 
 class QAction;
@@ -22,39 +15,34 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
-
-// A code asked for with Ctrl+G that is no code of the range.
-class ECodeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// What the drawing page asks of whoever runs the pass that shows it.
-class TSymbolPageHost {
- public:
-  virtual ~TSymbolPageHost() = default;
-  // Saves every character of the range now; a failure is shown by the host.
-  virtual void SaveAll() = 0;
-  // Whether any drawing differs from the saved file.
-  virtual bool HasUnsavedChanges() const = 0;
-};
+class TDotGrid;
+class TPathLabel;
+class TPrintedStrip;
+class TSymbolOverview;
 
 // The drawing page: one character's dot grid, drawn with the mouse or the
-// keyboard, with undo, copy and paste, clearing and shifting of the drawing.
-class TfrmSymbol : public QDialog {
+// keyboard, with undo, copy and paste, clearing and shifting of the drawing,
+// and the way to any other code of the range. It changes the bound record
+// in place; where to go next it leaves to the window, through its signals.
+class TfrmSymbol : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TfrmSymbol(THandlerGuard guard = {}, QWidget* parent = nullptr);
+  explicit TfrmSymbol(QWidget* parent = nullptr);
 
-  // Binds the record that mouse releases and commands change in place and paints it.
+  // The caption of the bound code, lines separated by CR LF.
+  void SetCodeCaption(const std::string& caption);
+  // Binds the record that the grid and the commands change, and shows it.
   void SetCurrSymbol(TESymbol& symbol);
   // Lets go of the bound record, whose list may then change or free it.
   void ClearCurrSymbol();
-  // The characters printed before and after the bound one, nearest last and
-  // first, as they are now; shown until the next call.
+  // The characters printed before and after the bound one, as they are now;
+  // shown until the next call.
   void SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after);
+  // The pass's range, for the overview and the keys that go to a code.
+  void SetRange(int first, const std::vector<TSymbolState>& characters);
   // Forgets every character's undo history: a new pass starts.
   void ResetHistory();
   // What the page says of the whole font's codes left to the printer, asked
@@ -62,92 +50,79 @@ class TfrmSymbol : public QDialog {
   void SetPrinterNotice(std::function<std::string()> notice);
   // One line on why no recovery copy is kept; empty hides it.
   void ShowRecoveryNote(const QString& note);
-  void SetHost(TSymbolPageHost* host);
-  // The pass's range for the overview and the keys that go to a code.
-  void SetRange(int first, const std::vector<TSymbolOverview::TCharacter>& characters);
-  // After the page ended with mrGoTo: the code asked for.
-  int RequestedCode() const { return Requested; }
-
-  QLabel* Label1;
-  QFrame* Bevel1;
-  QLabel* lCode;
-  QLabel* lAdjacent;
-  QScrollArea* scrollAdjacent;
-  QLabel* lRecovery;
-  QFrame* Panel1;
-  TDotGrid* imageSymbol;
-  QLabel* Label2;
-  TPrintedStrip* imagePrinted;
-  TSymbolOverview* listSymbols;
-  QPushButton* bOk;
-  QPushButton* bExit;
-  QPushButton* Button1;
-  QCheckBox* cbLeftToPrinter;
-  QLabel* lLeftToPrinter;
-
- public slots:
-  void reject() override;
+  // The file the font is saved to, as the user should find it.
+  void ShowFontFile(const QString& path);
+  // Says in the status line, for a few seconds, that the font was saved there.
+  void ShowSaved(const QString& path);
+  // Each code starts on the grid, so that Space and the arrows draw at once.
+  void FocusFirst();
 
  signals:
-  // The bound record's dots changed: a click, a key or a command.
+  void NextClicked();
+  void BackClicked();
+  void ExitClicked();
+  // Ctrl+S.
+  void SaveClicked();
+  // A click in the overview, PgUp/PgDn, Ctrl+Home/End or Ctrl+G.
+  void CodeChosen(int code);
+  // The bound record changed: its dots, or whether it is left to the printer.
   void SymbolChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void imageSymbolMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  void imageSymbolDotActivated(int col, int row);
-  void imageSymbolMouseDown(int x, int y);
-  void imageSymbolMouseMove(int x, int y);
-  void StrokeThrough(int x, int y);
-  void ToggleAndPaint(int col, int row);
-  void RepaintDot(int col, int row);
-  void PaintAll();
-  void ShowAdjacentDots();
-  void ShowPrinted();
-  void DrawDots();
-  void DrawGrid();
-  void PaintDot(int col, int row, const QColor& color);
-  bool ToggleDot(int col, int row);
+  void CreateCaption(QVBoxLayout& column);
+  void CreateGrid(QVBoxLayout& column);
+  void CreateNotes(QVBoxLayout& page);
+  void CreateButtons(QVBoxLayout& page);
+  void CreateDrawingCommands();
+  void CreateGoToCommands();
+  QAction* AddCommand(const QString& text, const QList<QKeySequence>& keys,
+                      std::function<void()> run);
+  void AddSeparator();
 
-  QColor WindowColor() const;
+  void imageSymbolChange(const TDots& before);
+  void cbLeftToPrinterClick(bool checked);
+  void listSymbolsChoose(int code);
 
-  void CreateKeyboardCommands();
   void Undo();
   void Redo();
   void ShowRestored(const TSymbolState& state);
   void CopySymbol();
   void PasteSymbol();
   void ReplaceDots(const TDots& dots);
-  void RememberDots();
+  void Remember(const TSymbolState& state);
   void Changed();
-  void UpdateCommands();
-  void CreateGoToCommands();
-  void GoTo(int code);
+  void Step(int by);
   void AskCode();
-  void SaveNow();
-  void UpdateTitle();
-  void ShowInOverview();
 
-  // A press on a dot; once the pointer enters another dot, a stroke that
-  // gives every dot it passes the first dot's new state.
-  struct TStroke {
-    std::pair<int, int> From;
-    bool Set = false;
-    bool Painting = false;
-    QPoint Last;
-  };
-
-  void CreateLeftToPrinter(QVBoxLayout& caption, QVBoxLayout& grid);
-  void cbLeftToPrinterClick(bool checked);
+  void ShowSymbol();
+  void ShowAdjacentDots();
+  void ShowPrinted();
   void ShowLeftToPrinter();
-  QColor DotColor() const;
+  void UpdateCommands();
 
-  THandlerGuard Guard;
-  TSymbolPageHost* Host = nullptr;
-  std::optional<TStroke> Stroke;
-  int Requested = 0;
+  QLabel* Label1;
+  QFrame* Bevel1;
+  QLabel* lCode;
+  QLabel* lLeftToPrinter;
+  QFrame* Panel1;
+  TDotGrid* imageSymbol;
+  QCheckBox* cbLeftToPrinter;
+  QLabel* Label2;
+  TPrintedStrip* imagePrinted;
+  TSymbolOverview* listSymbols;
+  QScrollArea* scrollAdjacent;
+  QLabel* lAdjacent;
+  QLabel* lRecovery;
+  TPathLabel* lFontFile;
+  TPathLabel* lStatus;
+  QTimer* StatusTimer;
+  QPushButton* bOk;
+  QPushButton* bExit;
+  QPushButton* Button1;
+
   TESymbol* CurrSymbol = nullptr;
   std::vector<TESymbol> Before, After;
   // Each character keeps its own for the pass.

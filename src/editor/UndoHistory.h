@@ -5,16 +5,6 @@
 
 #include "SymbolList.h"
 
-// What undo brings back of a character: its dots and whether it is left to the printer.
-struct TSymbolState {
-  TDots Dots{};
-  bool LeftToPrinter = false;
-
-  friend bool operator==(const TSymbolState&, const TSymbolState&) = default;
-};
-
-inline TSymbolState StateOf(const TESymbol& symbol) { return {symbol.Dots, symbol.LeftToPrinter}; }
-
 // One character's undo and redo, as whole-character snapshots.
 class TUndoHistory {
  public:

@@ -28,6 +28,17 @@ class TESymbol {
   bool LeftToPrinter = false;
 };
 
+// What a character is besides its code: what undo brings back, what the
+// overview shows.
+struct TSymbolState {
+  TDots Dots{};
+  bool LeftToPrinter = false;
+
+  friend bool operator==(const TSymbolState&, const TSymbolState&) = default;
+};
+
+inline TSymbolState StateOf(const TESymbol& symbol) { return {symbol.Dots, symbol.LeftToPrinter}; }
+
 // Whether any cell of the matrix is a set dot.
 bool HasSetDots(const TDots& dots);
 

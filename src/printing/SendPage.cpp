@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <optional>
 
+#include "Guard.h"
 #include "PrinterCombo.h"
 #include "SendFont.h"
 
-TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, THandlerGuard guard, QWidget* parent)
-    : QDialog(parent), FileName(std::move(fileName)), Spooler(spooler), Guard(std::move(guard)) {
+TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, QWidget* parent)
+    : QDialog(parent), FileName(std::move(fileName)), Spooler(spooler) {
   setObjectName("frmSend");
   setWindowTitle(tr("Отправить шрифт на принтер"));
 
@@ -50,14 +51,13 @@ TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, THandlerGuard guard,
   setTabOrder(comboPrinter, bSend);
   setTabOrder(bSend, bCancel);
 
-  connect(bSend, &QPushButton::clicked, this,
-          [this] { RunHandler(Guard, [this] { bSendClick(); }); });
-  connect(bCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(bSend, &QPushButton::clicked, this, Guarded([this] { bSendClick(); }));
+  connect(bCancel, &QPushButton::clicked, this, &TfrmSend::reject);
 
   comboPrinter->Fill(Spooler.GetPrinterList());
 }
 
 void TfrmSend::bSendClick() {
   Job = SendDownloadFont(Spooler, comboPrinter->Printer(), FileName, std::nullopt);
-  done(mrOk);
+  accept();
 }

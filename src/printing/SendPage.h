@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <string>
 
-#include "ModalResult.h"
 #include "RawPrinting.h"
 #include "Spooler.h"
 
@@ -13,13 +12,12 @@ class TPrinterCombo;
 
 // Asks for the printer and sends a saved font to it alone, without a pass:
 // the printer forgets download characters when it is switched off. Closes
-// with mrOk once the job went through; a failure is shown and the page stays.
+// accepted once the job went through; a failure is shown and the page stays.
 class TfrmSend : public QDialog {
   Q_OBJECT
 
  public:
-  TfrmSend(std::string fileName, TSpooler& spooler, THandlerGuard guard = {},
-           QWidget* parent = nullptr);
+  TfrmSend(std::string fileName, TSpooler& spooler, QWidget* parent = nullptr);
 
   // The job that went through.
   const TRawJob& SentJob() const { return Job; }
@@ -35,6 +33,5 @@ class TfrmSend : public QDialog {
 
   std::string FileName;
   TSpooler& Spooler;
-  THandlerGuard Guard;
   TRawJob Job;
 };

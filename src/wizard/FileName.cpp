@@ -2,8 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -11,17 +9,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <algorithm>
-#include <numeric>
 
-#include "Application.h"
 #include "FontFill.h"
 #include "FontReader.h"
+#include "Guard.h"
+#include "PathLabel.h"
+#include "SendFont.h"
 #include "SendPage.h"
-#include "TestLine.h"
+#include "SpinEdit.h"
 
 namespace {
 
@@ -39,59 +35,21 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) 
   return box;
 }
 
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  return button;
+}
+
 // A file name as the field shows it: bytes that are no UTF-8 as U+FFFD.
 QString ShownFileName(const std::string& fileName) {
   return QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
-// Codes in ascending order as runs: "65–67, 70".
-QString CodeRuns(const std::vector<int>& codes) {
-  QStringList runs;
-  for (std::size_t i = 0; i < codes.size();) {
-    std::size_t j = i;
-    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
-    runs << (j == i ? QString::number(codes[i]) : QString("%1–%2").arg(codes[i]).arg(codes[j]));
-    i = j + 1;
-  }
-  return runs.join(", ");
-}
-
 }  // namespace
 
-TNextInPlace::TNextInPlace(QDialog& page, QPushButton& next, QPoint nextAt, QPoint frame)
-    : Page(page), Next(next), NextAt(nextAt), Frame(frame) {
-  page.ensurePolished();
-  page.layout()->activate();
-  page.adjustSize();
-  Place();
-  // A page that sets its texts when shown changes size then.
-  page.installEventFilter(this);
-}
-
-TNextInPlace::~TNextInPlace() { Page.removeEventFilter(this); }
-
-bool TNextInPlace::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &Page && event->type() == QEvent::Resize) Place();
-  return false;
-}
-
-void TNextInPlace::Place() {
-  // Every page has the same window frame; one never shown does not know its own yet.
-  QPoint at = NextAt - Next.mapTo(&Page, Next.rect().center()) + Frame;
-  // Wholly on the screen, even when that moves Next away from the pointer.
-  if (const QScreen* screen = QGuiApplication::screenAt(NextAt)) {
-    const QRect area = screen->availableGeometry();
-    const QSize size = Page.frameGeometry().size().expandedTo(Page.size());
-    at.setX(
-        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-    at.setY(
-        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-  }
-  Page.move(at);
-}
-
-TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
-    : QDialog(parent), Guard(std::move(guard)) {
+TfrmFileName::TfrmFileName(TSymbolList& symbols, TWizardPass& pass, QWidget* parent)
+    : QWidget(parent), SymbolList(symbols), Pass(pass) {
   setObjectName("frmFileName");
   setWindowTitle(tr("Подготовка к созданию шрифта"));
 
@@ -99,12 +57,40 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
                      tr("Введите имя файла для сохранения создаваемого шрифта, коды первого и "
                         "последнего символов и нажмите кнопку <Далее>:"));
   Label1->setWordWrap(true);
-
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
 
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(Label1);
+  page->addWidget(Bevel1);
+  CreateFields(*page);
+  CreateHeaderBoxes(*page);
+  page->addStretch();
+  CreateButtons(*page);
+
+  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,  cb5, cb2, cb3, cb4, bOk,
+                         bExit,        bOpen,          bFromFont,     bSend};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  connect(bOk, &QPushButton::clicked, this, Guarded([this] { bOkClick(); }));
+  connect(bExit, &QPushButton::clicked, this, &TfrmFileName::ExitClicked);
+  connect(bOpen, &QPushButton::clicked, this, Guarded([this] { bOpenClick(); }));
+  connect(bFromFont, &QPushButton::clicked, this, Guarded([this] { bFromFontClick(); }));
+  connect(bSend, &QPushButton::clicked, this, Guarded([this] { bSendClick(); }));
+  connect(editFileName, &QLineEdit::textChanged, this, Guarded([this] { editFileNameChange(); }));
+  connect(seditFirstCode, &QSpinBox::valueChanged, this,
+          Guarded([this] { seditFirstCodeChange(); }));
+  connect(seditLastCode, &QSpinBox::valueChanged, this, Guarded([this] { seditLastCodeChange(); }));
+  for (const auto& [box, flag] : HeaderBoxes()) {
+    connect(box, &QCheckBox::toggled, this, &TfrmFileName::FontChanged);
+  }
+  UpdateNextEnabled();
+}
+
+void TfrmFileName::CreateFields(QVBoxLayout& page) {
   Label2 = MakeLabel(this, "Label2", tr("Имя файла:"));
   editFileName = new QLineEdit("MyFont.fnt", this);
   editFileName->setObjectName("editFileName");
@@ -114,17 +100,27 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   seditFirstCode = new TSpinEdit(32, 255, 128, this);
   seditFirstCode->setObjectName("seditFirstCode");
   Label3->setBuddy(seditFirstCode);
-
   Label4 = MakeLabel(this, "Label4", tr("Код посл. символа:"));
   seditLastCode = new TSpinEdit(32, 255, 255, this);
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);
-
   // Says why Next and the fill are greyed; one line is kept for it, so that
   // the page does not change size while the codes are typed.
   lRangeError = MakeLabel(this, "lRangeError", QString());
   lRangeError->setMinimumHeight(lRangeError->fontMetrics().lineSpacing());
 
+  auto* codes = new QGridLayout;
+  codes->addWidget(Label3, 0, 0);
+  codes->addWidget(seditFirstCode, 1, 0);
+  codes->addWidget(Label4, 0, 1);
+  codes->addWidget(seditLastCode, 1, 1);
+  page.addWidget(Label2);
+  page.addWidget(editFileName);
+  page.addLayout(codes);
+  page.addWidget(lRangeError);
+}
+
+void TfrmFileName::CreateHeaderBoxes(QVBoxLayout& page) {
   GroupBox1 = new QGroupBox(tr("Команды в заголовке файла"), this);
   GroupBox1->setObjectName("GroupBox1");
   cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode");
@@ -138,31 +134,20 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   boxes->addWidget(cb2, 1, 0);
   boxes->addWidget(cb3, 2, 0, 1, 2);
   boxes->addWidget(cb4, 3, 0, 1, 2);
+  page.addWidget(GroupBox1);
+}
 
-  bOk = new QPushButton(tr("Далее >>"), this);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bExit = new QPushButton(tr("Выход"), this);
-  bExit->setObjectName("bExit");
-  bOpen = new QPushButton(tr("Открыть…"), this);
-  bOpen->setObjectName("bOpen");
-  bFromFont = new QPushButton(tr("Из шрифта…"), this);
-  bFromFont->setObjectName("bFromFont");
-  bSend = new QPushButton(tr("Отправить…"), this);
-  bSend->setObjectName("bSend");
+void TfrmFileName::CreateButtons(QVBoxLayout& page) {
+  bOk = MakeButton(this, "bOk", tr("Далее >>"));
+  bExit = MakeButton(this, "bExit", tr("Выход"));
+  bOpen = MakeButton(this, "bOpen", tr("Открыть…"));
+  bFromFont = MakeButton(this, "bFromFont", tr("Из шрифта…"));
+  bSend = MakeButton(this, "bSend", tr("Отправить…"));
   bSend->setToolTip(tr("Отправить сохранённый шрифт на принтер, например после его включения"));
-  lStatus = new QLabel(this);
+  lStatus = new TPathLabel(this);
   lStatus->setObjectName("lStatus");
-  lStatus->setWordWrap(true);
-  lStatus->setTextFormat(Qt::PlainText);
   lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lStatus->hide();
 
-  auto* codes = new QGridLayout;
-  codes->addWidget(Label3, 0, 0);
-  codes->addWidget(seditFirstCode, 1, 0);
-  codes->addWidget(Label4, 0, 1);
-  codes->addWidget(seditLastCode, 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bOpen);
   buttons->addWidget(bFromFont);
@@ -170,69 +155,18 @@ TfrmFileName::TfrmFileName(THandlerGuard guard, QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(bExit);
   buttons->addWidget(bOk);
-
-  auto* page = new QVBoxLayout(this);
-  page->setSizeConstraint(QLayout::SetFixedSize);
-  page->addWidget(Label1);
-  page->addWidget(Bevel1);
-  page->addWidget(Label2);
-  page->addWidget(editFileName);
-  page->addLayout(codes);
-  page->addWidget(lRangeError);
-  page->addWidget(GroupBox1);
-  page->addSpacing(page->spacing());
-  page->addLayout(buttons);
-  page->addWidget(lStatus);
-
-  QWidget* tabOrder[] = {editFileName, seditFirstCode, seditLastCode, cb1,  cb5, cb2, cb3, cb4, bOk,
-                         bExit,        bOpen,          bFromFont,     bSend};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-  auto guarded = [this](void (TfrmFileName::*handler)()) {
-    return [this, handler] { RunHandler(Guard, [this, handler] { (this->*handler)(); }); };
-  };
-  connect(bOk, &QPushButton::clicked, this, guarded(&TfrmFileName::bOkClick));
-  connect(bExit, &QPushButton::clicked, this, guarded(&TfrmFileName::bExitClick));
-  connect(bOpen, &QPushButton::clicked, this, guarded(&TfrmFileName::bOpenClick));
-  connect(bFromFont, &QPushButton::clicked, this, guarded(&TfrmFileName::bFromFontClick));
-  connect(bSend, &QPushButton::clicked, this, guarded(&TfrmFileName::bSendClick));
-  connect(editFileName, &QLineEdit::textChanged, this, guarded(&TfrmFileName::editFileNameChange));
-  connect(seditFirstCode, &QSpinBox::valueChanged, this,
-          guarded(&TfrmFileName::seditLastCodeChange));
-  connect(seditLastCode, &QSpinBox::valueChanged, this,
-          guarded(&TfrmFileName::seditLastCodeChange));
-
-  UpdateNextEnabled();
+  page.addWidget(lStatus);
+  page.addSpacing(page.spacing());
+  page.addLayout(buttons);
 }
 
-void TfrmFileName::SetPages(TSymbolPageFactory symbolPage, TFinalPageFactory finalPage) {
-  MakeSymbolPage = std::move(symbolPage);
-  MakeFinalPage = std::move(finalPage);
-  frmSymbol = nullptr;
-  frmFinal = nullptr;
+// Enter presses Next unless another button has the focus.
+void TfrmFileName::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  bOk->setDefault(true);
 }
 
-void TfrmFileName::SetPages(TfrmSymbol& symbolPage, TfrmFinal& finalPage) {
-  SetPages([&symbolPage]() -> TfrmSymbol& { return symbolPage; },
-           [&finalPage]() -> TfrmFinal& { return finalPage; });
-}
-
-TfrmSymbol& TfrmFileName::SymbolPage() {
-  if (frmSymbol == nullptr) {
-    frmSymbol = &MakeSymbolPage();
-    frmSymbol->SetPrinterNotice([this] {
-      return LeftToPrinterNotice(PassInputs().Options, SymbolList.AnyLeftToPrinter());
-    });
-    ConnectRecovery();
-    frmSymbol->SetHost(this);
-  }
-  return *frmSymbol;
-}
-
-TfrmFinal& TfrmFileName::FinalPage() {
-  if (frmFinal == nullptr) frmFinal = &MakeFinalPage();
-  return *frmFinal;
-}
+void TfrmFileName::FocusFirst() { editFileName->setFocus(Qt::OtherFocusReason); }
 
 // Which header option each check box sets; cb5 is the second box, on the first line.
 std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> TfrmFileName::HeaderBoxes() const {
@@ -252,9 +186,13 @@ TPassInputs TfrmFileName::PassInputs() const {
   return inputs;
 }
 
-std::string TfrmFileName::TestPrintFileName() const { return SaveFileName(); }
-int TfrmFileName::TestPrintFirstCode() const { return seditFirstCode->value(); }
-int TfrmFileName::TestPrintLastCode() const { return seditLastCode->value(); }
+void TfrmFileName::SetPassInputs(const TPassInputs& inputs) {
+  OpenedFileName = inputs.FileName;
+  editFileName->setText(ShownFileName(inputs.FileName));
+  seditFirstCode->setValue(inputs.FirstCode);
+  seditLastCode->setValue(inputs.LastCode);
+  for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(inputs.Options.*flag);
+}
 
 void TfrmFileName::UpdateNextEnabled() {
   const bool ordered = seditLastCode->value() >= seditFirstCode->value();
@@ -273,54 +211,39 @@ std::string TfrmFileName::SaveFileName() const {
 
 void TfrmFileName::editFileNameChange() {
   // The confirmation was about the file named before.
-  lStatus->clear();
-  lStatus->hide();
+  lStatus->SetPath({}, {});
   UpdateNextEnabled();
+  emit FontChanged();
 }
-void TfrmFileName::seditLastCodeChange() { UpdateNextEnabled(); }
+
+void TfrmFileName::seditFirstCodeChange() {
+  UpdateNextEnabled();
+  emit FontChanged();
+}
+
+void TfrmFileName::seditLastCodeChange() {
+  UpdateNextEnabled();
+  emit FontChanged();
+}
 
 void TfrmFileName::bOkClick() {
-  if (!bOk->isEnabled() || !MakeSymbolPage || !MakeFinalPage) return;
-  // Each character's undo history lasts for one pass.
-  TfrmSymbol& page = SymbolPage();
-  page.ResetHistory();
-  // Between passes the list changes on this page (a font opened, a fill):
-  // the drawing page must not keep a record across that.
-  struct TUnbind {
-    TfrmSymbol& Page;
-    ~TUnbind() { Page.ClearCurrSymbol(); }
-  } unbind{page};
-  // The lock is taken before the first drawing page, so that it can say at once
-  // when another program keeps this font's copy.
-  if (Recovery) Recovery->Claim();
-  Pass = PassInputs();
-  RunWizardPass(*this, SymbolList, Pass);
-}
-
-void TfrmFileName::bExitClick() {
-  setResult(mrCancel);
-  close();
+  if (bOk->isEnabled()) emit NextClicked();
 }
 
 void TfrmFileName::bOpenClick() {
   const QString fileName = QFileDialog::getOpenFileName(this, tr("Открыть файл шрифта"), QString(),
                                                         tr("Файлы шрифта (*.fnt);;Все файлы (*)"));
-  if (!fileName.isEmpty()) OpenFontFile(fileName.toStdString());
+  if (!fileName.isEmpty()) OpenFontFile(QFile::encodeName(fileName).toStdString());
 }
 
 void TfrmFileName::OpenFontFile(const std::string& fileName) {
   // A file that is refused must not cost the drawings a question, so it is
   // checked first; it is read after the answer, since "Да" may rewrite it.
   ReadDownloadFile(fileName);
-  const TPassInputs current = PassInputs();
-  if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) return;
+  if (!Pass.MayDropChanges()) return;
   const TDownloadFont font = ReadDownloadFile(fileName);
 
-  OpenedFileName = fileName;
-  editFileName->setText(ShownFileName(fileName));
-  seditFirstCode->setValue(font.FirstCode);
-  seditLastCode->setValue(font.LastCode);
-  for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(font.Options.*flag);
+  SetPassInputs({fileName, font.FirstCode, font.LastCode, font.Options});
   SymbolList.Clear();
   SymbolList.Build(font.FirstCode, font.LastCode);
   for (int code = font.FirstCode; code <= font.LastCode; ++code) {
@@ -329,220 +252,30 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
     SymbolList.ForCode(code).LeftToPrinter = font.LeftToPrinter[index];
   }
   SymbolList.MarkSaved();
+  emit FontChanged();
 }
 
 void TfrmFileName::bFromFontClick() {
   const int first = seditFirstCode->value();
   const int last = seditLastCode->value();
   if (last < first) return;
-  TfrmFontFill frmFontFill(SymbolList, first, last, this);
-  if (frmFontFill.exec() != mrOk) return;
+  TfrmFontFill frmFontFill(SymbolList, first, last, window());
+  if (frmFontFill.exec() != QDialog::Accepted) return;
   // Codes already in the list keep their drawings.
   SymbolList.Build(first, last);
   frmFontFill.FillSymbols(SymbolList);
   // Enter goes on to draw, not back into the dialog.
   bOk->setFocus(Qt::OtherFocusReason);
-  RecoveryChanged();
+  emit FontChanged();
 }
 
 void TfrmFileName::bSendClick() {
   if (!Spooler) return;
-  lStatus->hide();
-  const std::string fileName = TestPrintFileName();
+  lStatus->SetPath({}, {});
+  const std::string fileName = SaveFileName();
   // A file that is not a font is refused before a printer is asked for.
   ReadDownloadFile(fileName);
-  TfrmSend frmSend(fileName, Spooler(), Guard, this);
-  if (frmSend.exec() != mrOk) return;
-  lStatus->setText(QString::fromStdString(SentMessage(frmSend.SentJob())));
-  lStatus->show();
-}
-
-void TfrmFileName::reject() { bExit->click(); }
-
-void TfrmFileName::closeEvent(QCloseEvent* event) {
-  const TPassInputs current = PassInputs();
-  if (!PassEnded && !MayDropChanges(*this, SymbolList, current.FileName, current.Options)) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  // Saved, let go or unchanged: nothing is left to write.
-  if (Recovery) Recovery->Stop();
-  emit Closed();
-}
-
-void TfrmFileName::HideSetupPage() {
-  Leave(*this, *bOk);
-  hide();
-}
-
-void TfrmFileName::ShowSetupPage() { ShowInPlace(*this, *bOk); }
-
-// Every page has its Next at the bottom right; lining them up keeps it under
-// the pointer from one page to the next.
-int TfrmFileName::ShowInPlace(QDialog& page, QPushButton& next) {
-  std::optional<TNextInPlace> place;
-  if (LastNext) place.emplace(page, next, *LastNext, LastFrame);
-  if (&page == this) {
-    show();
-    return 0;
-  }
-  const int result = page.exec();
-  place.reset();
-  Leave(page, next);
-  return result;
-}
-
-void TfrmFileName::Leave(const QDialog& page, const QPushButton& next) {
-  LastNext = page.geometry().topLeft() + next.mapTo(&page, next.rect().center());
-  LastFrame = page.pos() - page.geometry().topLeft();
-}
-void TfrmFileName::CloseSetupPage() {
-  PassEnded = true;
-  close();
-  PassEnded = false;
-}
-
-void TfrmFileName::SetCodeCaption(const std::string& caption) {
-  // A label breaks lines at LF; a CR would show as a stray glyph.
-  SymbolPage().lCode->setText(QString::fromStdString(caption).replace("\r\n", "\n"));
-}
-
-void TfrmFileName::SetCurrSymbol(TESymbol& symbol) { SymbolPage().SetCurrSymbol(symbol); }
-void TfrmFileName::SetNeighbours(std::vector<TESymbol> before, std::vector<TESymbol> after) {
-  SymbolPage().SetNeighbours(std::move(before), std::move(after));
-}
-void TfrmFileName::SetRange(const TSymbolList& symbols) {
-  std::vector<TSymbolOverview::TCharacter> characters;
-  for (int code = symbols.FirstCode(); code <= symbols.LastCode(); ++code) {
-    const TESymbol& symbol = symbols.ForCode(code);
-    characters.push_back({symbol.Dots, symbol.LeftToPrinter});
-  }
-  SymbolPage().SetRange(symbols.FirstCode(), characters);
-}
-
-int TfrmFileName::ShowSymbolPage() { return ShowInPlace(SymbolPage(), *SymbolPage().bOk); }
-int TfrmFileName::RequestedCode() { return SymbolPage().RequestedCode(); }
-int TfrmFileName::ShowFinalPage() { return ShowInPlace(FinalPage(), *FinalPage().bOk); }
-
-void TfrmFileName::SaveAll() { SaveFont(*this, SymbolList, Pass.FileName, Pass.Options); }
-bool TfrmFileName::HasUnsavedChanges() const { return SymbolList.Modified(); }
-void TfrmFileName::ShowError(const std::string& message) {
-  ShowErrorMessage(QString::fromStdString(message));
-}
-
-int TfrmFileName::AskSaveChanges(const std::string& fileName,
-                                 const std::vector<int>& outsideRange) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                  tr("Сохранить изменения в файле \"%1\"?").arg(QString::fromStdString(fileName)),
-                  QMessageBox::NoButton, QApplication::activeWindow());
-  if (!outsideRange.empty()) {
-    std::vector<int> range(SymbolList.Count());
-    std::iota(range.begin(), range.end(), SymbolList.FirstCode());
-    box.setInformativeText(tr("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
-                               .arg(CodeRuns(range), CodeRuns(outsideRange)));
-  }
-  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
-  QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == yes) return mrYes;
-  if (box.clickedButton() == no) return mrNo;
-  return mrCancel;
-}
-
-void TfrmFileName::FontSaved() {
-  if (Recovery) Recovery->Saved();
-}
-
-void TfrmFileName::ChangesDropped() {
-  if (Recovery) Recovery->Dropped();
-}
-
-void TfrmFileName::RecoveryChanged() {
-  if (Recovery) Recovery->Changed();
-}
-
-void TfrmFileName::ConnectRecovery() {
-  if (!Recovery || frmSymbol == nullptr) return;
-  connect(frmSymbol, &TfrmSymbol::SymbolChanged, this, &TfrmFileName::RecoveryChanged,
-          Qt::UniqueConnection);
-  connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, frmSymbol, &TfrmSymbol::ShowRecoveryNote,
-          Qt::UniqueConnection);
-  frmSymbol->ShowRecoveryNote(Recovery->Note());
-}
-
-TRecoveryCopy TfrmFileName::RecoveryFont() const {
-  const TPassInputs inputs = PassInputs();
-  TRecoveryCopy font;
-  font.FileName = inputs.FileName;
-  font.FirstCode = inputs.FirstCode;
-  font.LastCode = inputs.LastCode;
-  font.Options = inputs.Options;
-  // Every drawing the list holds, also of codes outside the range on the page.
-  for (const TESymbol& symbol : SymbolList.Records()) font.Symbols.push_back(symbol);
-  return font;
-}
-
-void TfrmFileName::KeepRecoveryCopies(const std::filesystem::path& folder) {
-  Recovery = std::make_unique<TRecoveryKeeper>(
-      folder, TRecoveryKeeper::TSource{[this] { return RecoveryFont(); },
-                                       [this] { return SymbolList.Modified(); }});
-  ConnectRecovery();
-  connect(editFileName, &QLineEdit::textChanged, this, &TfrmFileName::RecoveryChanged);
-  connect(seditFirstCode, &QSpinBox::valueChanged, this, &TfrmFileName::RecoveryChanged);
-  connect(seditLastCode, &QSpinBox::valueChanged, this, &TfrmFileName::RecoveryChanged);
-  for (const auto& [box, flag] : HeaderBoxes()) {
-    connect(box, &QCheckBox::toggled, this, &TfrmFileName::RecoveryChanged);
-  }
-
-  std::vector<std::string> problems;
-  const std::vector<TFoundCopy> copies = Recovery->StaleCopies(problems);
-  for (const std::string& problem : problems) ShowErrorMessage(QString::fromStdString(problem));
-  for (const TFoundCopy& found : copies) {
-    if (!AskRestore(found.Copy)) continue;
-    const TPassInputs current = PassInputs();
-    if (!MayDropChanges(*this, SymbolList, current.FileName, current.Options)) continue;
-    RestoreRecoveryCopy(found);
-  }
-}
-
-bool TfrmFileName::AskRestore(const TRecoveryCopy& copy) {
-  const QString when =
-      QDateTime::fromSecsSinceEpoch(copy.WrittenAt).toString(tr("dd.MM.yyyy HH:mm"));
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                  tr("Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?")
-                      .arg(ShownFileName(copy.FileName), when),
-                  QMessageBox::NoButton, this);
-  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
-}
-
-void TfrmFileName::RestoreRecoveryCopy(const TFoundCopy& found) {
-  const TRecoveryCopy& copy = found.Copy;
-  OpenedFileName = copy.FileName;
-  editFileName->setText(ShownFileName(copy.FileName));
-  seditFirstCode->setValue(copy.FirstCode);
-  seditLastCode->setValue(copy.LastCode);
-  for (const auto& [box, flag] : HeaderBoxes()) box->setChecked(copy.Options.*flag);
-  // The list holds what it held when the copy was made, which may reach past
-  // the range on the page until the next pass.
-  int first = copy.FirstCode;
-  int last = copy.LastCode;
-  if (!copy.Symbols.empty()) {
-    first = std::min<int>(first, copy.Symbols.front().Code);
-    last = std::max<int>(last, copy.Symbols.back().Code);
-  }
-  SymbolList.Clear();
-  SymbolList.Build(first, last);
-  // Nothing of it is saved: every drawing counts as a change.
-  SymbolList.MarkSaved();
-  for (const TESymbol& symbol : copy.Symbols) SymbolList.ForCode(symbol.Code) = symbol;
-  Recovery->Adopt(found);
+  TfrmSend frmSend(fileName, Spooler(), window());
+  if (frmSend.exec() != QDialog::Accepted) return;
+  lStatus->SetPath("%1", QString::fromStdString(SentMessage(frmSend.SentJob())));
 }

@@ -7,30 +7,84 @@
 #include "SaveFile.h"
 #include "Translate.h"
 
-bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
-              const HeaderOptions& options) {
+TWizardPass::TWizardPass(TPassHost& host, TSymbolList& symbols, TSetupInputs setupInputs)
+    : Host(host), Symbols(symbols), SetupInputs(std::move(setupInputs)) {}
+
+void TWizardPass::Start() {
+  if (Shown != TWizardPage::Setup) return;
+  TPassInputs inputs = SetupInputs();
+  // Found out now, not after the last character.
   try {
-    WriteDownloadFile(fileName, options, symbols.FirstCode(), symbols.LastCode(), symbols);
+    CheckCanSave(inputs.FileName);
   } catch (const std::exception& e) {
-    pages.ShowError(e.what());
+    Host.ShowError(e.what());
+    return;
+  }
+  Pass = std::move(inputs);
+  Symbols.Build(Pass.FirstCode, Pass.LastCode);
+  Current = Pass.FirstCode;
+  Shown = TWizardPage::Symbol;
+}
+
+void TWizardPass::Next() {
+  if (Shown != TWizardPage::Symbol) return;
+  if (Current < Pass.LastCode) {
+    ++Current;
+    return;
+  }
+  // On failure the last character stays: its drawings are kept and the user can retry.
+  if (SaveAs(Pass)) Shown = TWizardPage::Final;
+}
+
+void TWizardPass::Back() {
+  if (Shown == TWizardPage::Final) {
+    Shown = TWizardPage::Symbol;
+  } else if (Shown == TWizardPage::Symbol) {
+    if (Current == Pass.FirstCode) {
+      Shown = TWizardPage::Setup;
+    } else {
+      --Current;
+    }
+  }
+}
+
+void TWizardPass::GoTo(int code) {
+  if (Shown == TWizardPage::Symbol && code >= Pass.FirstCode && code <= Pass.LastCode) {
+    Current = code;
+  }
+}
+
+void TWizardPass::Exit() {
+  // Drawings outside the range are not in the file: finishing asks about them too.
+  if (Shown != TWizardPage::Ended && MayDropChanges()) Shown = TWizardPage::Ended;
+}
+
+bool TWizardPass::Save() { return Shown == TWizardPage::Symbol && SaveAs(Pass); }
+
+bool TWizardPass::SaveAs(const TPassInputs& inputs) {
+  try {
+    WriteDownloadFile(inputs.FileName, inputs.Options, Symbols.FirstCode(), Symbols.LastCode(),
+                      Symbols);
+  } catch (const std::exception& e) {
+    Host.ShowError(e.what());
     return false;
   }
-  symbols.MarkSaved();
-  pages.FontSaved();
+  Symbols.MarkSaved();
+  Host.FontSaved();
   return true;
 }
 
-bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
-                    const HeaderOptions& options) {
-  if (!symbols.Modified()) {
-    pages.ChangesDropped();
+bool TWizardPass::MayDropChanges() {
+  if (!Symbols.Modified()) {
+    Host.ChangesDropped();
     return true;
   }
-  switch (pages.AskSaveChanges(fileName, symbols.DrawnOutsideRange())) {
+  const TPassInputs inputs = Shown == TWizardPage::Setup ? SetupInputs() : Pass;
+  switch (Host.AskSaveChanges(inputs.FileName, Symbols.DrawnOutsideRange())) {
     case mrYes:
-      return SaveFont(pages, symbols, fileName, options);
+      return SaveAs(inputs);
     case mrNo:
-      pages.ChangesDropped();
+      Host.ChangesDropped();
       return true;
     default:
       return false;
@@ -42,74 +96,19 @@ namespace {
 // How many characters the drawing page shows on each side of the current one.
 constexpr int NeighbourCount = 2;
 
-// The characters next to `current` towards `end`, nearest first in print order.
-std::vector<TESymbol> Neighbours(const TSymbolList& symbols, int current, int end, int step) {
-  std::vector<TESymbol> found;
-  for (int i = 1; i <= NeighbourCount; ++i) {
-    const int code = current + i * step;
-    if ((code - end) * step > 0) break;
-    found.push_back(symbols.ForCode(code));
-  }
-  if (step < 0) std::reverse(found.begin(), found.end());
-  return found;
-}
-
 }  // namespace
 
-void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs) {
-  const int first = inputs.FirstCode;
-  const int last = inputs.LastCode;
-  // Found out now, not after the last character.
-  try {
-    CheckCanSave(inputs.FileName);
-  } catch (const std::exception& e) {
-    pages.ShowError(e.what());
-    return;
+std::pair<std::vector<TESymbol>, std::vector<TESymbol>> NeighbourSymbols(const TSymbolList& symbols,
+                                                                         int code) {
+  std::vector<TESymbol> before;
+  std::vector<TESymbol> after;
+  for (int c = std::max(symbols.FirstCode(), code - NeighbourCount); c < code; ++c) {
+    before.push_back(symbols.ForCode(c));
   }
-  pages.HideSetupPage();
-  symbols.Build(first, last);
-  pages.SetRange(symbols);
-  int current = first;
-  for (;;) {
-    TESymbol& symbol = symbols.ForCode(current);
-    pages.SetCodeCaption(CodeCaption(symbol.Code));
-    pages.SetCurrSymbol(symbol);
-    pages.SetNeighbours(Neighbours(symbols, current, first, -1),
-                        Neighbours(symbols, current, last, 1));
-    const int result = pages.ShowSymbolPage();
-    if (result == mrYes) {
-      if (current < last) {
-        ++current;
-        continue;
-      }
-      // On failure stay on the last character: the drawings are kept and the user can retry.
-      if (!SaveFont(pages, symbols, inputs.FileName, inputs.Options)) continue;
-      // Drawings outside the range are not in the file: finishing asks about them.
-      int final = pages.ShowFinalPage();
-      while (final != mrNo && !MayDropChanges(pages, symbols, inputs.FileName, inputs.Options)) {
-        final = pages.ShowFinalPage();
-      }
-      if (final == mrNo) continue;
-      break;
-    }
-    if (result == mrGoTo) {
-      const int code = pages.RequestedCode();
-      if (code >= first && code <= last) current = code;
-      continue;
-    }
-    if (result == mrNo) {
-      if (current == first) {
-        pages.ShowSetupPage();
-        return;
-      }
-      --current;
-      continue;
-    }
-    // Exit, Esc or the close box: the same character again unless the user lets go.
-    if (!MayDropChanges(pages, symbols, inputs.FileName, inputs.Options)) continue;
-    break;
+  for (int c = code + 1; c <= std::min(symbols.LastCode(), code + NeighbourCount); ++c) {
+    after.push_back(symbols.ForCode(c));
   }
-  pages.CloseSetupPage();
+  return {std::move(before), std::move(after)};
 }
 
 std::string CodeCaption(int code) {

@@ -1,40 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FontFile.h"
-#include "ModalResult.h"
 #include "SymbolList.h"
 
-// What the pass needs of the three pages.
-class TWizardPages {
- public:
-  virtual ~TWizardPages() = default;
-  virtual void HideSetupPage() = 0;
-  virtual void ShowSetupPage() = 0;
-  virtual void CloseSetupPage() = 0;
-  virtual void SetCodeCaption(const std::string& caption) = 0;  // UTF-8
-  virtual void SetCurrSymbol(TESymbol& symbol) = 0;
-  // Copies of the characters printed before and after the bound one, for the drawing page.
-  virtual void SetNeighbours(std::vector<TESymbol> /*before*/, std::vector<TESymbol> /*after*/) {}
-  // The range's characters, once a pass has built the list; a page keeps
-  // copies, not references.
-  virtual void SetRange(const TSymbolList& symbols) = 0;
-  virtual int ShowSymbolPage() = 0;  // modal result
-  // After ShowSymbolPage answered mrGoTo: the code it asked for.
-  virtual int RequestedCode() = 0;
-  virtual int ShowFinalPage() = 0;  // modal result
-  virtual void ShowError(const std::string& message) = 0;
-  // "Save the changes?": mrYes, mrNo, or mrCancel to go back to where the user was.
-  // outsideRange: drawn codes that saving the range leaves out of the file.
-  virtual int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) = 0;
-  // The drawings were saved, or the user let them go: nothing of them is
-  // left to recover.
-  virtual void FontSaved() {}
-  virtual void ChangesDropped() {}
-};
+// Answers of a message box, as the platform's modal results.
+enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 // The setup page's inputs, read once when a pass starts.
 struct TPassInputs {
@@ -44,21 +19,77 @@ struct TPassInputs {
   HeaderOptions Options;
 };
 
-// One wizard pass: from the first character's drawing page to the end of
-// the application, or back to the setup page. A file that could not be saved
-// is refused before any drawing page. Characters already in the list keep
-// their drawings.
-void RunWizardPass(TWizardPages& pages, TSymbolList& symbols, const TPassInputs& inputs);
+// The pages of the wizard; Ended once the program is to close.
+enum class TWizardPage { Setup, Symbol, Final, Ended };
 
-// Writes the list's characters to the file and marks them saved; a failure is
-// shown and answered with false.
-bool SaveFont(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
-              const HeaderOptions& options);
+// What the pass asks of the window that shows it.
+class TPassHost {
+ public:
+  virtual ~TPassHost() = default;
+  virtual void ShowError(const std::string& message) = 0;
+  // "Save the changes?": mrYes, mrNo, or mrCancel to stay where the user was.
+  // outsideRange: drawn codes that saving the range leaves out of the file.
+  virtual int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) = 0;
+  // The drawings were saved, or the user let them go: nothing of them is
+  // left to recover.
+  virtual void FontSaved() {}
+  virtual void ChangesDropped() {}
+};
 
-// Before unsaved drawings would be lost: true when the user saved them or
-// chose to drop them, false to stay.
-bool MayDropChanges(TWizardPages& pages, TSymbolList& symbols, const std::string& fileName,
-                    const HeaderOptions& options);
+// Where the wizard stands: the page shown, the code drawn on the drawing page
+// and the inputs of the pass. The window calls one operation per button or
+// key and then shows Page() and Code(); questions and failures go to the host.
+// A file that could not be saved is refused before any drawing page.
+// Characters already in the list keep their drawings.
+class TWizardPass {
+ public:
+  // The inputs on the setup page as they are now.
+  using TSetupInputs = std::function<TPassInputs()>;
+
+  TWizardPass(TPassHost& host, TSymbolList& symbols, TSetupInputs setupInputs);
+
+  TWizardPage Page() const { return Shown; }
+  // The code of the drawing page; after a pass, its last code.
+  int Code() const { return Current; }
+  // The inputs the running pass read from the setup page.
+  const TPassInputs& Inputs() const { return Pass; }
+
+  // Next on the setup page: reads its inputs, builds the range and shows its
+  // first code, unless the file could not be saved.
+  void Start();
+  // Next on the drawing page: the next code; on the last code the file is
+  // written and the final page shown, or on failure the code stays.
+  void Next();
+  // Back: the previous code, the setup page from the first one, the last
+  // code from the final page.
+  void Back();
+  // A jump to a code of the range from the drawing page.
+  void GoTo(int code);
+  // Exit, Finish, Esc or the close box on any page: the program ends once
+  // the unsaved drawings are saved or let go.
+  void Exit();
+  // Saves the pass's range now and stays; false after a failure, which was shown.
+  bool Save();
+  // Before unsaved drawings would be lost: true when the user saved them or
+  // let them go, false to stay. Saved to the file of the pass, or on the
+  // setup page to the file named there.
+  bool MayDropChanges();
+
+ private:
+  bool SaveAs(const TPassInputs& inputs);
+
+  TPassHost& Host;
+  TSymbolList& Symbols;
+  TSetupInputs SetupInputs;
+  TPassInputs Pass;
+  TWizardPage Shown = TWizardPage::Setup;
+  int Current = 0;
+};
+
+// The characters printed before and after `code` on the drawing page's strip,
+// at most two on each side within first..last, nearest to it last and first.
+std::pair<std::vector<TESymbol>, std::vector<TESymbol>> NeighbourSymbols(const TSymbolList& symbols,
+                                                                         int code);
 
 // The drawing page's caption for a code, in UTF-8, lines separated by CR LF.
 std::string CodeCaption(int code);

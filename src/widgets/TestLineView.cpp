@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "DotColours.h"
+
 namespace {
 
 double PaperX(double halfSteps) {
@@ -32,7 +34,7 @@ QString TTestLineView::LegendText() {
   };
   return tr("%1 точку принтер может пропустить; %2 нижний край символов; %3 символ самого "
             "принтера")
-      .arg(mark(FoulInk, "●"), mark(BaselineColor, "━"), mark(ForeignCellColor, "┅"));
+      .arg(mark(FoulInkColor, "●"), mark(BaselineColor, "━"), mark(LeftToPrinterColor, "┅"));
 }
 
 QSize TTestLineView::PaperSize(int halfSteps, int rows) {
@@ -44,7 +46,7 @@ QSize TTestLineView::sizeHint() const { return PaperSize(Line.Width(), Line.Heig
 
 void TTestLineView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(event->rect(), Paper);
+  painter.fillRect(event->rect(), PaperColor);
 
   // Lines and frames on whole pixels, crisp; dots antialiased, round.
   constexpr int lineLength = TPrintedLine::LineLength;
@@ -56,7 +58,7 @@ void TTestLineView::paintEvent(QPaintEvent* event) {
   }
 
   // A character of the printer's own: its place is shown, its shape is not known.
-  painter.setPen(QPen(ForeignCellColor, 1, Qt::DashLine));
+  painter.setPen(QPen(LeftToPrinterColor, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
   for (const auto& cell : Line.Cells) {
     if (cell.Downloaded) continue;
@@ -72,7 +74,7 @@ void TTestLineView::paintEvent(QPaintEvent* event) {
   // Foul dots last, so that an ink neighbour overlapping them does not hide the mark.
   painter.setPen(Qt::NoPen);
   for (bool foul : {false, true}) {
-    painter.setBrush(foul ? FoulInk : Ink);
+    painter.setBrush(foul ? FoulInkColor : InkColor);
     for (const auto& dot : Line.Dots) {
       if (dot.Foul != foul) continue;
       const QPointF centre(PaperX(dot.X) + RowStep / 2, PaperY(dot.Y) + RowStep / 2);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -17,13 +16,6 @@ class TTestLineView : public QWidget {
   static constexpr double RowStep = 6.0;
   static constexpr double HalfStep = RowStep * 72 / 120;
   static constexpr double Margin = 2 * RowStep;
-
-  // Paper, ink and marks do not follow the palette: they stand for paper and ribbon.
-  static inline const QColor Paper{255, 255, 255};
-  static inline const QColor Ink{0, 0, 0};
-  static inline const QColor FoulInk{255, 128, 0};  // a dot the printer may drop
-  static inline const QColor BaselineColor{0, 90, 200};
-  static inline const QColor ForeignCellColor{160, 160, 160};  // the printer's own character
 
   explicit TTestLineView(QWidget* parent = nullptr);
 

@@ -6,6 +6,9 @@ TPrintedStrip::TPrintedStrip(QWidget* parent) : TTestLineView(parent) {
   setObjectName("imagePrinted");
   setAccessibleName(tr("Как напечатает принтер"));
   setToolTip(LegendText());
+  // Room for the most characters it shows, so that the page keeps its size at
+  // the range's first and last codes too.
+  setFixedSize(PaperSize(MaxCharacters * TPrintedLine::CellWidth, TPrintedLine::PinCount));
 }
 
 void TPrintedStrip::SetCharacters(const std::vector<TESymbol>& characters, int current) {

@@ -12,6 +12,9 @@ class TPrintedStrip : public TTestLineView {
   Q_OBJECT
 
  public:
+  // At most this many characters: the current one and two on each side.
+  static constexpr int MaxCharacters = 5;
+
   explicit TPrintedStrip(QWidget* parent = nullptr);
 
   // The characters side by side; the one at `current` is marked below the line.

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "Cp866.h"
-#include "FontFill.h"
+#include "DotColours.h"
+#include "SmallDots.h"
 
 namespace {
 
-const QColor clRed(255, 0, 0);
 constexpr int Pad = 6;  // around a picture and its character
 constexpr int VisibleColumns = 8;
 constexpr int VisibleLines = 4;
@@ -27,10 +27,10 @@ TSymbolOverview::TSymbolOverview(QWidget* parent) : QListWidget(parent) {
   setDragEnabled(false);
   // The page marks its own current code; a click or Enter chooses, and arrows only look.
   setSelectionMode(QAbstractItemView::NoSelection);
-  setIconSize(QSize(TGlyphTable::GlyphWidth, TGlyphTable::GlyphHeight));
+  setIconSize(QSize(SmallDots::Width, SmallDots::Height));
   const QFontMetrics metrics = fontMetrics();
-  setGridSize(QSize(std::max(TGlyphTable::GlyphWidth, metrics.horizontalAdvance("WW")) + Pad,
-                    TGlyphTable::GlyphHeight + metrics.lineSpacing() + Pad));
+  setGridSize(QSize(std::max(SmallDots::Width, metrics.horizontalAdvance("WW")) + Pad,
+                    SmallDots::Height + metrics.lineSpacing() + Pad));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // One size for every range, so that the page never changes under the mouse.
@@ -48,15 +48,15 @@ QSize TSymbolOverview::sizeHint() const {
           VisibleLines * gridSize().height() + frame};
 }
 
-QIcon TSymbolOverview::Picture(const TCharacter& character) const {
+QIcon TSymbolOverview::Picture(const TSymbolState& character) const {
   const qreal ratio = devicePixelRatioF();
-  QPixmap pixmap(QSize(TGlyphTable::GlyphWidth, TGlyphTable::GlyphHeight) * ratio);
+  QPixmap pixmap(QSize(SmallDots::Width, SmallDots::Height) * ratio);
   pixmap.setDevicePixelRatio(ratio);
   // A code left to the printer is greyed as a character that is not ours.
   pixmap.fill(palette().color(character.LeftToPrinter ? QPalette::Window : QPalette::Base));
   QPainter painter(&pixmap);
-  TGlyphTable::PaintGlyph(painter, QRect(0, 0, TGlyphTable::GlyphWidth, TGlyphTable::GlyphHeight),
-                          character.Dots, character.LeftToPrinter ? QColor(Qt::darkGray) : clRed);
+  SmallDots::Paint(painter, QRect(0, 0, SmallDots::Width, SmallDots::Height), character.Dots,
+                   character.LeftToPrinter ? DrawnColor : clRed);
   painter.end();
   QIcon icon;
   // The same picture when the item is hovered or disabled, not a paler one.
@@ -66,7 +66,7 @@ QIcon TSymbolOverview::Picture(const TCharacter& character) const {
   return icon;
 }
 
-void TSymbolOverview::SetCharacters(int first, const std::vector<TCharacter>& characters) {
+void TSymbolOverview::SetCharacters(int first, const std::vector<TSymbolState>& characters) {
   clear();
   First = first;
   Current = -1;
@@ -83,7 +83,7 @@ void TSymbolOverview::SetCharacters(int first, const std::vector<TCharacter>& ch
   }
 }
 
-void TSymbolOverview::SetCharacter(int code, const TCharacter& character) {
+void TSymbolOverview::SetCharacter(int code, const TSymbolState& character) {
   QListWidgetItem* it = item(code - First);
   if (it == nullptr) return;
   it->setIcon(Picture(character));

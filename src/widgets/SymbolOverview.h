@@ -12,17 +12,12 @@ class TSymbolOverview : public QListWidget {
   Q_OBJECT
 
  public:
-  struct TCharacter {
-    TDots Dots{};
-    bool LeftToPrinter = false;
-  };
-
   explicit TSymbolOverview(QWidget* parent = nullptr);
 
   // The range from first on; the current code becomes none.
-  void SetCharacters(int first, const std::vector<TCharacter>& characters);
+  void SetCharacters(int first, const std::vector<TSymbolState>& characters);
   // One character's new picture.
-  void SetCharacter(int code, const TCharacter& character);
+  void SetCharacter(int code, const TSymbolState& character);
   void SetCurrentCode(int code);
 
   int FirstCode() const { return First; }
@@ -41,7 +36,7 @@ class TSymbolOverview : public QListWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QIcon Picture(const TCharacter& character) const;
+  QIcon Picture(const TSymbolState& character) const;
   void MarkCurrent(int code, bool marked);
 
   int First = 0;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+#include "SymbolList.h"
+
+class QPainter;
+
+// A character as a small picture: a faint grid of CellSize and its dots,
+// columns half a cell apart, as on the drawing page.
+namespace SmallDots {
+
+constexpr int CellSize = 4;
+constexpr int Width = 6 * CellSize + 1;
+constexpr int Height = TESymbol::RowCount * CellSize + 1;
+
+void Paint(QPainter& painter, const QRect& box, const TDots& dots, const QColor& colour);
+
+}  // namespace SmallDots

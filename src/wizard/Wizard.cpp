@@ -1,0 +1,300 @@
+#include "Wizard.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <algorithm>
+#include <numeric>
+
+#include "FileName.h"
+#include "Guard.h"
+#include "Symbol.h"
+#include "TestLine.h"
+
+namespace {
+
+// A file name as the user reads it: bytes that are no UTF-8 as U+FFFD.
+QString ShownFileName(const std::string& fileName) {
+  return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+// Codes in ascending order as runs: "65–67, 70".
+QString CodeRuns(const std::vector<int>& codes) {
+  QStringList runs;
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    runs << (j == i ? QString::number(codes[i]) : QString("%1–%2").arg(codes[i]).arg(codes[j]));
+    i = j + 1;
+  }
+  return runs.join(", ");
+}
+
+}  // namespace
+
+TfrmWizard::TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent)
+    : QDialog(parent), Pass(*this, SymbolList, [this] { return frmFileName->PassInputs(); }) {
+  setObjectName("frmWizard");
+  frmFileName = new TfrmFileName(SymbolList, Pass);
+  frmFileName->SetSpooler(spooler);
+  frmSymbol = new TfrmSymbol;
+  frmSymbol->SetPrinterNotice(
+      [this] { return LeftToPrinterNotice(Pass.Inputs().Options, SymbolList.AnyLeftToPrinter()); });
+  frmFinal = new TfrmFinal(std::move(spooler));
+  Pages = new QStackedWidget(this);
+  for (QWidget* page : std::initializer_list<QWidget*>{frmFileName, frmSymbol, frmFinal}) {
+    Pages->addWidget(page);
+  }
+  // As big as the biggest page, whose sizes do not change: the window keeps
+  // its size and place whatever it shows.
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(Pages);
+
+  connect(frmFileName, &TfrmFileName::NextClicked, this, Guarded([this] { frmFileNameNext(); }));
+  connect(frmFileName, &TfrmFileName::ExitClicked, this, Guarded([this] { Leave(); }));
+  connect(frmFileName, &TfrmFileName::FontChanged, this, Guarded([this] { FontChanged(); }));
+  connect(frmSymbol, &TfrmSymbol::NextClicked, this, Guarded([this] { frmSymbolNext(); }));
+  connect(frmSymbol, &TfrmSymbol::BackClicked, this, Guarded([this] { frmSymbolBack(); }));
+  connect(frmSymbol, &TfrmSymbol::ExitClicked, this, Guarded([this] { Leave(); }));
+  connect(frmSymbol, &TfrmSymbol::CodeChosen, this,
+          Guarded([this](int code) { frmSymbolGoTo(code); }));
+  connect(frmSymbol, &TfrmSymbol::SaveClicked, this, Guarded([this] { frmSymbolSave(); }));
+  connect(frmSymbol, &TfrmSymbol::SymbolChanged, this, Guarded([this] { FontChanged(); }));
+  connect(frmFinal, &TfrmFinal::FinishClicked, this, Guarded([this] { Leave(); }));
+  connect(frmFinal, &TfrmFinal::BackClicked, this, Guarded([this] { frmFinalBack(); }));
+
+  Pages->setCurrentWidget(frmFileName);
+  UpdateTitle();
+}
+
+TfrmWizard::~TfrmWizard() = default;
+
+void TfrmWizard::frmFileNameNext() {
+  // The lock is taken before the first drawing page, so that it can say at once
+  // when another program keeps this font's copy.
+  if (Recovery) Recovery->Claim();
+  Pass.Start();
+  if (Pass.Page() != TWizardPage::Symbol) return;
+  // Each character's undo history lasts for one pass.
+  frmSymbol->ResetHistory();
+  std::vector<TSymbolState> characters;
+  for (int code = SymbolList.FirstCode(); code <= SymbolList.LastCode(); ++code) {
+    characters.push_back(StateOf(SymbolList.ForCode(code)));
+  }
+  frmSymbol->SetRange(SymbolList.FirstCode(), characters);
+  ShowPass();
+}
+
+void TfrmWizard::frmSymbolNext() {
+  Pass.Next();
+  ShowPass();
+}
+
+void TfrmWizard::frmSymbolBack() {
+  Pass.Back();
+  ShowPass();
+}
+
+void TfrmWizard::frmSymbolGoTo(int code) {
+  Pass.GoTo(code);
+  ShowPass();
+}
+
+void TfrmWizard::frmSymbolSave() {
+  if (Pass.Save()) {
+    frmSymbol->ShowSaved(QFileInfo(ShownFileName(Pass.Inputs().FileName)).absoluteFilePath());
+  }
+  UpdateTitle();
+}
+
+void TfrmWizard::frmFinalBack() {
+  Pass.Back();
+  ShowPass();
+}
+
+void TfrmWizard::Leave() {
+  Pass.Exit();
+  ShowPass();
+}
+
+void TfrmWizard::reject() {
+  RunGuarded([this] { Leave(); });
+}
+
+void TfrmWizard::closeEvent(QCloseEvent* event) {
+  if (Pass.Page() != TWizardPage::Ended) RunGuarded([this] { Pass.Exit(); });
+  if (Pass.Page() != TWizardPage::Ended) {
+    ShowPass();
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // Saved, let go or unchanged: nothing is left to write.
+  if (Recovery) Recovery->Stop();
+  emit Closed();
+}
+
+void TfrmWizard::ShowPass() {
+  const TWizardPage page = Pass.Page();
+  if (page != TWizardPage::Symbol) {
+    // The list may change on the setup page: the drawing page must not keep a record.
+    frmSymbol->ClearCurrSymbol();
+    ShownCode = -1;
+  }
+  switch (page) {
+    case TWizardPage::Setup:
+      if (ShownPage != TWizardPage::Setup) {
+        Pages->setCurrentWidget(frmFileName);
+        frmFileName->FocusFirst();
+      }
+      break;
+    case TWizardPage::Symbol:
+      ShowSymbolPage();
+      break;
+    case TWizardPage::Final:
+      if (ShownPage != TWizardPage::Final) {
+        const TPassInputs& inputs = Pass.Inputs();
+        frmFinal->ShowSavedFont(inputs.FileName, inputs.FirstCode, inputs.LastCode);
+        Pages->setCurrentWidget(frmFinal);
+        frmFinal->FocusFirst();
+      }
+      break;
+    case TWizardPage::Ended:
+      ShownPage = page;
+      close();
+      return;
+  }
+  ShownPage = page;
+  UpdateTitle();
+}
+
+void TfrmWizard::ShowSymbolPage() {
+  const int code = Pass.Code();
+  if (ShownPage == TWizardPage::Symbol && code == ShownCode) return;
+  ShownCode = code;
+  frmSymbol->SetCodeCaption(CodeCaption(code));
+  frmSymbol->SetCurrSymbol(SymbolList.ForCode(code));
+  auto [before, after] = NeighbourSymbols(SymbolList, code);
+  frmSymbol->SetNeighbours(std::move(before), std::move(after));
+  if (ShownPage != TWizardPage::Symbol) {
+    frmSymbol->ShowFontFile(QFileInfo(ShownFileName(Pass.Inputs().FileName)).absoluteFilePath());
+    Pages->setCurrentWidget(frmSymbol);
+  }
+  frmSymbol->FocusFirst();
+}
+
+void TfrmWizard::UpdateTitle() {
+  // "*" while drawings are unsaved.
+  setWindowTitle(Pages->currentWidget()->windowTitle() + "[*]");
+  setWindowModified(SymbolList.Modified());
+}
+
+void TfrmWizard::FontChanged() {
+  if (Recovery) Recovery->Changed();
+  UpdateTitle();
+}
+
+void TfrmWizard::OpenFontFile(const std::string& fileName) { frmFileName->OpenFontFile(fileName); }
+
+void TfrmWizard::ShowError(const std::string& message) {
+  ShowErrorMessage(QString::fromStdString(message));
+}
+
+int TfrmWizard::AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  tr("Сохранить изменения в файле «%1»?").arg(ShownFileName(fileName)),
+                  QMessageBox::NoButton, this);
+  if (!outsideRange.empty()) {
+    std::vector<int> range(SymbolList.Count());
+    std::iota(range.begin(), range.end(), SymbolList.FirstCode());
+    box.setInformativeText(tr("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
+                               .arg(CodeRuns(range), CodeRuns(outsideRange)));
+  }
+  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == yes) return mrYes;
+  if (box.clickedButton() == no) return mrNo;
+  return mrCancel;
+}
+
+void TfrmWizard::FontSaved() {
+  if (Recovery) Recovery->Saved();
+}
+
+void TfrmWizard::ChangesDropped() {
+  if (Recovery) Recovery->Dropped();
+}
+
+TRecoveryCopy TfrmWizard::RecoveryFont() const {
+  const TPassInputs inputs =
+      Pass.Page() == TWizardPage::Setup ? frmFileName->PassInputs() : Pass.Inputs();
+  TRecoveryCopy font;
+  font.FileName = inputs.FileName;
+  font.FirstCode = inputs.FirstCode;
+  font.LastCode = inputs.LastCode;
+  font.Options = inputs.Options;
+  // Every drawing the list holds, also of codes outside the range on the page.
+  for (const TESymbol& symbol : SymbolList.Records()) font.Symbols.push_back(symbol);
+  return font;
+}
+
+void TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
+  Recovery = std::make_unique<TRecoveryKeeper>(
+      folder, TRecoveryKeeper::TSource{[this] { return RecoveryFont(); },
+                                       [this] { return SymbolList.Modified(); }});
+  connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, frmSymbol, &TfrmSymbol::ShowRecoveryNote);
+  frmSymbol->ShowRecoveryNote(Recovery->Note());
+
+  std::vector<std::string> problems;
+  const std::vector<TFoundCopy> copies = Recovery->StaleCopies(problems);
+  for (const std::string& problem : problems) ShowErrorMessage(QString::fromStdString(problem));
+  for (const TFoundCopy& found : copies) {
+    if (AskRestore(found.Copy) && Pass.MayDropChanges()) RestoreRecoveryCopy(found);
+  }
+}
+
+bool TfrmWizard::AskRestore(const TRecoveryCopy& copy) {
+  const QString when =
+      QDateTime::fromSecsSinceEpoch(copy.WrittenAt).toString(tr("dd.MM.yyyy HH:mm"));
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  tr("Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?")
+                      .arg(ShownFileName(copy.FileName), when),
+                  QMessageBox::NoButton, this);
+  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+void TfrmWizard::RestoreRecoveryCopy(const TFoundCopy& found) {
+  const TRecoveryCopy& copy = found.Copy;
+  frmFileName->SetPassInputs({copy.FileName, copy.FirstCode, copy.LastCode, copy.Options});
+  // The list holds what it held when the copy was made, which may reach past
+  // the range on the page until the next pass.
+  int first = copy.FirstCode;
+  int last = copy.LastCode;
+  if (!copy.Symbols.empty()) {
+    first = std::min<int>(first, copy.Symbols.front().Code);
+    last = std::max<int>(last, copy.Symbols.back().Code);
+  }
+  SymbolList.Clear();
+  SymbolList.Build(first, last);
+  // Nothing of it is saved: every drawing counts as a change.
+  SymbolList.MarkSaved();
+  for (const TESymbol& symbol : copy.Symbols) SymbolList.ForCode(symbol.Code) = symbol;
+  Recovery->Adopt(found);
+  UpdateTitle();
+}

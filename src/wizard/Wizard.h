@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Final.h"
+#include "RecoveryKeeper.h"
+#include "SymbolList.h"
+#include "WizardPass.h"
+
+class QStackedWidget;
+class TfrmFileName;
+class TfrmSymbol;
+
+// The program's one window: the setup, drawing and final pages in turn, as
+// the wizard pass says. Each button or key is one step of the pass; the
+// window then shows where the pass stands. It never moves or changes size:
+// it is as big as its biggest page from the start.
+class TfrmWizard : public QDialog, private TPassHost {
+  Q_OBJECT
+
+ public:
+  explicit TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent = nullptr);
+  ~TfrmWizard() override;
+
+  // dotfont FILE: opens a download file on the setup page.
+  void OpenFontFile(const std::string& fileName);
+
+  // Offers back, one at a time and newest first, the drawings that a program
+  // which died left in this folder; from then on keeps a recovery copy there
+  // while there are unsaved drawings.
+  void KeepRecoveryCopies(const std::filesystem::path& folder);
+
+ signals:
+  // The pass ended: the program closes.
+  void Closed();
+
+ public slots:
+  // Esc: Exit, or Finish on the final page.
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void frmFileNameNext();
+  void frmSymbolNext();
+  void frmSymbolBack();
+  void frmSymbolGoTo(int code);
+  void frmSymbolSave();
+  void frmFinalBack();
+  void Leave();
+
+  // Shows the page and the code that the pass stands at.
+  void ShowPass();
+  void ShowSymbolPage();
+  void UpdateTitle();
+  void FontChanged();
+
+  void ShowError(const std::string& message) override;
+  int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override;
+  void FontSaved() override;
+  void ChangesDropped() override;
+
+  TRecoveryCopy RecoveryFont() const;
+  bool AskRestore(const TRecoveryCopy& copy);
+  void RestoreRecoveryCopy(const TFoundCopy& found);
+
+  TSymbolList SymbolList;
+  TWizardPass Pass;
+  QStackedWidget* Pages;
+  TfrmFileName* frmFileName;
+  TfrmSymbol* frmSymbol;
+  TfrmFinal* frmFinal;
+  std::unique_ptr<TRecoveryKeeper> Recovery;
+  // The page and code shown last, so that a step that changes neither costs nothing.
+  TWizardPage ShownPage = TWizardPage::Setup;
+  int ShownCode = -1;
+};
