@@ -1,13 +1,16 @@
 // Times the drawing page's switch from one code to another on a 32..255
-// range: from PgDn, or a click in the overview, to the moment the new
-// character's page has been painted.
+// range, in the program's window under the script's X server:
+// - paced: from PgDn, or a click in the overview, to the moment the new
+//   character has been painted;
+// - queued: KEYS PgDn presses sent at once through the X server (xdotool),
+//   the time from one switch to the next while they are worked off, and
+//   whether every one of them was handled.
 //
-//   switch_bench [SWITCHES of each kind, default 100]
-//
-// Prints the median, the 95th percentile and the worst time of each kind.
-#include <QDir>
+//   switch_bench [SWITCHES of each paced kind, default 100] [KEYS, default 1000]
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,33 +18,44 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <vector>
 
 #include "Application.h"
-#include "FileName.h"
 #include "Symbol.h"
+#include "SymbolOverview.h"
+#include "Wizard.h"
 
 namespace {
 
-// Starts one switch after another once the page is shown, and takes the
-// time when the grid's paint after a switch is over.
+void Print(const char* what, std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-34s %7.2f ms %7.2f ms %7.2f ms\n", what, ms[ms.size() / 2],
+              ms[ms.size() * 95 / 100], ms.back());
+}
+
+// Drives the window once its drawing page is painted, and takes the times.
 class TSwitcher : public QObject {
  public:
-  TSwitcher(TfrmSymbol& page, int switches) : Page(page), Switches(switches) {
-    page.imageSymbol->installEventFilter(this);
+  TSwitcher(TfrmWizard& window, int switches, int keys)
+      : Window(window),
+        Page(*window.findChild<TfrmSymbol*>("frmSymbol")),
+        Grid(*Page.findChild<QWidget*>("imageSymbol")),
+        List(*Page.findChild<TSymbolOverview*>("listSymbols")),
+        Switches(switches),
+        Keys(keys) {
+    Grid.installEventFilter(this);
+    connect(&Page, &TfrmSymbol::CodeChosen, this, [this] { Chosen(); });
   }
-
-  std::vector<double> KeyMs;
-  std::vector<double> ClickMs;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && Pending) {
+    if (event->type() != QEvent::Paint) return false;
+    if (Pending) {
       Pending = false;
       // After this paint and the rest of the window's.
       QTimer::singleShot(0, this, [this] { Painted(); });
-    } else if (event->type() == QEvent::Paint && !Started) {
+    } else if (!Started) {
       Started = true;
       QTimer::singleShot(50, this, [this] { Next(); });
     }
@@ -57,73 +71,103 @@ class TSwitcher : public QObject {
   }
 
   void Next() {
-    const int code = Page.listSymbols->CurrentCode();
+    const int code = List.CurrentCode();
     if (static_cast<int>(KeyMs.size()) < Switches) {
       Pending = true;
       Clock.start();
-      if (code == Page.listSymbols->LastCode()) {
-        QTest::keyClick(Page.focusWidget(), Qt::Key_Home, Qt::ControlModifier);
-      } else {
-        QTest::keyClick(Page.focusWidget(), Qt::Key_PageDown);
-      }
+      QTest::keyClick(Window.focusWidget(),
+                      code == List.LastCode() ? Qt::Key_Home : Qt::Key_PageDown,
+                      code == List.LastCode() ? Qt::ControlModifier : Qt::NoModifier);
       return;
     }
     if (static_cast<int>(ClickMs.size()) < Switches) {
-      TSymbolOverview* list = Page.listSymbols;
-      const int target = list->FirstCode() + (code - list->FirstCode() + 37) % list->count();
-      list->scrollToItem(list->item(target - list->FirstCode()));
+      const int target = List.FirstCode() + (code - List.FirstCode() + 37) % List.count();
+      List.scrollToItem(List.item(target - List.FirstCode()));
       QApplication::processEvents();
       Pending = true;
       Clock.start();
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        list->CodeRect(target).center());
+      QTest::mouseClick(List.viewport(), Qt::LeftButton, Qt::NoModifier,
+                        List.CodeRect(target).center());
       return;
     }
-    Report();
+    Queue();
   }
 
-  static void Print(const char* what, std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-28s %7.2f ms %7.2f ms %7.2f ms\n", what, ms[ms.size() / 2],
-                ms[ms.size() * 95 / 100], ms.back());
+  // Back to the first code, then every key at once from outside the program.
+  void Queue() {
+    QTest::keyClick(Window.focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    Queued = true;
+    QStringList args{"key", "--delay", "0"};
+    for (int i = 0; i < Keys; ++i) args << "Next";
+    Clock.start();
+    QProcess::startDetached("xdotool", args);
+    Expected = std::min(List.LastCode(), List.FirstCode() + Keys);
+    QTimer::singleShot(30000, this, [this] { Report(); });
+  }
+
+  void Chosen() {
+    if (!Queued) return;
+    const double ms = Clock.nsecsElapsed() / 1e6;
+    QueuedMs.push_back(ms - Last);
+    Last = ms;
+    // The last code takes no more PgDn: the keys after it change nothing.
+    if (List.CurrentCode() + 1 >= Expected) QTimer::singleShot(1000, this, [this] { Report(); });
   }
 
   void Report() {
-    std::printf("%d switches of each kind on 32..255, to the repainted page\n", Switches);
-    std::printf("%-28s %10s %10s %10s\n", "", "median", "95th", "worst");
-    Print("PgDn", KeyMs);
-    Print("click in the overview", ClickMs);
+    if (Reported) return;
+    Reported = true;
+    std::printf("switches on 32..255; the paced ones to the repainted page\n");
+    std::printf("%-34s %10s %10s %10s\n", "", "median", "95th", "worst");
+    Print("PgDn, paced", KeyMs);
+    Print("click in the overview, paced", ClickMs);
+    // The first interval includes starting xdotool.
+    if (!QueuedMs.empty()) QueuedMs.erase(QueuedMs.begin());
+    Print("PgDn, queued, one after another", QueuedMs);
+    const int reached = List.CurrentCode();
+    std::printf("%d PgDn sent at once from %d: code %d reached, %d expected: %s\n", Keys,
+                List.FirstCode(), reached, Expected,
+                reached == Expected ? "every key handled" : "KEYS LOST");
     std::fflush(stdout);
-    // The pass's modal loops are still running; nothing is left to save.
-    std::_Exit(0);
+    std::_Exit(reached == Expected ? 0 : 1);
   }
 
+  TfrmWizard& Window;
   TfrmSymbol& Page;
+  QWidget& Grid;
+  TSymbolOverview& List;
   int Switches;
+  int Keys;
   QElapsedTimer Clock;
   bool Pending = false;
   bool Started = false;
+  bool Queued = false;
+  bool Reported = false;
+  int Expected = 0;
+  double Last = 0;
+  std::vector<double> KeyMs, ClickMs, QueuedMs;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int switches = argc > 1 ? std::atoi(argv[1]) : 100;
-  if (switches < 1) {
-    std::fprintf(stderr, "usage: %s [SWITCHES]\n", argv[0]);
+  const int keys = argc > 2 ? std::atoi(argv[2]) : 1000;
+  if (switches < 1 || keys < 1) {
+    std::fprintf(stderr, "usage: %s [SWITCHES] [KEYS]\n", argv[0]);
     return 2;
   }
   TApplication app(argc, argv);
   QTemporaryDir dir;
-  TfrmFileName setup(TApplication::RunGuarded);
-  TfrmSymbol page(TApplication::RunGuarded);
-  setup.SetPages([&page]() -> TfrmSymbol& { return page; },
-                 []() -> TfrmFinal& { throw std::runtime_error("no final page here"); });
-  setup.editFileName->setText(dir.filePath("bench.fnt"));
-  setup.seditFirstCode->setValue(32);
-  setup.seditLastCode->setValue(255);
-  TSwitcher switcher(page, switches);
-  setup.show();
-  QTimer::singleShot(0, setup.bOk, &QPushButton::click);
+  TSpooler* none = nullptr;
+  TfrmWizard window([&]() -> TSpooler& { return *none; });
+  window.findChild<QLineEdit*>("editFileName")->setText(dir.filePath("bench.fnt"));
+  window.findChild<QSpinBox*>("seditFirstCode")->setValue(32);
+  window.findChild<QSpinBox*>("seditLastCode")->setValue(255);
+  TSwitcher switcher(window, switches, keys);
+  window.show();
+  window.activateWindow();
+  QTimer::singleShot(0, window.findChild<QPushButton*>("bOk"), &QPushButton::click);
   return app.exec();
 }

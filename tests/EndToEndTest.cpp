@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FontBytes.h"
+#include "FontReader.h"
 #include "PrivateCups.h"
 #include "TempDir.h"
 
@@ -224,6 +225,29 @@ TEST_F(EndToEnd, DrawSaveAndPrintTheTestLine) {
   EXPECT_TRUE(WIFEXITED(ExitStatus) && WEXITSTATUS(ExitStatus) == 0);
 }
 
+// Keys that come faster than the pages are drawn are all handled, in order.
+TEST_F(EndToEnd, ThirtyPageDownsQueuedAtOnceReachTheThirtiethCode) {
+  Launch();
+  Window("Подготовка к созданию шрифта");
+  Xdo("key Return");
+  Window("Прорисовка символа");
+  std::string keys;
+  for (int i = 0; i < 30; ++i) keys += " Next";
+  // Then a dot on the code reached, and the font saved.
+  Xdo("key --delay 0" + keys + " space ctrl+s");
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (!std::filesystem::exists(Dir / "MyFont.fnt") && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const TDownloadFont font = ReadDownloadFile(Dir / "MyFont.fnt");
+  for (int code = 128; code <= 255; ++code) {
+    const auto& definition = font.Definitions[static_cast<std::size_t>(code - 128)];
+    EXPECT_EQ(definition[1], code == 158 ? 0x80 : 0) << code;
+  }
+  Xdo("key Escape");
+  ASSERT_TRUE(Exited(10s)) << "the program did not end";
+}
+
 TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
   // Our own file with its header commands in another order: opened, it is
   // written back in the usual order. One code, so that every page has its own title.
@@ -268,9 +292,9 @@ TEST_F(EndToEnd, DrawingsComeBackAfterTheProgramIsKilled) {
   Launch();
   Window("dotfont");  // "Найдены несохранённые рисунки шрифта ..."
   Xdo("key Return");  // Да
-  Window("Подготовка к созданию шрифта");
+  Window("Подготовка к созданию шрифта*");  // the drawings came back unsaved
   Xdo("key Return");
-  Window("Прорисовка символа*");  // the drawings came back unsaved
+  Window("Прорисовка символа*");
   Xdo("key Return");
   std::this_thread::sleep_for(500ms);
   Window("Прорисовка символа*");

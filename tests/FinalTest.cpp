@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <filesystem>
 
+#include "DotGrid.h"
+#include "PathLabel.h"
 #include "TestLineView.h"
 #include "WizardUi.h"
 
@@ -12,40 +14,32 @@ namespace {
 
 class TestPrint : public TWizardUi {
  protected:
-  // Runs a pass over the range, acts on the final page, then finishes there.
-  void OnFinalPage(int first, int last, std::function<void(TfrmFinal*)> action) {
-    TypeInto(frmFileName.seditFirstCode, QString::number(first));
-    TypeInto(frmFileName.seditLastCode, QString::number(last));
-    for (int code = first; code <= last; ++code) {
-      Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); });
-    }
-    Script.When<TfrmFinal>([action](TfrmFinal* page) {
-      action(page);
-      page->bOk->click();
-    });
-    frmFileName.bOk->click();
-    EXPECT_EQ(Closed.count(), 1);
+  // Runs a pass over the range to the final page.
+  void ToFinalPage(int first, int last) {
+    Start(first, last);
+    for (int code = first; code <= last; ++code) Click("bOk");
+    ASSERT_EQ(Shown(), "frmFinal");
   }
 
-  static QString Print(TfrmFinal* page) {
-    return MessageShownBy([page] { page->bPrint->click(); });
+  QString Print() const {
+    return MessageShownBy([this] { Child<QPushButton>(FinalPage(), "bPrint")->click(); });
   }
 
-  static std::vector<int> PreviewCodes(const TfrmFinal* page) {
+  std::vector<int> PreviewCodes() const {
     std::vector<int> codes;
-    for (const auto& cell : page->imageTestLine->TestLine().Cells) codes.push_back(cell.Code);
+    for (const auto& cell : Preview()->TestLine().Cells) codes.push_back(cell.Code);
     return codes;
   }
-  static QString Notice(const TfrmFinal* page) {
-    return page->lNotice->isVisible() ? page->lNotice->text().remove(QChar(0x200B)) : "";
-  }
+  TTestLineView* Preview() const { return Child<TTestLineView>(FinalPage(), "imageTestLine"); }
+  QString Notice() const { return Child<QLabel>(FinalPage(), "lNotice")->text(); }
 };
 
 TEST_F(TestPrint, SendsTheSavedFileAndALineOfTheNewCharacters) {
-  OnFinalPage(128, 255, [&](TfrmFinal* page) {
-    EXPECT_EQ(Print(page), "");
-    EXPECT_EQ(Print(page), "");
-  });
+  ToFinalPage(128, 255);
+  EXPECT_EQ(Print(), "");
+  EXPECT_EQ(Print(), "");
+  EXPECT_EQ(Child<TPathLabel>(FinalPage(), "lStatus")->accessibleName(),
+            "Отправлено на принтер «Epson LX-300» (задание 2).");
   const std::string file = ReadFileBytes(FontFile);
   ASSERT_EQ(file.size(), 1554u);
   std::string line;
@@ -63,87 +57,80 @@ TEST_F(TestPrint, SendsTheSavedFileAndALineOfTheNewCharacters) {
 }
 
 TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
-  OnFinalPage(65, 66, [&](TfrmFinal* page) {
-    // The file went missing after it was saved.
-    std::filesystem::rename(FontFile, FontFile + ".moved");
-    const QString missing = Print(page);
-    EXPECT_TRUE(missing.startsWith("Не удается открыть файл \"" + QString::fromStdString(FontFile)))
-        << missing.toStdString();
-    std::filesystem::rename(FontFile + ".moved", FontFile);
+  ToFinalPage(65, 66);
+  // The file went missing after it was saved.
+  std::filesystem::rename(FontFile, FontFile + ".moved");
+  const QString missing = Print();
+  EXPECT_TRUE(missing.startsWith("Не удается открыть файл \"" + QString::fromStdString(FontFile)))
+      << missing.toStdString();
+  std::filesystem::rename(FontFile + ".moved", FontFile);
 
-    Spooler.Reasons = {{"Open", "The printer or class does not exist."},
-                       {"Write", "Broken pipe"},
-                       {"List", "служба печати не отвечает"}};
-    Spooler.FailAt = {"Open"};
-    EXPECT_EQ(Print(page),
-              "Принтер \"Epson LX-300\" недоступен: The printer or class does not exist.");
-    Spooler.FailAt = {"Write"};
-    EXPECT_EQ(Print(page), "Ошибка печати документа \"Пробная строка\": Broken pipe");
-    Spooler.FailAt = {"List"};
-    EXPECT_EQ(Print(page), "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
-    Spooler.FailAt = {};
-    Spooler.List = {{}, -1};
-    EXPECT_TRUE(Print(page).startsWith("Нет принтера")) << "no printer is not a silent success";
-    EXPECT_TRUE(page->isVisible());
+  Spooler.Reasons = {{"Open", "The printer or class does not exist."},
+                     {"Write", "Broken pipe"},
+                     {"List", "служба печати не отвечает"}};
+  Spooler.FailAt = {"Open"};
+  EXPECT_EQ(Print(), "Принтер \"Epson LX-300\" недоступен: The printer or class does not exist.");
+  Spooler.FailAt = {"Write"};
+  EXPECT_EQ(Print(), "Ошибка печати документа \"Пробная строка\": Broken pipe");
+  Spooler.FailAt = {"List"};
+  EXPECT_EQ(Print(), "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
+  Spooler.FailAt = {};
+  Spooler.List = {{}, -1};
+  EXPECT_TRUE(Print().startsWith("Нет принтера")) << "no printer is not a silent success";
+  EXPECT_EQ(Shown(), "frmFinal");
 
-    Spooler.List = {{"lx300"}, 0};
-    EXPECT_EQ(Print(page), "");
-  });
+  Spooler.List = {{"lx300"}, 0};
+  EXPECT_EQ(Print(), "");
   ASSERT_EQ(Spooler.Jobs.size(), 2u) << "the failed write's job and the last one";
   EXPECT_EQ(Spooler.Jobs[1].Data, ReadFileBytes(FontFile) + "AB\r\n\r\n");
 }
 
 TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
-  TypeInto(frmFileName.seditFirstCode, "65");
-  TypeInto(frmFileName.seditLastCode, "70");
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    page->bOk->click();
-  });
-  for (int code = 66; code <= 70; ++code) {
-    Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); });
-  }
-  Script.When<TfrmFinal>([](TfrmFinal* page) {
-    EXPECT_EQ(PreviewCodes(page), (std::vector<int>{65, 66, 67, 68, 69, 70}));
-    const auto& dots = page->imageTestLine->TestLine().Dots;
-    ASSERT_EQ(dots.size(), 1u) << "the dot drawn on 'A'";
-    EXPECT_LT(dots[0].X, TPrintedLine::CellWidth);
-    EXPECT_TRUE(page->imageTestLine->isVisible());
-    EXPECT_EQ(Notice(page), "");
+  Start(65, 70);
+  QTest::mouseClick(Control("imageSymbol"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  for (int code = 65; code <= 70; ++code) Click("bOk");
+  ASSERT_EQ(Shown(), "frmFinal");
+  EXPECT_EQ(PreviewCodes(), (std::vector<int>{65, 66, 67, 68, 69, 70}));
+  const auto& dots = Preview()->TestLine().Dots;
+  ASSERT_EQ(dots.size(), 1u) << "the dot drawn on 'A'";
+  EXPECT_LT(dots[0].X, TPrintedLine::CellWidth);
+  EXPECT_TRUE(Preview()->isVisible());
+  EXPECT_EQ(Notice(), "");
+  EXPECT_EQ(Window.focusWidget(), Control("bOk")) << "each showing starts on Finish";
 
-    // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
-    EXPECT_EQ(TabChain(page->bOk), (std::vector<QString>{"bOk", "bPrint", "Button1", "comboPrinter",
-                                                         "editSampleText", "scrollTestLine"}));
-    page->scrollTestLine->setFocus();
-    Key(page, Qt::Key_Return);
-    EXPECT_TRUE(page->isVisible());
-    Key(page, Qt::Key_Escape);
-  });
-  frmFileName.bOk->click();
-  EXPECT_EQ(frmFinal.result(), mrOk);
+  // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
+  EXPECT_EQ(TabChain(Control("bOk"), FinalPage()),
+            (std::vector<QString>{"bOk", "bPrint", "Button1", "comboPrinter", "editSampleText",
+                                  "scrollTestLine"}));
+  Control("scrollTestLine")->setFocus();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Shown(), "frmFinal");
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Closed.count(), 1);
   EXPECT_TRUE(Spooler.Jobs.empty());
 }
 
 TEST_F(TestPrint, PreviewSaysWhatThePrinterPrintsInstead) {
-  frmFileName.cb2->setChecked(false);  // no ESC % 1
-  OnFinalPage(65, 66, [](TfrmFinal* page) {
-    EXPECT_EQ(Notice(page),
-              "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные.");
-    EXPECT_EQ(PreviewCodes(page), (std::vector<int>{65, 66}));
-    EXPECT_TRUE(page->imageTestLine->isVisible());
-  });
+  Child<QCheckBox>(SetupPage(), "cb2")->setChecked(false);  // no ESC % 1
+  ToFinalPage(65, 66);
+  EXPECT_EQ(Notice(),
+            "Без команды ESC % 1 принтер напечатает свои встроенные символы, а не загруженные.");
+  EXPECT_EQ(PreviewCodes(), (std::vector<int>{65, 66}));
+  EXPECT_TRUE(Preview()->isVisible());
 }
 
 TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
   TSymbolList symbols;
   symbols.Build(128, 255);
   WriteDownloadFile(FontFile, {}, 128, 255, symbols);
-  frmFinal.show();
-  EXPECT_EQ(PreviewCodes(&frmFinal).size(), 128u);
+  TfrmFinal page([this]() -> TSpooler& { return Spooler; });
+  page.ShowSavedFont(FontFile, 128, 255);
+  page.show();
+  auto* scroll = Child<QScrollArea>(&page, "scrollTestLine");
+  EXPECT_EQ(Child<TTestLineView>(&page, "imageTestLine")->TestLine().Cells.size(), 128u);
   // Two lines fit; across, the picture scrolls.
-  EXPECT_GT(frmFinal.scrollTestLine->horizontalScrollBar()->maximum(), 0);
-  EXPECT_EQ(frmFinal.scrollTestLine->verticalScrollBar()->maximum(), 0);
-  frmFinal.hide();
+  EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 
   const std::string name = FontFile;
   const struct {
@@ -158,12 +145,13 @@ TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
   };
   for (const auto& c : cases) {
     c.Spoil();
-    frmFinal.show();
-    EXPECT_FALSE(frmFinal.scrollTestLine->isVisible()) << c.Case;
-    EXPECT_EQ(Notice(&frmFinal).toStdString(), c.Reason) << c.Case;
+    page.ShowSavedFont(FontFile, 128, 255);
+    EXPECT_FALSE(scroll->isVisible()) << c.Case;
+    EXPECT_EQ(Child<QLabel>(&page, "lNotice")->text().toStdString(), c.Reason) << c.Case;
     // The test print refuses it with the same reason and sends nothing.
-    EXPECT_EQ(Print(&frmFinal).toStdString(), c.Reason) << c.Case;
-    frmFinal.hide();
+    EXPECT_EQ(MessageShownBy([&] { Child<QPushButton>(&page, "bPrint")->click(); }).toStdString(),
+              c.Reason)
+        << c.Case;
   }
   EXPECT_TRUE(Spooler.Jobs.empty());
 }

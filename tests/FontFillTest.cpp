@@ -256,92 +256,86 @@ TEST(FontDots, BoldIsHeavier) {
 class FontFill : public TWizardUi {
  protected:
   FontFill() {
-    TypeInto(frmFileName.seditFirstCode, "128");
-    TypeInto(frmFileName.seditLastCode, "130");
-    Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-        .When<TfrmSymbol>([](TfrmSymbol* page) {
-          QTest::mouseClick(page->imageSymbol, Qt::LeftButton, {}, TDotGrid::DotBox(1, 1).center());
-          page->Button1->click();
-        })
-        .When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
-    frmFileName.bOk->click();
+    Start(128, 130);
+    Click("bOk");
+    QTest::mouseClick(Control("imageSymbol"), Qt::LeftButton, {}, TDotGrid::DotBox(1, 1).center());
+    Click("Button1");
+    Click("Button1");
     Drawn[0][0] = 1;
   }
 
-  const TDots& Dots(int code) { return frmFileName.SymbolList.ForCode(code).Dots; }
+  TDots Dots(int code) { return CodeState(code).Dots; }
+  // Fills from the dialog, which `act` answers.
+  void FromFont(std::function<void(TfrmFontFill*)> act) {
+    TModalAnswers answers;
+    answers.When<TfrmFontFill>(std::move(act));
+    Click("bFromFont");
+  }
   static TDots FontDots(int code, bool bold = false, int baseline = 3) {
     QFont font(Mono);
     font.setBold(bold);
     return TFontDots(font, baseline).Dots(code).value();
   }
   static void ChooseMono(TfrmFontFill* dialog) { dialog->comboFont->setCurrentFont(QFont(Mono)); }
-  // Clicked once the script's step is over: the question it asks is a modal loop of its own.
-  static void ClickLater(QPushButton* button) {
-    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
-  }
 
   TDots Drawn{};
 };
 
 TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
-  ASSERT_TRUE(frmFileName.isVisible());
+  ASSERT_EQ(Shown(), "frmFileName");
   ASSERT_EQ(Dots(129), Drawn);
-  Script.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+  Control("bFromFont")->setFocus();
+  FromFont([](TfrmFontFill* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Символы из шрифта");
     ChooseMono(dialog);
     dialog->cbBold->setChecked(true);
     dialog->seditBaseline->setValue(2);
     EXPECT_TRUE(dialog->lDrawn->isVisibleTo(dialog)) << "the dialog says one is drawn";
     EXPECT_EQ(dialog->lMissing->text(), "В шрифте есть все символы диапазона.");
-    Key(dialog, Qt::Key_Return);  // "Заполнить", the default button
+    QTest::keyClick(dialog, Qt::Key_Return);  // "Заполнить", the default button
   });
-  frmFileName.bFromFont->setFocus();
-  frmFileName.bFromFont->click();
-  QTest::qWait(50);
-  EXPECT_EQ(frmFileName.focusWidget(), frmFileName.bOk) << "Enter goes on to draw";
+  EXPECT_EQ(Window.focusWidget(), Control("bOk")) << "Enter goes on to draw";
   EXPECT_EQ(Dots(128), FontDots(128, true, 2));
   EXPECT_EQ(Dots(129), Drawn);
   EXPECT_EQ(Dots(130), FontDots(130, true, 2));
 
-  // The next pass starts on the filled "А", ready to touch up.
+  // The next pass starts on the filled "А", ready to touch up, as the grid shows it.
+  Click("bOk");
+  const QImage picture = Control<TDotGrid>("imageSymbol")->Picture();
+  const TDots a = FontDots(128, true, 2);
   std::vector<std::pair<int, int>> missingDots;
-  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
-    const TDots a = FontDots(128, true, 2);
-    for (int c = 1; c <= 11; ++c) {
-      for (int r = 1; r <= 8; ++r) {
-        const QColor centre =
-            page->imageSymbol->Picture().pixelColor(TDotGrid::DotBox(c, r).center());
-        if (a[c - 1][r - 1] == 1 && centre != QColor(255, 0, 0)) missingDots.push_back({c, r});
-      }
+  for (int c = 1; c <= 11; ++c) {
+    for (int r = 1; r <= 8; ++r) {
+      const QColor centre = picture.pixelColor(TDotGrid::DotBox(c, r).center());
+      if (a[c - 1][r - 1] == 1 && centre != QColor(255, 0, 0)) missingDots.push_back({c, r});
     }
-    page->Button1->click();
-  });
-  frmFileName.bOk->click();
+  }
   EXPECT_EQ(missingDots, (std::vector<std::pair<int, int>>{}));
-  EXPECT_EQ(Dots(128), FontDots(128, true, 2));
 }
 
 TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
   QString question;
-  Script
+  TModalAnswers answers;
+  answers
       .When<TfrmFontFill>([](TfrmFontFill* dialog) {
         ChooseMono(dialog);
-        ClickLater(dialog->bFillAll);
+        dialog->bFillAll->click();
+        EXPECT_TRUE(dialog->isVisible()) << "\"Нет\" stays in the dialog";
+        dialog->bFillAll->click();
       })
       .When<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
         EXPECT_EQ(box->defaultButton(), ButtonOf(box, "Нет")) << "Enter keeps the drawing";
         ButtonOf(box, "Нет")->click();
       })
-      .When<TfrmFontFill>([](TfrmFontFill* dialog) { ClickLater(dialog->bFillAll); })
       .When<QMessageBox>(Answer("Да"));
-  frmFileName.bFromFont->click();
+  Click("bFromFont");
   EXPECT_EQ(question, "Заменить уже нарисованные символы?");
   for (int code : {128, 129, 130}) EXPECT_EQ(Dots(code), FontDots(code)) << code;
 }
 
 TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
-  Script.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+  FromFont([](TfrmFontFill* dialog) {
     ChooseMono(dialog);
     const QImage shown = dialog->imageGlyphs->grab().toImage();
     // The centre of dot (c, r) of a code's picture: columns half a cell apart.
@@ -366,17 +360,15 @@ TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
     EXPECT_NE(drawn, QColor(255, 0, 0));
     EXPECT_NE(drawn, dialog->palette().color(QPalette::Base));
     EXPECT_EQ(centre(129, 3, 1), dialog->palette().color(QPalette::Base)) << "only the drawn dot";
-    Key(dialog, Qt::Key_Escape);
+    QTest::keyClick(dialog, Qt::Key_Escape);
   });
-  frmFileName.bFromFont->click();
 }
 
 TEST_F(FontFill, EscapeChangesNothing) {
-  Script.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+  FromFont([](TfrmFontFill* dialog) {
     ChooseMono(dialog);
-    Key(dialog, Qt::Key_Escape);
+    QTest::keyClick(dialog, Qt::Key_Escape);
   });
-  frmFileName.bFromFont->click();
   EXPECT_EQ(Dots(128), TDots{});
   EXPECT_EQ(Dots(129), Drawn);
   EXPECT_EQ(Dots(130), TDots{});
@@ -414,25 +406,23 @@ using FontFillPages = TWizardUi;
 
 TEST_F(FontFillPages, FillFromAFontThatLacksSomeCharactersLeavesThemBlankAndSaysHowMany) {
   // 126 "~" is in the symbol font, 127..129 are not; nothing is drawn yet.
-  TypeInto(frmFileName.seditFirstCode, "126");
-  TypeInto(frmFileName.seditLastCode, "129");
+  Range(126, 129);
   QString missing;
   bool drawnShown = true;
-  Script.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
+  TModalAnswers answers;
+  answers.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
     dialog->comboFont->setCurrentFont(QFont("Standard Symbols PS"));
     missing = dialog->lMissing->text();
     drawnShown = dialog->lDrawn->isVisibleTo(dialog);
     dialog->bFillAll->click();  // nothing drawn: no question
   });
-  EXPECT_FALSE(frmFileName.SymbolList.Modified());
-  frmFileName.bFromFont->click();
-  EXPECT_TRUE(frmFileName.SymbolList.Modified()) << "the fill is a change to save";
+  EXPECT_FALSE(Window.isWindowModified());
+  Click("bFromFont");
+  EXPECT_TRUE(Window.isWindowModified()) << "the fill is a change to save";
   EXPECT_TRUE(missing.contains("3 из 4")) << missing.toStdString();
   EXPECT_FALSE(drawnShown);
-  const TSymbolList& list = frmFileName.SymbolList;
-  ASSERT_EQ(list.Count(), 4u);
-  EXPECT_NE(list.ForCode(126).Dots, TDots{});
-  for (int code : {127, 128, 129}) EXPECT_EQ(list.ForCode(code).Dots, TDots{}) << code;
+  EXPECT_NE(CodeState(126).Dots, TDots{});
+  for (int code : {127, 128, 129}) EXPECT_EQ(CodeState(code).Dots, TDots{}) << code;
 }
 
 TEST(FontFillDialog, PseudographicsBoxOnlyWhenTheRangeHasSome) {
@@ -448,44 +438,41 @@ TEST(FontFillDialog, PseudographicsBoxOnlyWhenTheRangeHasSome) {
 // The usual job: Russian letters of CP866 on a printer whose own box drawing
 // stays, from the fill dialog through the pass to the file.
 TEST_F(FontFillPages, RussianSetKeepsThePrintersPseudographics) {
-  TypeInto(frmFileName.seditFirstCode, "128");
-  TypeInto(frmFileName.seditLastCode, "241");
-  frmFileName.cb5->setChecked(false);  // no copy of the printer's characters: a notice is due
+  Range(128, 241);
+  // No copy of the printer's characters: a notice is due.
+  Child<QCheckBox>(SetupPage(), "cb5")->setChecked(false);
   QString missing;
-  Script.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
-    EXPECT_TRUE(dialog->cbKeepPseudographics->isVisibleTo(dialog));
-    EXPECT_TRUE(dialog->cbKeepPseudographics->isChecked());
-    EXPECT_EQ(dialog->cbKeepPseudographics->text(), "Псевдографику (176–223) оставить принтеру");
-    dialog->comboFont->setCurrentFont(QFont(Mono));
-    missing = dialog->lMissing->text();
-    dialog->bFill->click();
-  });
-  frmFileName.bFromFont->click();
-  EXPECT_EQ(missing, "В шрифте есть все символы диапазона.");
-  const TFontDots font(QFont(Mono), 3);
-  const TSymbolList& list = frmFileName.SymbolList;
-  for (int code = 128; code <= 241; ++code) {
-    const bool pseudographic = code >= 176 && code <= 223;
-    EXPECT_EQ(list.ForCode(code).LeftToPrinter, pseudographic) << code;
-    EXPECT_EQ(list.ForCode(code).Dots, pseudographic ? TDots{} : font.Dots(code).value()) << code;
-  }
-
-  // Every drawing page says whether the printer keeps its code; Next on the last one saves.
-  std::vector<int> shownLeft;
-  QString pageNotice;
-  QString finalNotice;
-  for (int code = 128; code <= 241; ++code) {
-    Script.When<TfrmSymbol>([&, code](TfrmSymbol* page) {
-      if (page->cbLeftToPrinter->isChecked()) shownLeft.push_back(code);
-      if (code == 128) pageNotice = page->lAdjacent->text();
-      page->bOk->click();
+  {
+    TModalAnswers answers;
+    answers.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
+      EXPECT_TRUE(dialog->cbKeepPseudographics->isVisibleTo(dialog));
+      EXPECT_TRUE(dialog->cbKeepPseudographics->isChecked());
+      EXPECT_EQ(dialog->cbKeepPseudographics->text(), "Псевдографику (176–223) оставить принтеру");
+      dialog->comboFont->setCurrentFont(QFont(Mono));
+      missing = dialog->lMissing->text();
+      dialog->bFill->click();
     });
+    Click("bFromFont");
   }
-  Script.When<TfrmFinal>([&](TfrmFinal* page) {
-    finalNotice = page->lNotice->text();
-    page->bOk->click();
-  });
-  frmFileName.bOk->click();
+  EXPECT_EQ(missing, "В шрифте есть все символы диапазона.");
+
+  // Every drawing page shows the fill and says whether the printer keeps its
+  // code; Next on the last one saves.
+  const TFontDots font(QFont(Mono), 3);
+  std::vector<int> shownLeft;
+  Click("bOk");
+  const QString pageNotice = Control<QLabel>("lAdjacent")->text();
+  for (int code = 128; code <= 241; ++code) {
+    ASSERT_EQ(ShownCode(), code);
+    const bool pseudographic = code >= 176 && code <= 223;
+    if (Control<QCheckBox>("cbLeftToPrinter")->isChecked()) shownLeft.push_back(code);
+    EXPECT_EQ(Control<TDotGrid>("imageSymbol")->Dots(),
+              pseudographic ? TDots{} : font.Dots(code).value())
+        << code;
+    Click("bOk");
+  }
+  const QString finalNotice = Control<QLabel>("lNotice")->text();
+  Click("bOk");
 
   std::vector<int> pseudographics;
   for (int code = 176; code <= 223; ++code) pseudographics.push_back(code);

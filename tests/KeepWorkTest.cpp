@@ -7,23 +7,13 @@
 #include "FontBytes.h"
 #include "FontFile.h"
 #include "FontFill.h"
+#include "Guard.h"
 #include "WizardUi.h"
 
 // Drawings survive: a font is opened from its file, kept across passes, and
 // not thrown away without a question.
 
 namespace {
-
-void ClickDot(TfrmSymbol* page, int col, int row) {
-  QTest::mouseClick(page->imageSymbol, Qt::LeftButton, Qt::NoModifier,
-                    TDotGrid::DotBox(col, row).center());
-}
-
-// Whether the picture shows dot (col, row) set.
-bool RedAt(TfrmSymbol* page, int col, int row) {
-  return page->imageSymbol->Picture().pixelColor(TDotGrid::DotBox(col, row).center()) ==
-         QColor(255, 0, 0);
-}
 
 class KeepWork : public TWizardUi {
  protected:
@@ -38,37 +28,47 @@ class KeepWork : public TWizardUi {
     WriteDownloadFile(name, options, 65, 66, symbols);
     return name;
   }
-  void SetRange(int first, int last) {
-    TypeInto(frmFileName.seditFirstCode, QString::number(first));
-    TypeInto(frmFileName.seditLastCode, QString::number(last));
+
+  void ClickDot(int col, int row) const {
+    QTest::mouseClick(Control("imageSymbol"), Qt::LeftButton, Qt::NoModifier,
+                      TDotGrid::DotBox(col, row).center());
+  }
+  // Whether the drawing page shows dot (col, row) set.
+  bool DotShown(int col, int row) const {
+    return Child<TDotGrid>(SymbolPage(), "imageSymbol")->IsSet(col, row);
+  }
+  void Open(const std::string& fileName) {
+    RunGuarded([&] { Window.OpenFontFile(fileName); });
+  }
+  QString SaveQuestion() const {
+    return "Сохранить изменения в файле «" + QString::fromStdString(FontFile) + "»?";
   }
 };
 
 TEST_F(KeepWork, OpenedFontSetsThePageAndThePassDrawsOnIt) {
   const std::string saved = SavedFont();
   const std::string original = ReadFileBytes(saved);
-  Script.When<QFileDialog>([&](QFileDialog* dialog) {
+  TModalAnswers answers;
+  answers.When<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->nameFilters(), (QStringList{"Файлы шрифта (*.fnt)", "Все файлы (*)"}));
     dialog->selectFile(QString::fromStdString(saved));
     static_cast<QDialog*>(dialog)->accept();
   });
-  frmFileName.bOpen->click();
+  Click("bOpen");
 
-  EXPECT_EQ(frmFileName.editFileName->text().toStdString(), saved);
-  EXPECT_EQ(frmFileName.seditFirstCode->value(), 65);
-  EXPECT_EQ(frmFileName.seditLastCode->value(), 66);
-  EXPECT_FALSE(frmFileName.cb3->isChecked());
-  EXPECT_TRUE(frmFileName.cb1->isChecked() && frmFileName.cb5->isChecked() &&
-              frmFileName.cb2->isChecked() && frmFileName.cb4->isChecked());
+  EXPECT_EQ(Edit("editFileName")->text().toStdString(), saved);
+  EXPECT_EQ(Spin("seditFirstCode")->text(), "65");
+  EXPECT_EQ(Spin("seditLastCode")->text(), "66");
+  EXPECT_FALSE(Child<QCheckBox>(SetupPage(), "cb3")->isChecked());
+  for (const char* box : {"cb1", "cb5", "cb2", "cb4"}) {
+    EXPECT_TRUE(Child<QCheckBox>(SetupPage(), box)->isChecked()) << box;
+  }
 
-  Script
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 1, 8)) << "the opened drawing";
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  frmFileName.bOk->click();
+  Click("bOk");
+  EXPECT_TRUE(DotShown(1, 8)) << "the opened drawing";
+  Click("bOk");
+  Click("bOk");
+  Click("bOk");
   EXPECT_EQ(ReadFileBytes(saved), original) << "written again byte for byte";
   EXPECT_EQ(Closed.count(), 1);
 }
@@ -76,16 +76,13 @@ TEST_F(KeepWork, OpenedFontSetsThePageAndThePassDrawsOnIt) {
 TEST_F(KeepWork, FileThatIsNoFontIsRefusedAndChangesNothing) {
   const std::string bad = Dir / "notes.txt";
   WriteFileBytes(bad, "просто текст");
-  SetRange(70, 80);
-  QString message;
-  Script.When<QMessageBox>(Answer("OK", &message));
-  TApplication::RunGuarded([&] { frmFileName.OpenFontFile(bad); });
-  Script.Clear();
+  Range(70, 80);
+  const QString message = MessageShownBy([&] { Open(bad); });
   EXPECT_TRUE(message.contains(QString::fromStdString(bad))) << message.toStdString();
-  EXPECT_EQ(frmFileName.editFileName->text().toStdString(), FontFile);
-  EXPECT_EQ(frmFileName.seditFirstCode->value(), 70);
-  EXPECT_EQ(frmFileName.seditLastCode->value(), 80);
-  EXPECT_TRUE(frmFileName.cb3->isChecked());
+  EXPECT_EQ(Edit("editFileName")->text().toStdString(), FontFile);
+  EXPECT_EQ(Spin("seditFirstCode")->text(), "70");
+  EXPECT_EQ(Spin("seditLastCode")->text(), "80");
+  EXPECT_TRUE(Child<QCheckBox>(SetupPage(), "cb3")->isChecked());
 }
 
 TEST_F(KeepWork, NameThatIsNoUtf8IsOpenedAndSavedByteForByte) {
@@ -93,121 +90,108 @@ TEST_F(KeepWork, NameThatIsNoUtf8IsOpenedAndSavedByteForByte) {
   const std::string name = Dir / "\xcf\xf0.fnt";
   std::filesystem::rename(SavedFont(), name);
   const std::string original = ReadFileBytes(name);
-  TApplication::RunGuarded([&] { frmFileName.OpenFontFile(name); });
-  EXPECT_EQ(frmFileName.editFileName->text(), QString::fromStdString(Dir / "") +
-                                                  QChar::ReplacementCharacter +
-                                                  QChar::ReplacementCharacter + ".fnt");
-  EXPECT_EQ(frmFileName.TestPrintFileName(), name);
+  Open(name);
+  EXPECT_EQ(Edit("editFileName")->text(), QString::fromStdString(Dir / "") +
+                                              QChar::ReplacementCharacter +
+                                              QChar::ReplacementCharacter + ".fnt");
 
-  Script
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 6, 1);
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  frmFileName.bOk->click();
+  Click("bOk");
+  ClickDot(6, 1);
+  Click("bOk");
+  Click("bOk");
+  Click("bOk");
   std::vector<std::string> entries;
   for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
     entries.push_back(e.path().filename().string());
   EXPECT_EQ(entries, std::vector<std::string>{"\xcf\xf0.fnt"});
   EXPECT_NE(ReadFileBytes(name), original);
+}
 
-  // Once edited, the name is what the user typed.
-  frmFileName.editFileName->setText(QString::fromStdString(Dir / "Пр.fnt"));
-  EXPECT_EQ(frmFileName.PassInputs().FileName, Dir / "Пр.fnt");
+TEST_F(KeepWork, AnEditedNameIsWhatTheUserTyped) {
+  const std::string name = Dir / "\xcf\xf0.fnt";
+  std::filesystem::rename(SavedFont(), name);
+  Open(name);
+  Edit("editFileName")->setText(QString::fromStdString(Dir / "Пр.fnt"));
+  Click("bOk");
+  Click("bOk");
+  Click("bOk");
+  EXPECT_TRUE(std::filesystem::exists(Dir / "Пр.fnt"));
 }
 
 TEST_F(KeepWork, OpeningOverUnsavedDrawingsAsksFirst) {
   const std::string saved = SavedFont();
-  SetRange(70, 71);
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    ClickDot(page, 6, 1);
-    page->Button1->click();
-  });
-  frmFileName.bOk->click();
+  Start(70, 71);
+  ClickDot(6, 1);
+  Click("Button1");
 
   auto open = [&](const char* answer) {
     QString question;
-    Script.When<QMessageBox>(Answer(answer, &question));
-    TApplication::RunGuarded([&] { frmFileName.OpenFontFile(saved); });
-    EXPECT_EQ(question,
-              "Сохранить изменения в файле \"" + QString::fromStdString(FontFile) + "\"?");
+    TModalAnswers answers;
+    answers.When<QMessageBox>(Answer(answer, &question));
+    Open(saved);
+    EXPECT_EQ(question, SaveQuestion());
   };
   open("Отмена");
-  EXPECT_EQ(frmFileName.seditFirstCode->value(), 70);
-  EXPECT_EQ(frmFileName.SymbolList.ForCode(70).Dots[5][0], 1) << "the drawing stays";
+  EXPECT_EQ(Spin("seditFirstCode")->text(), "70");
+  Click("bOk");
+  EXPECT_TRUE(DotShown(6, 1)) << "the drawing stays";
+  Click("Button1");
 
   open("Нет");
-  EXPECT_EQ(frmFileName.seditFirstCode->value(), 65);
-  EXPECT_EQ(frmFileName.SymbolList.ForCode(65).Dots[0][7], 1) << "the opened drawing";
-  EXPECT_FALSE(frmFileName.SymbolList.Modified());
+  EXPECT_EQ(Spin("seditFirstCode")->text(), "65");
+  EXPECT_FALSE(Window.isWindowModified());
+  Click("bOk");
+  EXPECT_TRUE(DotShown(1, 8)) << "the opened drawing";
   EXPECT_FALSE(std::filesystem::exists(FontFile)) << "nothing was saved";
 }
 
 TEST_F(KeepWork, DrawingsSurviveGoingBackToTheSetupPage) {
-  SetRange(65, 66);
-  Script
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 1, 8);
-        page->Button1->click();
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_TRUE(RedAt(page, 1, 8)) << "kept across passes";
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  frmFileName.bOk->click();  // back to the setup page
-  frmFileName.bOk->click();  // and forward again
+  Start(65, 66);
+  ClickDot(1, 8);
+  Click("Button1");
+  Click("bOk");  // and forward again
+  EXPECT_TRUE(DotShown(1, 8)) << "kept across passes";
+  Click("bOk");
+  Click("bOk");
+  Click("bOk");
   EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 2), Bytes({0x04, 0x80}));
 }
 
 TEST_F(KeepWork, ReopeningTheFileAfterSavingItShowsWhatWasSaved) {
-  SetRange(65, 65);
-  Script
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 1, 8);
-        page->bOk->click();
-      })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->Button1->click(); })
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 11, 1);
-        page->Button1->click();
-      });
-  frmFileName.bOk->click();
+  Start(65, 65);
+  ClickDot(1, 8);
+  Click("bOk");
+  Click("Button1");  // from the final page
+  ClickDot(11, 1);
+  Click("Button1");
 
-  Script.When<QMessageBox>(Answer("Да"));
-  frmFileName.OpenFontFile(FontFile);
-  const TESymbol& symbol = frmFileName.SymbolList.ForCode(65);
-  EXPECT_EQ(symbol.Dots[0][7], 1);
-  EXPECT_EQ(symbol.Dots[10][0], 1) << "the dot saved on \"Да\"";
-  EXPECT_FALSE(frmFileName.SymbolList.Modified());
+  TModalAnswers answers;
+  answers.When<QMessageBox>(Answer("Да"));
+  Open(FontFile);
+  EXPECT_FALSE(Window.isWindowModified());
+  Click("bOk");
+  EXPECT_TRUE(DotShown(1, 8));
+  EXPECT_TRUE(DotShown(11, 1)) << "the dot saved on \"Да\"";
 }
 
 TEST_F(KeepWork, LeavingNamesTheDrawingsOutsideTheRange) {
-  SetRange(65, 66);
-  Script
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 1, 8);
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        ClickDot(page, 1, 8);
-        page->Button1->click();
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
-  frmFileName.bOk->click();
+  Start(65, 66);
+  ClickDot(1, 8);
+  Click("bOk");
+  ClickDot(1, 8);
+  Click("Button1");
+  Click("Button1");
 
-  SetRange(66, 66);
+  Range(66, 66);
+  Click("bOk");
+  Click("bOk");
   QString more;
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bOk->click(); })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); })
-      .When<QMessageBox>([&](QMessageBox* box) {
-        more = box->informativeText();
-        Answer("Нет")(box);
-      });
-  frmFileName.bOk->click();
+  TModalAnswers answers;
+  answers.When<QMessageBox>([&](QMessageBox* box) {
+    more = box->informativeText();
+    Answer("Нет")(box);
+  });
+  Click("bOk");
   EXPECT_EQ(more, "Рисунки символов вне диапазона 66 в файл не попадут: 65.");
   EXPECT_EQ(Closed.count(), 1);
   EXPECT_EQ(ReadFileBytes(FontFile).substr(HeaderBytes().size(), 2), Bytes({66, 66}));
@@ -220,9 +204,8 @@ enum TRebuild { OpenOtherFont, FillFromFont };
 class RebuildAfterAPass : public KeepWork, public ::testing::WithParamInterface<TRebuild> {};
 
 TEST_P(RebuildAfterAPass, NextShowsTheNewRange) {
-  SetRange(65, 65);
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->Button1->click(); });
-  frmFileName.bOk->click();
+  Start(65, 65);
+  Click("Button1");
 
   int shown = 0;
   if (GetParam() == OpenOtherFont) {
@@ -230,21 +213,17 @@ TEST_P(RebuildAfterAPass, NextShowsTheNewRange) {
     symbols.Build(70, 70);
     const std::string other = Dir / "other.fnt";
     WriteDownloadFile(other, HeaderOptions(), 70, 70, symbols);
-    frmFileName.OpenFontFile(other);
+    Open(other);
     shown = 70;
   } else {
-    SetRange(66, 66);
-    Script.When<TfrmFontFill>([](TfrmFontFill* dialog) { dialog->bFill->click(); });
-    frmFileName.bFromFont->click();
+    Range(66, 66);
+    TModalAnswers answers;
+    answers.When<TfrmFontFill>([](TfrmFontFill* dialog) { dialog->bFill->click(); });
+    Click("bFromFont");
     shown = 66;
   }
-  QString caption;
-  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
-    caption = page->lCode->text();
-    page->Button1->click();
-  });
-  frmFileName.bOk->click();
-  EXPECT_TRUE(caption.startsWith(QString("Код: %1").arg(shown))) << caption.toStdString();
+  Click("bOk");
+  EXPECT_EQ(ShownCode(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenOrFill, RebuildAfterAPass,
@@ -252,8 +231,7 @@ INSTANTIATE_TEST_SUITE_P(OpenOrFill, RebuildAfterAPass,
 
 // Every way out of the program with a drawing not yet saved. What each answer
 // does is the wizard pass's (WizardPassTest, without pages); here every way
-// meets one answer, each answer is met, and "Отмена" on the setup page must
-// stop its close.
+// meets one answer, each answer is met, and "Отмена" must stop the close.
 enum TWayOut { DrawingExit, DrawingEsc, DrawingCloseBox, SetupExit, SetupCloseBox };
 
 struct TLeaveCase {
@@ -269,50 +247,39 @@ TEST_P(LeavingWithChanges, AsksAndDoesWhatTheAnswerSays) {
   const TLeaveCase c = GetParam();
   const QString answer = QString::fromUtf8(c.Button);
   const bool onSetupPage = c.Way == SetupExit || c.Way == SetupCloseBox;
-  SetRange(65, 66);
-  QString question;
-  auto leave = [way = c.Way](TfrmSymbol* page) {
-    if (way == DrawingExit) page->bExit->click();
-    if (way == DrawingEsc) QTest::keyClick(page, Qt::Key_Escape);
-    if (way == DrawingCloseBox) page->close();
-  };
-  Script.When<TfrmSymbol>([&](TfrmSymbol* page) {
-    ClickDot(page, 1, 8);
-    if (onSetupPage) {
-      page->Button1->click();
-    } else {
-      leave(page);
-    }
-  });
-  if (!onSetupPage) {
-    Script.When<QMessageBox>(Answer(answer, &question));
-    if (answer == "Отмена") {
-      // Back on the same character with its drawing; then leave without saving.
-      Script
-          .When<TfrmSymbol>([](TfrmSymbol* page) {
-            EXPECT_TRUE(RedAt(page, 1, 8));
-            page->bExit->click();
-          })
-          .When<QMessageBox>(Answer("Нет"));
-    }
-  }
-  frmFileName.bOk->click();
+  Start(65, 66);
+  ClickDot(1, 8);
+  if (onSetupPage) Click("Button1");
 
-  if (onSetupPage) {
-    ASSERT_TRUE(frmFileName.isVisible());
-    Script.When<QMessageBox>(Answer(answer, &question));
-    if (c.Way == SetupExit) {
-      frmFileName.bExit->click();
-    } else {
-      frmFileName.close();
+  QString question;
+  {
+    TModalAnswers answers;
+    answers.When<QMessageBox>(Answer(answer, &question));
+    switch (c.Way) {
+      case DrawingExit:
+      case SetupExit:
+        Click("bExit");
+        break;
+      case DrawingEsc:
+        Key(Qt::Key_Escape);
+        break;
+      case DrawingCloseBox:
+      case SetupCloseBox:
+        Window.close();
+        break;
     }
-    const bool stays = answer == "Отмена";
-    EXPECT_EQ(frmFileName.isVisible(), stays);
-    EXPECT_EQ(Closed.count(), stays ? 0 : 1);
-  } else {
-    EXPECT_EQ(Closed.count(), 1);
   }
-  EXPECT_EQ(question, "Сохранить изменения в файле \"" + QString::fromStdString(FontFile) + "\"?");
+  EXPECT_EQ(question, SaveQuestion());
+  const bool stays = answer == "Отмена";
+  EXPECT_EQ(Window.isVisible(), stays);
+  EXPECT_EQ(Closed.count(), stays ? 0 : 1);
+  if (stays) {
+    // Where the user was, with the drawing.
+    EXPECT_EQ(Shown(), onSetupPage ? "frmFileName" : "frmSymbol");
+    if (!onSetupPage) {
+      EXPECT_TRUE(DotShown(1, 8));
+    }
+  }
   const bool saved = answer == "Да";
   EXPECT_EQ(std::filesystem::exists(FontFile), saved);
   if (saved) {
@@ -329,9 +296,8 @@ INSTANTIATE_TEST_SUITE_P(WaysAndAnswers, LeavingWithChanges,
                                                                      {SetupCloseBox, "Отмена"}}));
 
 TEST_F(KeepWork, NothingUnsavedEndsAtOnce) {
-  SetRange(65, 65);
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) { page->bExit->click(); });
-  frmFileName.bOk->click();
+  Start(65, 65);
+  Click("bExit");
   EXPECT_EQ(Closed.count(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "DotGrid.h"
 #include "FontFile.h"
 #include "FontFill.h"
 #include "SendFont.h"
@@ -120,21 +122,22 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
     UseLanguage("ru");
   }
 
-  // Lays the page out as it will be shown and lists what is wrong with it.
-  static std::vector<std::string> Shown(QDialog& page) {
-    page.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
-    auto faults = LayoutFaults(&page);
-    EXPECT_EQ(page.minimumSize(), page.maximumSize())
-        << "resizable " << page.objectName().toStdString();
-    // A page larger than the (small, test) screen is kept on it instead.
-    const QScreen* screen = page.screen();
-    if (screen != nullptr && screen->availableGeometry().contains(page.frameGeometry())) {
-      const QPoint offCentre = page.frameGeometry().center() - screen->availableGeometry().center();
+  // Lays the window out as it will be shown and lists what is wrong with it.
+  static std::vector<std::string> Shown(QWidget& window) {
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    auto faults = LayoutFaults(&window);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize())
+        << "resizable " << window.objectName().toStdString();
+    // A window larger than the (small, test) screen is kept on it instead.
+    const QScreen* screen = window.screen();
+    if (screen != nullptr && screen->availableGeometry().contains(window.frameGeometry())) {
+      const QPoint offCentre =
+          window.frameGeometry().center() - screen->availableGeometry().center();
       EXPECT_LE(offCentre.manhattanLength(), 2)
-          << "not centred " << page.objectName().toStdString();
+          << "not centred " << window.objectName().toStdString();
     }
-    page.hide();
     return faults;
   }
 
@@ -144,29 +147,40 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
 TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   TTempDir dir;
   TFakeSpooler spooler;
-  TfrmFileName frmFileName;
-  TfrmSymbol frmSymbol;
-  TfrmFinal frmFinal{frmFileName, spooler};
-  frmFileName.SetPages(frmSymbol, frmFinal);
-  // The longest caption and a long path: they must wrap, not be cut.
-  frmSymbol.lCode->setText(std::get<1>(GetParam()).LongestCaption);
+  TfrmWizard window([&]() -> TSpooler& { return spooler; });
+  // A long path: it must wrap or be shortened, not be cut.
   const std::string font = dir / "шрифты/для/матричного/принтера/Epson LX-300/Кириллица.fnt";
-  frmFileName.editFileName->setText(QString::fromStdString(font));
+  std::filesystem::create_directories(std::filesystem::path(font).parent_path());
+  Child<QLineEdit>(&window, "editFileName")->setText(QString::fromStdString(font));
+  // The final page's notice: without ESC % 1 the printer prints its own characters.
+  Child<QCheckBox>(&window, "cb2")->setChecked(false);
+  TypeInto(Child<QAbstractSpinBox>(&window, "seditFirstCode"), "254");
 
   using Faults = std::vector<std::string>;
-  EXPECT_EQ(Shown(frmFileName), Faults{});
-  EXPECT_EQ(Shown(frmSymbol), Faults{});
-  EXPECT_EQ(Shown(frmFinal), Faults{}) << "no file: the reason in place of the preview";
-  // The preview with a two-sentence notice above it.
-  std::filesystem::create_directories(std::filesystem::path(font).parent_path());
-  TSymbolList symbols;
-  symbols.Build(128, 255);
-  HeaderOptions options;
-  options.SelectUserDefinedSet = options.EnableUpperControlCodes = false;
-  WriteDownloadFile(font, options, 128, 255, symbols);
-  EXPECT_EQ(Shown(frmFinal), Faults{}) << "the preview";
-  EXPECT_TRUE(frmFinal.lNotice->isVisibleTo(&frmFinal));
-  EXPECT_TRUE(frmFinal.scrollTestLine->isVisibleTo(&frmFinal));
+  EXPECT_EQ(Shown(window), Faults{}) << "the setup page";
+  const QSize size = window.size();
+  Child<QPushButton>(Child<QWidget>(&window, "frmFileName"), "bOk")->click();
+  // The longest caption.
+  Child<QPushButton>(Child<QWidget>(&window, "frmSymbol"), "bOk")->click();
+  EXPECT_EQ(Child<QLabel>(&window, "lCode")->text(), std::get<1>(GetParam()).LongestCaption);
+  EXPECT_EQ(Shown(window), Faults{}) << "the drawing page";
+  EXPECT_EQ(Child<TDotGrid>(&window, "imageSymbol")->size(),
+            QSize(TDotGrid::PictureWidth, TDotGrid::PictureHeight))
+      << "the grid keeps its picture size";
+  Child<QPushButton>(Child<QWidget>(&window, "frmSymbol"), "bOk")->click();
+  EXPECT_EQ(Shown(window), Faults{}) << "the final page, its notice and preview";
+  EXPECT_FALSE(Child<QLabel>(&window, "lNotice")->text().isEmpty());
+  EXPECT_TRUE(Child<QWidget>(&window, "scrollTestLine")->isVisible());
+  EXPECT_EQ(window.size(), size) << "one size for every page";
+
+  // The final page without its file: the reason in place of the preview.
+  window.hide();
+  TfrmFinal final([&]() -> TSpooler& { return spooler; });
+  final.ShowSavedFont(dir / "missing.fnt", 128, 255);
+  final.resize(size);
+  final.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&final));
+  EXPECT_EQ(LayoutFaults(&final), Faults{}) << "no file, in the window's size";
   // The fill dialog with its longest texts: a character drawn and some missing.
   TSymbolList drawn;
   drawn.Build(32, 255);
@@ -174,16 +188,10 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   TfrmFontFill frmFontFill(drawn, 32, 255);
   frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
   EXPECT_EQ(Shown(frmFontFill), Faults{});
-  EXPECT_EQ(frmSymbol.imageSymbol->size(), QSize(TDotGrid::PictureWidth, TDotGrid::PictureHeight))
-      << "the grid keeps its picture size";
-  // Sending without a pass: the printer asked for, then the confirmation.
+  // Sending without a pass: the printer asked for.
   spooler.List = {{"Epson-LX-300-Plus-II-in-the-workshop/draft"}, 0};
   TfrmSend frmSend(font, spooler);
   EXPECT_EQ(Shown(frmSend), Faults{});
-  frmFileName.lStatus->setText(
-      QString::fromStdString(SentMessage({"Epson-LX-300-Plus-II-in-the-workshop/draft", 12345})));
-  frmFileName.lStatus->show();
-  EXPECT_EQ(Shown(frmFileName), Faults{}) << "with the confirmation";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout,
@@ -198,6 +206,52 @@ INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout,
                            return name;
                          });
 
+// The window keeps one size and place whatever the drawing page shows: the
+// shortest and the longest captions, a code left to the printer with its
+// notice, a warning for every row; and on the final page a long sample text.
+TEST(PageLayoutSize, SameForEveryCodeAndNotice) {
+  TTempDir dir;
+  TFakeSpooler spooler;
+  TfrmWizard window([&]() -> TSpooler& { return spooler; });
+  Child<QLineEdit>(&window, "editFileName")->setText(QString::fromStdString(dir / "f.fnt"));
+  Child<QCheckBox>(&window, "cb5")->setChecked(false);  // codes left to the printer need a notice
+  TypeInto(Child<QAbstractSpinBox>(&window, "seditFirstCode"), "32");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect place = window.geometry();
+  auto* page = Child<QWidget>(&window, "frmSymbol");
+  const auto same = [&](const char* what) {
+    QApplication::processEvents();
+    EXPECT_EQ(window.geometry(), place) << what;
+  };
+  Child<QPushButton>(Child<QWidget>(&window, "frmFileName"), "bOk")->click();
+  same("32, пробел");
+  const QRect grid = Child<QWidget>(page, "Panel1")->geometry();
+  auto* listSymbols = Child<QListWidget>(page, "listSymbols");
+  auto go = [&](int code) {
+    listSymbols->scrollToItem(listSymbols->item(code - 32));
+    QTest::mouseClick(listSymbols->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      listSymbols->visualItemRect(listSymbols->item(code - 32)).center());
+  };
+  go(65);
+  same("65, A");
+  Child<QCheckBox>(page, "cbLeftToPrinter")->click();
+  same("left to the printer, with the notice");
+  go(66);
+  auto* dots = Child<TDotGrid>(page, "imageSymbol");
+  for (int r = 1; r <= 8; ++r) {
+    QTest::mouseClick(dots, Qt::LeftButton, {}, TDotGrid::DotBox(1, r).center());
+    QTest::mouseClick(dots, Qt::LeftButton, {}, TDotGrid::DotBox(2, r).center());
+  }
+  same("a warning for every row");
+  go(255);
+  same("255, неразрывный пробел");
+  EXPECT_EQ(Child<QWidget>(page, "Panel1")->geometry(), grid) << "the grid stays in place";
+  Child<QPushButton>(page, "bOk")->click();
+  Child<QLineEdit>(&window, "editSampleText")->setText(QString(200, QChar(0x416)));
+  same("the final page with a long sample text");
+}
+
 TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
   TfrmSymbol page;
   TESymbol record(65);
@@ -205,12 +259,14 @@ TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
   page.SetCurrSymbol(record);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-  const QImage shown = page.imageSymbol->grab().toImage();
-  const qreal ratio = page.imageSymbol->devicePixelRatioF();
+  auto* grid = Child<TDotGrid>(&page, "imageSymbol");
+  Child<QWidget>(&page, "bOk")->setFocus();  // no cursor over the picture
+  const QImage shown = grid->grab().toImage();
+  const qreal ratio = grid->devicePixelRatioF();
   EXPECT_EQ(shown.size(),
             QSize(qRound(TDotGrid::PictureWidth * ratio), qRound(TDotGrid::PictureHeight * ratio)));
   // Smoothing would blend red into the background; a sharp copy has only picture colours.
-  const QImage& picture = page.imageSymbol->Picture();
+  const QImage& picture = grid->Picture();
   QSet<QRgb> pictureColours;
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) pictureColours.insert(picture.pixel(x, y));
@@ -224,17 +280,17 @@ TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
 }
 
 TEST(PageAccessibility, FieldsAreNamedByTheirLabelsAndTheGridSaysWhatItIs) {
-  TfrmFileName frmFileName;
-  TfrmSymbol frmSymbol;
-  auto text = [](QWidget* w, QAccessible::Text which) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  TFakeSpooler spooler;
+  TfrmWizard window([&]() -> TSpooler& { return spooler; });
+  auto text = [&](const char* name, QAccessible::Text which) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Child(&window, name));
     return a != nullptr ? a->text(which) : QString("<none>");
   };
-  EXPECT_EQ(text(frmFileName.editFileName, QAccessible::Name), "Имя файла:");
-  EXPECT_EQ(text(frmFileName.seditFirstCode, QAccessible::Name), "Код 1-го символа:");
-  EXPECT_EQ(text(frmFileName.seditLastCode, QAccessible::Name), "Код посл. символа:");
-  EXPECT_EQ(text(frmSymbol.imageSymbol, QAccessible::Name), "Сетка точек символа");
-  EXPECT_TRUE(text(frmSymbol.imageSymbol, QAccessible::Description).contains("11 столбцов"));
+  EXPECT_EQ(text("editFileName", QAccessible::Name), "Имя файла:");
+  EXPECT_EQ(text("seditFirstCode", QAccessible::Name), "Код 1-го символа:");
+  EXPECT_EQ(text("seditLastCode", QAccessible::Name), "Код посл. символа:");
+  EXPECT_EQ(text("imageSymbol", QAccessible::Name), "Сетка точек символа");
+  EXPECT_TRUE(text("imageSymbol", QAccessible::Description).contains("11 столбцов"));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <QTest>
 
+#include "DotGrid.h"
 #include "PrintedStrip.h"
 #include "Symbol.h"
+#include "WizardUi.h"
 
 namespace {
 
@@ -52,14 +54,16 @@ TEST(PrintedStrip, TheDrawingPageShowsEveryChangeBetweenTheNeighbours) {
   TfrmSymbol page;
   page.SetCurrSymbol(record);
   page.SetNeighbours({left}, {right});
-  const TPrintedLine& shown = page.imagePrinted->TestLine();
+  auto* strip = Child<TPrintedStrip>(&page, "imagePrinted");
+  const TPrintedLine& shown = strip->TestLine();
   ASSERT_EQ(shown.Cells.size(), 3u);
   EXPECT_EQ(shown.Cells[1].Code, 129);
   EXPECT_FALSE(shown.Cells[2].Downloaded) << "the printer's own character";
   EXPECT_EQ(shown.Dots.size(), 1u);
 
-  QTest::mouseClick(page.imageSymbol, Qt::LeftButton, {}, QPoint(60, 150));  // (6, 1)
-  const TPrintedLine& changed = page.imagePrinted->TestLine();
+  QTest::mouseClick(Child<TDotGrid>(&page, "imageSymbol"), Qt::LeftButton, {},
+                    QPoint(60, 150));  // (6, 1)
+  const TPrintedLine& changed = strip->TestLine();
   ASSERT_EQ(changed.Dots.size(), 2u);
   EXPECT_TRUE(changed.Cells[1].TopPins);
   EXPECT_EQ(changed.Dots[1], (TPrintedDot{TPrintedLine::CellWidth + 5, 7, false}));

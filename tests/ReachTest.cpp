@@ -7,290 +7,219 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "FontBytes.h"
+#include "SymbolOverview.h"
 #include "WizardUi.h"
 
 // Reaching any code of the range from the drawing page, saving on the way,
-// and pages that open where the last one was.
+// and one window that stays where it is.
 
 namespace {
 
 class Reach : public TWizardUi {
  protected:
-  void SetRange(int first, int last) {
-    TypeInto(frmFileName.seditFirstCode, QString::number(first));
-    TypeInto(frmFileName.seditLastCode, QString::number(last));
+  Reach() {
+    // Shortcuts work in the active window.
+    Window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
   }
-  // Shortcuts work in the active window, which a page becomes a little after it
-  // shows, or again after a modal window of its own closed.
-  static void Press(QWidget* page, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    page->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(page));
-    QTest::keyClick(Focused(page), key, mods);
-  }
-  // A key whose command opens a modal window, which the script's next step answers.
-  static void PressLater(QWidget* page, Qt::Key key, Qt::KeyboardModifiers mods) {
-    QTimer::singleShot(0, page, [=] { Press(page, key, mods); });
-  }
-  static void ClickOverview(TfrmSymbol* page, int code) {
-    TSymbolOverview* list = page->listSymbols;
+
+  TSymbolOverview* Overview() const { return Child<TSymbolOverview>(SymbolPage(), "listSymbols"); }
+  void ClickOverview(int code) const {
+    TSymbolOverview* list = Overview();
     list->scrollToItem(list->item(code - list->FirstCode()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->CodeRect(code).center());
   }
-  static QString Title(QWidget* page) { return page->windowHandle()->title(); }
-  static QPoint NextAt(QWidget*, QPushButton* next) {
+  QString Title() const { return Window.windowHandle()->title(); }
+  QPoint NextAt() const {
+    auto* next = Control<QPushButton>("bOk");
     return next->mapToGlobal(next->rect().center());
-  }
-
-  std::vector<int> Shown;
-  std::function<void(TfrmSymbol*)> Record() {
-    return [this](TfrmSymbol* page) { Shown.push_back(page->listSymbols->CurrentCode()); };
   }
 };
 
 TEST_F(Reach, OverviewClicksAndKeysGoToACodeAndThePassGoesOnFromThere) {
-  SetRange(128, 255);
-  auto at = [this](std::function<void(TfrmSymbol*)> act) {
-    return [this, act](TfrmSymbol* page) {
-      Shown.push_back(page->listSymbols->CurrentCode());
-      EXPECT_EQ(page->focusWidget(), page->imageSymbol) << "the grid has the focus";
-      act(page);
-    };
+  Start(128, 255);
+  std::vector<int> shown;
+  const auto step = [&](const std::function<void()>& act) {
+    shown.push_back(ShownCode());
+    EXPECT_EQ(Overview()->CurrentCode(), ShownCode());
+    EXPECT_TRUE(Control("imageSymbol")->hasFocus()) << "the grid has the focus";
+    act();
   };
-  QSize size;
-  Script
-      .When<TfrmSymbol>(at([&](TfrmSymbol* page) {
-        size = page->size();
-        ClickOverview(page, 160);
-      }))
-      .When<TfrmSymbol>(at([](TfrmSymbol* page) { Press(page, Qt::Key_PageDown); }))
-      .When<TfrmSymbol>(at([](TfrmSymbol* page) { Press(page, Qt::Key_PageUp); }))
-      .When<TfrmSymbol>(at([](TfrmSymbol* page) { Press(page, Qt::Key_End, Qt::ControlModifier); }))
-      .When<TfrmSymbol>(at([&](TfrmSymbol* page) {
-        Press(page, Qt::Key_PageDown);  // nothing after the last code
-        EXPECT_TRUE(page->isVisible());
-        EXPECT_EQ(page->listSymbols->CurrentCode(), 255);
-        EXPECT_EQ(page->size(), size) << "one size for every code";
-        Press(page, Qt::Key_Home, Qt::ControlModifier);
-      }))
-      .When<TfrmSymbol>(at([](TfrmSymbol* page) {
-        Press(page, Qt::Key_PageUp);  // nothing before the first
-        EXPECT_TRUE(page->isVisible());
-        // Enter on the focused item of the overview.
-        page->listSymbols->setFocus();
-        page->listSymbols->setCurrentRow(2);
-        Press(page, Qt::Key_Return);
-      }))
-      .When<TfrmSymbol>(at([](TfrmSymbol* page) { page->Button1->click(); }))  // Back: 129
-      .When<TfrmSymbol>(at([](TfrmSymbol* page) { Press(page, Qt::Key_Escape); }));
-  frmFileName.bOk->click();
-  EXPECT_EQ(Shown, (std::vector<int>{128, 160, 161, 160, 255, 128, 130, 129}));
+  const QSize size = Window.size();
+  step([&] { ClickOverview(160); });
+  step([&] { Key(Qt::Key_PageDown); });
+  step([&] { Key(Qt::Key_PageUp); });
+  step([&] { Key(Qt::Key_End, Qt::ControlModifier); });
+  step([&] {
+    Key(Qt::Key_PageDown);  // nothing after the last code
+    EXPECT_EQ(ShownCode(), 255);
+    EXPECT_EQ(Window.size(), size) << "one size for every code";
+    Key(Qt::Key_Home, Qt::ControlModifier);
+  });
+  step([&] {
+    Key(Qt::Key_PageUp);  // nothing before the first
+    EXPECT_EQ(Shown(), "frmSymbol");
+    // Enter on the focused item of the overview.
+    Overview()->setFocus();
+    Overview()->setCurrentRow(2);
+    Key(Qt::Key_Return);
+  });
+  step([&] { Click("Button1"); });  // Back: 129
+  step([&] { Key(Qt::Key_Escape); });
+  EXPECT_EQ(shown, (std::vector<int>{128, 160, 161, 160, 255, 128, 130, 129}));
   EXPECT_EQ(Closed.count(), 1);
 }
 
 TEST_F(Reach, NextOnTheLastCodeReachedByAJumpSavesAndEnds) {
-  SetRange(128, 255);
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) { ClickOverview(page, 254); })
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        Press(page, Qt::Key_Space);
-        Press(page, Qt::Key_Return);
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) { Press(page, Qt::Key_Return); })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  frmFileName.bOk->click();
+  Start(128, 255);
+  ClickOverview(254);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Shown(), "frmFinal");
+  Click("bOk");
   const std::string file = ReadFileBytes(FontFile);
   ASSERT_EQ(file.size(), 16u + 2 + 128 * 12);
-  EXPECT_TRUE(IsSet(frmFileName.SymbolList.ForCode(254).Dots, 1, 8));
   EXPECT_EQ(file.substr(18 + 126 * 12, 2), Bytes({0x04, 0x80})) << "254's top-left dot";
 }
 
 TEST_F(Reach, TheOverviewIsAnAccessibleListOfEveryCode) {
-  SetRange(128, 255);
-  Script
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->listSymbols);
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->role(), QAccessible::List);
-        EXPECT_EQ(list->childCount(), 128);
-        EXPECT_EQ(list->child(32)->text(QAccessible::Name), "160 а");
-        EXPECT_EQ(list->child(0)->text(QAccessible::Name), "128 А");
-        EXPECT_EQ(list->child(127)->text(QAccessible::Name), "255 неразрывный пробел");
-        // Drawing shows in the overview at once.
-        const QImage before = page->listSymbols->grab().toImage();
-        Press(page, Qt::Key_Space);
-        EXPECT_NE(page->listSymbols->grab().toImage(), before);
-        Press(page, Qt::Key_Escape);
-      })
-      .When<QMessageBox>([](QMessageBox* box) {
-        for (QAbstractButton* b : box->buttons()) {
-          if (b->text() == "Нет") b->click();
-        }
-      });
-  frmFileName.bOk->click();
+  Start(128, 255);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Overview());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(list->childCount(), 128);
+  EXPECT_EQ(list->child(32)->text(QAccessible::Name), "160 а");
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), "128 А");
+  EXPECT_EQ(list->child(127)->text(QAccessible::Name), "255 неразрывный пробел");
+  // Drawing shows in the overview at once.
+  const QImage before = Overview()->grab().toImage();
+  Key(Qt::Key_Space);
+  EXPECT_NE(Overview()->grab().toImage(), before);
+  TModalAnswers answers;
+  answers.When<QMessageBox>(Answer("Нет"));
+  Key(Qt::Key_Escape);
 }
 
 TEST_F(Reach, CodesLeftToThePrinterLookApartInTheOverview) {
-  SetRange(128, 131);
-  frmFileName.SymbolList.Build(128, 131);
-  frmFileName.SymbolList.ForCode(130).LeftToPrinter = true;
-  frmFileName.SymbolList.MarkSaved();  // as a font opened from its file: Esc asks nothing
-  Script.When<TfrmSymbol>([](TfrmSymbol* page) {
-    auto picture = [page](int code) {
-      return page->listSymbols->item(code - 128)->icon().pixmap(QSize(25, 33)).toImage();
-    };
-    EXPECT_EQ(picture(129), picture(131));
-    EXPECT_NE(picture(130), picture(131));
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->listSymbols);
-    EXPECT_EQ(list->child(2)->text(QAccessible::Description), "оставлен принтеру");
-    EXPECT_EQ(list->child(3)->text(QAccessible::Description), "");
-    Press(page, Qt::Key_Escape);
-  });
-  frmFileName.bOk->click();
+  TSymbolList symbols;
+  symbols.Build(128, 131);
+  symbols.ForCode(129).Dots[0][0] = 1;
+  symbols.ForCode(130).LeftToPrinter = true;
+  WriteDownloadFile(FontFile, {}, 128, 131, symbols);
+  Window.OpenFontFile(FontFile);
+  Click("bOk");
+  auto picture = [this](int code) {
+    return Overview()->item(code - 128)->icon().pixmap(QSize(25, 33)).toImage();
+  };
+  EXPECT_NE(picture(130), picture(131));
+  EXPECT_NE(picture(130), picture(128));
+  EXPECT_EQ(picture(128), picture(131)) << "blank codes to draw look alike";
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Overview());
+  EXPECT_EQ(list->child(2)->text(QAccessible::Description), "оставлен принтеру");
+  EXPECT_EQ(list->child(3)->text(QAccessible::Description), "");
 }
 
 TEST_F(Reach, CtrlGTakesACodeOrACharacterAndRefusesTheRest) {
-  SetRange(128, 255);
+  Start(128, 255);
   QStringList messages;
-  auto ask = [](TfrmSymbol* page) { PressLater(page, Qt::Key_G, Qt::ControlModifier); };
-  auto type = [](const QString& text) {
-    return [text](QInputDialog* dialog) {
+  auto ask = [&](const QString& text) {
+    TModalAnswers answers;
+    answers.When<QInputDialog>([text](QInputDialog* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), "К символу");
       dialog->setTextValue(text);
       dialog->accept();
-    };
+    });
+    if (text == "160" || text == "б") {
+      Key(Qt::Key_G, Qt::ControlModifier);
+      return ShownCode();
+    }
+    answers.When<QMessageBox>([&](QMessageBox* box) {
+      messages << box->text();
+      box->accept();
+    });
+    Key(Qt::Key_G, Qt::ControlModifier);
+    return ShownCode();
   };
-  auto refused = [&](QMessageBox* box) {
-    messages << box->text();
-    box->accept();
-  };
-  Script.When<TfrmSymbol>(ask)
-      .When<QInputDialog>(type("160"))
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        Record()(page);
-        ask(page);
-      })
-      .When<QInputDialog>(type("б"))
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        Record()(page);
-        ask(page);
-      })
-      .When<QInputDialog>(type("300"))
-      .When<QMessageBox>(refused)
-      .When<TfrmSymbol>(ask)
-      .When<QInputDialog>(type("A"))  // Latin A is 65
-      .When<QMessageBox>(refused)
-      .When<TfrmSymbol>(ask)
-      .When<QInputDialog>(type("12x"))
-      .When<QMessageBox>(refused)
-      .When<TfrmSymbol>(ask)
-      .When<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        Record()(page);
-        Press(page, Qt::Key_Escape);
-      });
-  frmFileName.bOk->click();
-  EXPECT_EQ(Shown, (std::vector<int>{160, 161, 161}));
+  EXPECT_EQ(ask("160"), 160);
+  EXPECT_EQ(ask("б"), 161);
+  EXPECT_EQ(ask("300"), 161);
+  EXPECT_EQ(ask("A"), 161);  // Latin A is 65
+  EXPECT_EQ(ask("12x"), 161);
+  {
+    TModalAnswers answers;
+    answers.When<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
+    Key(Qt::Key_G, Qt::ControlModifier);
+  }
+  EXPECT_EQ(ShownCode(), 161);
   EXPECT_EQ(messages,
             (QStringList{"Кода 300 нет в диапазоне 128–255.", "Кода 65 нет в диапазоне 128–255.",
                          "«12x» не код и не символ CP866."}));
 }
 
 TEST_F(Reach, SpaceDrawsAtOnceAndEnterStillMeansNext) {
-  SetRange(65, 66);
-  Script
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        Press(page, Qt::Key_Space);  // the cursor's dot, column 1 of row 8
-        Press(page, Qt::Key_Right);  // the cursor moves, not the focus
-        Press(page, Qt::Key_Space);
-        EXPECT_EQ(page->focusWidget(), page->imageSymbol);
-        Press(page, Qt::Key_Return);
-      })
-      .When<TfrmSymbol>([](TfrmSymbol* page) {
-        EXPECT_EQ(page->focusWidget(), page->imageSymbol);
-        Press(page, Qt::Key_Return);
-      })
-      .When<TfrmFinal>([](TfrmFinal* page) { page->bOk->click(); });
-  frmFileName.bOk->click();
-  TDots drawn{};
-  drawn[0][7] = drawn[1][7] = 1;
-  EXPECT_EQ(frmFileName.SymbolList.ForCode(65).Dots, drawn);
-  EXPECT_TRUE(std::filesystem::exists(FontFile));
+  Start(65, 66);
+  Key(Qt::Key_Space);  // the cursor's dot, column 1 of row 8
+  Key(Qt::Key_Right);  // the cursor moves, not the focus
+  Key(Qt::Key_Space);
+  EXPECT_TRUE(Control("imageSymbol")->hasFocus());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(ShownCode(), 66);
+  EXPECT_TRUE(Control("imageSymbol")->hasFocus());
+  Key(Qt::Key_Return);
+  Click("bOk");
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(FirstDefinition, 3), Bytes({0x04, 0x80, 0x80}));
 }
 
 TEST_F(Reach, CtrlSSavesTheWholeRangeAndStaysAndTheTitleShowsUnsavedDrawings) {
-  SetRange(65, 67);
-  Script
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        EXPECT_EQ(Title(page), "Прорисовка символа");
-        Press(page, Qt::Key_Space);
-        EXPECT_EQ(Title(page), "Прорисовка символа*");
-        Press(page, Qt::Key_PageDown);
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        EXPECT_EQ(Title(page), "Прорисовка символа*") << "any unsaved drawing counts";
-        EXPECT_FALSE(std::filesystem::exists(FontFile));
-        Press(page, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(page->isVisible());
-        EXPECT_EQ(page->listSymbols->CurrentCode(), 66);
-        EXPECT_EQ(Title(page), "Прорисовка символа");
-        const std::string file = ReadFileBytes(FontFile);
-        ASSERT_EQ(file.size(), 16u + 2 + 36);
-        EXPECT_EQ(file.substr(18, 2), Bytes({0x04, 0x80}));
-        Press(page, Qt::Key_Escape);  // saved: leaving asks nothing
-      });
-  frmFileName.bOk->click();
+  Start(65, 67);
+  EXPECT_EQ(Title(), "Прорисовка символа");
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Title(), "Прорисовка символа*");
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(Title(), "Прорисовка символа*") << "any unsaved drawing counts";
+  EXPECT_FALSE(std::filesystem::exists(FontFile));
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ShownCode(), 66);
+  EXPECT_EQ(Title(), "Прорисовка символа");
+  EXPECT_EQ(Control<QLabel>("lStatus")->accessibleName(),
+            "Сохранено: " + QString::fromStdString(FontFile));
+  const std::string file = ReadFileBytes(FontFile);
+  ASSERT_EQ(file.size(), 16u + 2 + 36);
+  EXPECT_EQ(file.substr(18, 2), Bytes({0x04, 0x80}));
+  Key(Qt::Key_Escape);  // saved: leaving asks nothing
   EXPECT_EQ(Closed.count(), 1);
 }
 
 TEST_F(Reach, AFolderThatDoesNotExistIsRefusedBeforeTheFirstDrawingPage) {
   const std::string name = (Dir.Path / "missing" / "MyFont.fnt").string();
-  frmFileName.editFileName->setText(QString::fromStdString(name));
-  QString message;
-  Script.When<QMessageBox>([&](QMessageBox* box) {
-    message = box->text();
-    box->accept();
-  });
-  frmFileName.bOk->click();
-  QTRY_VERIFY(!message.isEmpty());
+  Edit("editFileName")->setText(QString::fromStdString(name));
+  const QString message = MessageShownBy([this] { Click("bOk"); });
   EXPECT_EQ(message, QString::fromStdString("Не удалось сохранить файл шрифта \"" + name +
                                             "\": " + std::strerror(ENOENT)));
-  EXPECT_TRUE(frmFileName.isVisible());
-  EXPECT_FALSE(frmSymbol.isVisible());
+  EXPECT_EQ(Shown(), "frmFileName");
   EXPECT_FALSE(std::filesystem::exists(Dir.Path / "missing"));
   EXPECT_EQ(Closed.count(), 0);
 }
 
-TEST_F(Reach, EachPageOpensWithItsNextWhereTheLastPagesNextWas) {
-  // The first page is centred.
-  const QRect screen = frmFileName.screen()->availableGeometry();
-  EXPECT_LE((frmFileName.frameGeometry().center() - screen.center()).manhattanLength(), 2);
-
-  SetRange(65, 66);
-  frmFileName.move(screen.topLeft() + QPoint(250, 200));
-  const QPoint setupNext = NextAt(&frmFileName, frmFileName.bOk);
-  QPoint next;
-  Script
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        EXPECT_EQ(NextAt(page, page->bOk), setupNext);
-        page->bOk->click();
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        EXPECT_EQ(NextAt(page, page->bOk), setupNext);
-        page->move(page->pos() - QPoint(30, 20));  // the user moves the page
-        next = NextAt(page, page->bOk);
-        page->bOk->click();
-      })
-      .When<TfrmFinal>([&](TfrmFinal* page) {
-        EXPECT_EQ(NextAt(page, page->bOk), next);
-        page->Button1->click();
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) {
-        EXPECT_EQ(NextAt(page, page->bOk), next);
-        page->Button1->click();
-      })
-      .When<TfrmSymbol>([&](TfrmSymbol* page) { page->Button1->click(); });
-  frmFileName.bOk->click();
-  EXPECT_TRUE(frmFileName.isVisible());
-  EXPECT_EQ(NextAt(&frmFileName, frmFileName.bOk), next) << "back on the setup page";
+TEST_F(Reach, OneWindowStaysWhereItIsWithNextInOnePlace) {
+  // The window starts centred.
+  const QRect screen = Window.screen()->availableGeometry();
+  EXPECT_LE((Window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+  Window.move(screen.topLeft() + QPoint(250, 200));  // the user moves it
+  const QRect place = Window.geometry();
+  const QPoint next = NextAt();
+  Range(65, 66);
+  Click("bOk");
+  for (const char* button : {"bOk", "bOk", "Button1", "Button1", "Button1"}) {
+    EXPECT_EQ(Window.geometry(), place) << Shown().toStdString();
+    EXPECT_EQ(NextAt(), next) << Shown().toStdString();
+    Click(button);
+  }
+  EXPECT_EQ(Shown(), "frmFileName");
+  EXPECT_EQ(Window.geometry(), place);
 }
 
 }  // namespace

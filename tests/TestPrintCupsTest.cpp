@@ -23,10 +23,12 @@
 #include "FileName.h"
 #include "Final.h"
 #include "FontBytes.h"
-#include "ModalScript.h"
+#include "ModalAnswers.h"
 #include "PrinterCombo.h"
 #include "PrivateCups.h"
 #include "SendPage.h"
+#include "Wizard.h"
+#include "WizardUi.h"
 
 namespace {
 
@@ -45,16 +47,20 @@ std::string UnreachableDevice() {
 
 // The final page's test print through a private scheduler that refuses in
 // one way or another: what the user is told, and what became of the job.
-class TestPrintThroughCups : public ::testing::Test, public TTestPrintSource {
+class TestPrintThroughCups : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     WriteFileBytes(FontFile, Font);
   }
 
-  std::string TestPrintFileName() const override { return FontFile; }
-  int TestPrintFirstCode() const override { return 65; }
-  int TestPrintLastCode() const override { return 66; }
+  // The final page after a pass over 65..66 that saved FontFile.
+  std::unique_ptr<TfrmFinal> FinalPage(TSpooler& spooler) {
+    auto page = std::make_unique<TfrmFinal>([&spooler]() -> TSpooler& { return spooler; });
+    page->ShowSavedFont(FontFile, 65, 66);
+    page->show();
+    return page;
+  }
 
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
@@ -98,19 +104,19 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
     cups.AddRawQueue("lx300", c.DeviceUnreachable ? UnreachableDevice() : printer.Uri());
     cups.SetDefault("lx300");
     TCupsSpooler spooler;
-    TfrmFinal page(*this, spooler, TApplication::RunGuarded);
-    page.show();
+    const auto page = FinalPage(spooler);
     if (c.BeforeClick) c.BeforeClick(cups);
 
     const auto start = std::chrono::steady_clock::now();
-    const std::string message = MessageShownBy([&] { page.bPrint->click(); }).toStdString();
+    const std::string message =
+        MessageShownBy([&] { Child<QPushButton>(page.get(), "bPrint")->click(); }).toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     std::string expected = c.Message;
     if (const auto at = expected.find("$SERVER"); at != std::string::npos) {
       expected.replace(at, 7, cups.Server());
     }
     EXPECT_EQ(message, expected);
-    EXPECT_TRUE(page.isVisible());
+    EXPECT_TRUE(page->isVisible());
 
     cups.Thaw();
     // A job printed in part would leave its document in the spool.
@@ -158,79 +164,76 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
     return "Отправлено на принтер «" + printer + "» (задание " + std::to_string(id) + ").";
   };
 
-  TfrmFinal page(*this, spooler, TApplication::RunGuarded);
-  page.show();
-  EXPECT_EQ(items(page.comboPrinter),
+  const auto page = FinalPage(spooler);
+  auto* combo = Child<QComboBox>(page.get(), "comboPrinter");
+  auto* status = Child<QLabel>(page.get(), "lStatus");
+  auto* text = Child<QLineEdit>(page.get(), "editSampleText");
+  const auto print = [&] {
+    return MessageShownBy([&] { Child<QPushButton>(page.get(), "bPrint")->click(); });
+  };
+  EXPECT_EQ(items(combo),
             (std::vector<std::string>{"lx300", "lx300/draft", "office (по умолчанию)"}));
-  EXPECT_EQ(page.comboPrinter->currentText(), "office (по умолчанию)");
-  EXPECT_EQ(page.lStatus->text(), "");
+  EXPECT_EQ(combo->currentText(), "office (по умолчанию)");
+  EXPECT_EQ(status->accessibleName(), "");
 
-  QTest::keyClick(page.comboPrinter, Qt::Key_Home);  // the user picks lx300
-  ASSERT_EQ(page.comboPrinter->currentText(), "lx300");
-  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
-  EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300"));
+  QTest::keyClick(combo, Qt::Key_Home);  // the user picks lx300
+  ASSERT_EQ(combo->currentText(), "lx300");
+  EXPECT_EQ(print(), "");
+  EXPECT_EQ(status->accessibleName().toStdString(), sent("lx300"));
   EXPECT_EQ(lx300.WaitForJobs(1), std::vector<std::string>{Job});
 
   // A text of the user's takes the range's place; the font's characters and the printer's own mix.
-  page.editSampleText->setText("BA Жж");
-  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
+  text->setText("BA Жж");
+  EXPECT_EQ(print(), "");
   EXPECT_EQ(lx300.WaitForJobs(2).at(1), Font + "BA \x86\xA6\r\n\r\n");
-  page.editSampleText->setText("A€");
-  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }),
+  text->setText("A€");
+  EXPECT_EQ(print(), "В кодировке CP866 нет символа «€» (U+20AC)");
+  EXPECT_EQ(status->accessibleName(), "") << "no confirmation for what was not sent";
+  EXPECT_EQ(Child<QLabel>(page.get(), "lNotice")->text(),
             "В кодировке CP866 нет символа «€» (U+20AC)");
-  EXPECT_EQ(page.lStatus->text(), "") << "no confirmation for what was not sent";
-  EXPECT_EQ(page.lNotice->text(), "В кодировке CP866 нет символа «€» (U+20AC)");
-  page.editSampleText->clear();
+  text->clear();
 
   // An instance's options go with its jobs.
-  QTest::keyClick(page.comboPrinter, Qt::Key_Down);
-  ASSERT_EQ(page.comboPrinter->currentText(), "lx300/draft");
-  EXPECT_EQ(MessageShownBy([&] { page.bPrint->click(); }), "");
-  EXPECT_EQ(page.lStatus->text().toStdString(), sent("lx300/draft"));
+  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_EQ(combo->currentText(), "lx300/draft");
+  EXPECT_EQ(print(), "");
+  EXPECT_EQ(status->accessibleName().toStdString(), sent("lx300/draft"));
   EXPECT_EQ(lx300.WaitForJobs(3).at(2), Job + Job);
   EXPECT_TRUE(office.WaitForJobs(1, 0).empty()) << "nothing went to the default";
-  page.hide();
 
   // The last choice is preselected while it exists, also by the setup page's "Отправить…".
-  TfrmFileName setup(TApplication::RunGuarded);
-  setup.SetSpooler(spooler);
-  setup.editFileName->setText(QString::fromStdString(FontFile));
-  setup.show();
+  TfrmWizard window([&]() -> TSpooler& { return spooler; });
+  Child<QLineEdit>(&window, "editFileName")->setText(QString::fromStdString(FontFile));
+  window.show();
+  auto* send = Child<QPushButton>(&window, "bSend");
+  auto* sendStatus = Child<QLabel>(Child<QWidget>(&window, "frmFileName"), "lStatus");
   {
-    TModalScript script;
-    script.When<TfrmSend>([](TfrmSend* send) {
-      EXPECT_EQ(send->comboPrinter->currentText(), "lx300/draft");
-      QTest::keyClick(send->comboPrinter, Qt::Key_Home);
-      send->bSend->click();
+    TModalAnswers answers;
+    answers.When<TfrmSend>([](TfrmSend* dialog) {
+      auto* printers = Child<QComboBox>(dialog, "comboPrinter");
+      EXPECT_EQ(printers->currentText(), "lx300/draft");
+      QTest::keyClick(printers, Qt::Key_Home);
+      Child<QPushButton>(dialog, "bSend")->click();
     });
-    setup.bSend->click();
+    send->click();
   }
-  EXPECT_EQ(setup.lStatus->text().toStdString(), sent("lx300"));
+  EXPECT_EQ(sendStatus->accessibleName().toStdString(), sent("lx300"));
   EXPECT_EQ(lx300.WaitForJobs(4).at(3), Font) << "the font alone";
   EXPECT_EQ(cups.JobTitles().back(), "lx300: Загружаемый шрифт");
-  page.show();
-  EXPECT_EQ(page.comboPrinter->currentText(), "lx300");
-  page.hide();
+  page->ShowSavedFont(FontFile, 65, 66);
+  EXPECT_EQ(combo->currentText(), "lx300");
   cups.Delete("lx300");
-  page.show();
-  EXPECT_EQ(items(page.comboPrinter), std::vector<std::string>{"office (по умолчанию)"});
-  EXPECT_EQ(page.comboPrinter->currentText(), "office (по умолчанию)");
+  page->ShowSavedFont(FontFile, 65, 66);
+  EXPECT_EQ(items(combo), std::vector<std::string>{"office (по умолчанию)"});
+  EXPECT_EQ(combo->currentText(), "office (по умолчанию)");
   EXPECT_EQ(TPrinterCombo::RememberedPrinter(), "lx300") << "kept until another choice";
 
   // A file that is not a font is refused before a printer is asked for.
   WriteFileBytes(FontFile, "\x1B@");
-  QString message;
-  {
-    TModalScript boxes;
-    boxes.When<QMessageBox>([&](QMessageBox* box) {
-      message = box->text();
-      box->accept();
-    });
-    setup.bSend->click();
-  }
+  const QString message = MessageShownBy([&] { send->click(); });
   EXPECT_EQ(message.toStdString(),
             "Файл \"" + FontFile + "\" не является файлом шрифта: неизвестная команда в байте 0");
-  EXPECT_FALSE(setup.lStatus->isVisible());
+  EXPECT_EQ(sendStatus->accessibleName(), "");
   EXPECT_TRUE(office.WaitForJobs(1, 0).empty());
 }
 

@@ -4,7 +4,10 @@
 #include <QMenu>
 #include <memory>
 
+#include <QWindow>
+
 #include "Application.h"
+#include "Guard.h"
 #include "WizardUi.h"
 
 namespace {
@@ -51,19 +54,16 @@ TEST_P(PagesSpeak, TheirLanguage) {
   UseLanguage(c.Language);
   TTempDir dir;
   TFakeSpooler spooler;
-  TfrmFileName frmFileName{TApplication::RunGuarded};
-  TfrmSymbol frmSymbol{TApplication::RunGuarded};
-  TfrmFinal frmFinal{frmFileName, spooler, TApplication::RunGuarded};
-  frmFileName.SetPages(frmSymbol, frmFinal);
-  frmFileName.show();
-  EXPECT_EQ(frmFileName.windowTitle(), QString(c.Title));
-  EXPECT_EQ(frmFileName.bOk->text(), QString(c.Next));
+  TfrmWizard window([&]() -> TSpooler& { return spooler; });
+  window.show();
+  EXPECT_EQ(window.windowHandle()->title(), QString(c.Title));
+  EXPECT_EQ(Child<QPushButton>(Child<QWidget>(&window, "frmFileName"), "bOk")->text(),
+            QString(c.Next));
   // A message built in the plain C++ code, its pattern translated.
   const std::string junk = dir / "junk.fnt";
   WriteFileBytes(junk, "\x1B@");
-  EXPECT_EQ(
-      MessageShownBy([&] { TApplication::RunGuarded([&] { frmFileName.OpenFontFile(junk); }); }),
-      QString(c.NotAFont).arg(QString::fromStdString(junk)));
+  EXPECT_EQ(MessageShownBy([&] { RunGuarded([&] { window.OpenFontFile(junk); }); }),
+            QString(c.NotAFont).arg(QString::fromStdString(junk)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -201,7 +201,8 @@ TEST_F(WizardPassTest, KeysAndButtonsMoveThroughThePages) {
 
 TEST_F(WizardPassTest, DrawingsSurviveGoingBackAndANewPassWritesThem) {
   Range(100, 101);
-  EXPECT_EQ(Run("start dot:1:1 next back back"), (Log{"symbol 101", "symbol 100", "setup"}));
+  EXPECT_EQ(Run("start dot:1:1 next back back"),
+            (Log{"symbol 100", "symbol 101", "symbol 100", "setup"}));
   EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1);
   EXPECT_EQ(Run("start next next"), (Log{"symbol 100", "symbol 101", "final"}));
   EXPECT_EQ(ReadFileBytes(Inputs.FileName).substr(FirstDefinition + 1, 1), Bytes({0x01}));
@@ -230,18 +231,18 @@ TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksAndDoesWhatTheAnswerSays) {
        {"symbol 50", "symbol 51", "ended"},
        {"ask MyFont.fnt", "saved"},
        true},
-      {"Отмена stays on the character",
-       "start dot:2:2 exit next next next back exit",
-       {mrCancel},
-       {"symbol 50", "symbol 50", "symbol 51", "symbol 52", "final", "symbol 52", "ended"},
-       {"ask MyFont.fnt", "saved"},
-       true},
       {"the setup page asks too",
        "start dot:1:1 back exit",
        {mrNo},
        {"symbol 50", "setup", "ended"},
        {"ask MyFont.fnt"},
        false},
+      {"Отмена stays on the character",
+       "start dot:2:2 exit next next next back exit",
+       {mrCancel},
+       {"symbol 50", "symbol 50", "symbol 51", "symbol 52", "final", "symbol 52", "ended"},
+       {"ask MyFont.fnt", "saved"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

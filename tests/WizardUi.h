@@ -11,11 +11,14 @@
 #include <QTest>
 #include <vector>
 
+#include "Application.h"
 #include "DotGrid.h"
 #include "Dots.h"
 #include "FakeSpooler.h"
 #include "ModalAnswers.h"
 #include "QtPrinters.h"
+#include "Symbol.h"
+#include "SymbolOverview.h"
 #include "TempDir.h"
 #include "Wizard.h"
 
@@ -48,6 +51,14 @@ inline std::vector<QString> TabChain(QWidget* first, QWidget* page = nullptr) {
     w = w->nextInFocusChain();
   } while (w != first);
   return chain;
+}
+
+// Replaces an edit's text as the user types it.
+inline void TypeInto(QWidget* edit, const QString& text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
 }
 
 // The program's window over a fake spooler, with the font saved in a private
@@ -93,15 +104,32 @@ class TWizardUi : public ::testing::Test {
     QTest::keyClick(Focused(), key, mods);
   }
 
-  static void TypeInto(QWidget* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-  }
   void Range(int first, int last) const {
     TypeInto(Spin("seditFirstCode"), QString::number(first));
     TypeInto(Spin("seditLastCode"), QString::number(last));
+  }
+
+  // From the drawing page to a code of the range, as a click in the overview does.
+  void GoTo(int code) const {
+    auto* list = Child<TSymbolOverview>(SymbolPage(), "listSymbols");
+    list->scrollToItem(list->item(code - list->FirstCode()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->CodeRect(code).center());
+  }
+
+  // A code's dots and whether it is left to the printer, as the drawing page
+  // shows them; from the setup page through a pass and back to it.
+  TSymbolState CodeState(int code) {
+    const bool fromSetup = Shown() == "frmFileName";
+    if (fromSetup) Child<QPushButton>(SetupPage(), "bOk")->click();
+    GoTo(code);
+    const TSymbolState state{Child<TDotGrid>(SymbolPage(), "imageSymbol")->Dots(),
+                             Child<QCheckBox>(SymbolPage(), "cbLeftToPrinter")->isChecked()};
+    if (fromSetup) {
+      GoTo(Child<TSymbolOverview>(SymbolPage(), "listSymbols")->FirstCode());
+      Child<QPushButton>(SymbolPage(), "Button1")->click();
+    }
+    return state;
   }
 
   // From the setup page to the drawing page of the range's first code.

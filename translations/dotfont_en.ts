@@ -234,29 +234,6 @@
     </message>
 </context>
 <context>
-    <name>SpoolerLoader</name>
-    <message>
-        <source>путь &quot;%1&quot; не абсолютный</source>
-        <translation>the path &quot;%1&quot; is not absolute</translation>
-    </message>
-    <message>
-        <source>модуль %1 другой сборки: %2</source>
-        <translation>the module %1 is from another build: %2</translation>
-    </message>
-    <message>
-        <source>модуль %1 другой сборки (версия %2, нужна %3)</source>
-        <translation>the module %1 is from another build (version %2, %3 needed)</translation>
-    </message>
-    <message>
-        <source>модуль %1 не создал службу печати</source>
-        <translation>the module %1 did not create a print service</translation>
-    </message>
-    <message>
-        <source>Не удалось загрузить модуль печати: %1</source>
-        <translation>Could not load the print module: %1</translation>
-    </message>
-</context>
-<context>
     <name>RawPrinting</name>
     <message>
         <source>Ошибка печати документа &quot;%1&quot;</source>
@@ -397,6 +374,29 @@
     <message>
         <source>%1 (по умолчанию)</source>
         <translation>%1 (default)</translation>
+    </message>
+</context>
+<context>
+    <name>SpoolerLoader</name>
+    <message>
+        <source>путь &quot;%1&quot; не абсолютный</source>
+        <translation>the path &quot;%1&quot; is not absolute</translation>
+    </message>
+    <message>
+        <source>модуль %1 другой сборки: %2</source>
+        <translation>the module %1 is from another build: %2</translation>
+    </message>
+    <message>
+        <source>модуль %1 другой сборки (версия %2, нужна %3)</source>
+        <translation>the module %1 is from another build (version %2, %3 needed)</translation>
+    </message>
+    <message>
+        <source>модуль %1 не создал службу печати</source>
+        <translation>the module %1 did not create a print service</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить модуль печати: %1</source>
+        <translation>Could not load the print module: %1</translation>
     </message>
 </context>
 <context>
@@ -567,34 +567,6 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
         <translation>Font files (*.fnt);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Сохранить изменения в файле &quot;%1&quot;?</source>
-        <translation>Save the changes to the file &quot;%1&quot;?</translation>
-    </message>
-    <message>
-        <source>Рисунки символов вне диапазона %1 в файл не попадут: %2.</source>
-        <translation>Drawings of characters outside %1 will not go into the file: %2.</translation>
-    </message>
-    <message>
-        <source>Да</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Нет</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>dd.MM.yyyy HH:mm</source>
-        <translation>yyyy-MM-dd HH:mm</translation>
-    </message>
-    <message>
-        <source>Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?</source>
-        <translation>Unsaved drawings of the font “%1” from %2 were found. Restore them?</translation>
     </message>
 </context>
 <context>
@@ -849,10 +821,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Save font</translation>
     </message>
     <message>
-        <source>Перейти к символу</source>
-        <translation>Go to character</translation>
-    </message>
-    <message>
         <source>Код (%1–%2) или сам символ:</source>
         <translation>Code (%1–%2) or the character itself:</translation>
     </message>
@@ -863,6 +831,49 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Кода %1 нет в диапазоне %2–%3.</source>
         <translation>Code %1 is not in the range %2–%3.</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>К символу</source>
+        <translation>Go to</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmWizard</name>
+    <message>
+        <source>Сохранить изменения в файле «%1»?</source>
+        <translation>Save the changes to the file “%1”?</translation>
+    </message>
+    <message>
+        <source>Рисунки символов вне диапазона %1 в файл не попадут: %2.</source>
+        <translation>Drawings of characters outside %1 will not go into the file: %2.</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm</source>
+        <translation>yyyy-MM-dd HH:mm</translation>
+    </message>
+    <message>
+        <source>Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?</source>
+        <translation>Unsaved drawings of the font “%1” from %2 were found. Restore them?</translation>
     </message>
 </context>
 <context>

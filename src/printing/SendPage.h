@@ -22,14 +22,14 @@ class TfrmSend : public QDialog {
   // The job that went through.
   const TRawJob& SentJob() const { return Job; }
 
+ private:
+  void bSendClick();
+
   QLabel* Label1;
   QLabel* lPrinter;
   TPrinterCombo* comboPrinter;
   QPushButton* bSend;
   QPushButton* bCancel;
-
- private:
-  void bSendClick();
 
   std::string FileName;
   TSpooler& Spooler;
