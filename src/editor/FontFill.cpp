@@ -26,7 +26,6 @@ constexpr int Gap = 2;
 constexpr int LineGap = 4;
 constexpr int CharacterWidth = TGlyphTable::GlyphWidth;
 constexpr int CharacterHeight = TGlyphTable::GlyphHeight;
-constexpr int DefaultBaselineRow = 3;
 constexpr int VisibleLines = 4;
 // CP866's box drawing, which a printer with code page 437 has at the same codes.
 constexpr int FirstPseudographic = 176;
