@@ -23,6 +23,7 @@
 #include "FontDots.h"
 #include "FontReader.h"
 #include "PrintedPins.h"
+#include "PrintedShape.h"
 #include "TestLine.h"
 
 namespace {
@@ -81,10 +82,15 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
   }
   const std::string codes = Cp866Encode(text);
   std::vector<std::string> rows(TPrintedLine::PinCount);
+  std::string shapes;
   for (const char byte : codes) {
     const int code = static_cast<unsigned char>(byte);
     const auto dots = bitmap ? bitmap->Dots(code) : installed->Dots(code);
     const bool topPins = dots && PrintsOnTopPins(*dots);
+    const TShape shape = dots ? PrintedShape(*dots) : TShape{};
+    char cell[16];
+    std::snprintf(cell, sizeof cell, "%-13s", (std::to_string(shape.Pieces) + "p " + std::to_string(shape.Counters) + "c").c_str());
+    shapes += cell;
     for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
       std::string& row = rows[static_cast<std::size_t>(pin - 1)];
       const int r = RowOfPin(topPins, pin);
@@ -95,6 +101,7 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
     }
   }
   for (const auto& row : rows) std::cout << row << '\n';
+  std::cout << shapes << '\n';
   return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 #include "Cp866.h"
 
@@ -41,103 +40,41 @@ std::optional<std::pair<int, int>> InkRows(const TBitmapGlyph& glyph) {
   return rows;
 }
 
-// How much it costs that columns a and b (a left of b), `gap` half-steps
-// apart, print the rows as they are drawn. One pixel is one dot, two
-// half-steps wide: two ink pixels side by side, one stroke, are best two
-// half-steps apart; closer, one of them is lost, further, the stroke
-// splits.
-double PairCost(const TPinBitmap& pins, int a, int b, int gap) {
-  int both = 0, one = 0;
-  for (const auto& row : pins) {
-    const bool inkA = row[static_cast<std::size_t>(a)], inkB = row[static_cast<std::size_t>(b)];
-    both += inkA && inkB;
-    one += inkA != inkB;
-  }
-  switch (gap) {
-    case 0:
-      return 0.8 * both + 0.3 * one + 0.5;
-    case 1:
-      return 1.0 * both + 0.2;
-    case 2:
-      return 0;
-    case 3:
-      return 0.6 * both + 0.1;
-    default:
-      return 2.0 * both + 0.5 * (gap - 3);
-  }
-}
+// The half-step column whose dot is centred nearest x half-steps from the
+// cell's left edge.
+int ColumnAt(double x) { return std::clamp(static_cast<int>(std::floor(x)) + 1, 1, Columns); }
 
-// Two strokes with a blank pixel between them, at a and a + 2, run together
-// unless their dots are three half-steps apart or more.
-double GapCost(const TPinBitmap& pins, int a, int span) {
-  if (span >= 3) return 0;
-  int open = 0;
-  for (const auto& row : pins) {
-    const auto i = static_cast<std::size_t>(a);
-    open += row[i] && !row[i + 1] && row[i + 2];
-  }
-  return open * (span == 2 ? 2.0 : 4.0);
-}
-
-// The half-step column of each pixel column, the cheapest placing of all
-// within the 11 columns, centred.
-std::vector<int> ColumnPlaces(const TPinBitmap& pins) {
-  const int width = static_cast<int>(pins.front().size());
-  if (width == 1) return {(Columns + 1) / 2};
-  constexpr double Never = std::numeric_limits<double>::infinity();
-  constexpr int Span = Columns - 1;
-  // cost[p][q]: the least cost of columns 0..i with column i - 1 at p and column i at q.
-  using TTable = std::array<std::array<double, Columns>, Columns>;
-  std::vector<TTable> cost(static_cast<std::size_t>(width));
-  std::vector<std::array<std::array<int, Columns>, Columns>> from(static_cast<std::size_t>(width));
-  for (auto& table : cost) {
-    for (auto& line : table) line.fill(Never);
-  }
-  for (int q = 0; q <= Span; ++q) cost[1][0][q] = PairCost(pins, 0, 1, q);
-  for (int i = 2; i < width; ++i) {
-    for (int p = 0; p <= Span; ++p) {
-      for (int q = p; q <= Span; ++q) {
-        for (int o = 0; o <= p; ++o) {
-          const double before = cost[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(o)]
-                                    [static_cast<std::size_t>(p)];
-          if (before == Never) continue;
-          const double total =
-              before + PairCost(pins, i - 1, i, q - p) + GapCost(pins, i - 2, q - o);
-          auto& best = cost[static_cast<std::size_t>(i)][static_cast<std::size_t>(p)]
-                           [static_cast<std::size_t>(q)];
-          if (total < best) {
-            best = total;
-            from[static_cast<std::size_t>(i)][static_cast<std::size_t>(p)]
-                [static_cast<std::size_t>(q)] = o;
-          }
-        }
-      }
+// One pin's row of a glyph whose pixels are `pitch` half-steps wide. A run of
+// one or two pixels is a stroke across the row: one dot at its middle, so that
+// a stem stays one column wherever it is. A longer run is a line along the row:
+// dots from its first pixel's middle to its last one's, a dot-pitch apart.
+TRowDots RowDots(const std::vector<bool>& pixels, double pitch, double left) {
+  TRowCoverage coverage{};
+  const int width = static_cast<int>(pixels.size());
+  for (int x = 0; x < width;) {
+    if (!pixels[static_cast<std::size_t>(x)]) {
+      ++x;
+      continue;
     }
-  }
-  // The cheapest end; of equals the narrower one.
-  const auto& last = cost[static_cast<std::size_t>(width - 1)];
-  int bestP = 0, bestQ = 0;
-  for (int p = 0; p <= Span; ++p) {
-    for (int q = p; q <= Span; ++q) {
-      if (last[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)] <
-          last[static_cast<std::size_t>(bestP)][static_cast<std::size_t>(bestQ)] - 1e-9) {
-        bestP = p;
-        bestQ = q;
-      }
+    int end = x;
+    while (end < width && pixels[static_cast<std::size_t>(end)]) ++end;
+    const double from = left + pitch * x, to = left + pitch * end;
+    if (end - x <= 2) {
+      ++coverage[static_cast<std::size_t>(ColumnAt((from + to) / 2) - 1)];
+    } else {
+      const int first = ColumnAt(from + pitch / 2);
+      // Dots three half-steps apart leave a gap that opens a counter: the
+      // line runs a half-step further instead, where its last dot still
+      // meets what it met.
+      int last = ColumnAt(to - pitch / 2);
+      if ((last - first) % 2 != 0) last += last < Columns ? 1 : -1;
+      for (int c = first; c <= last; c += 2) ++coverage[static_cast<std::size_t>(c - 1)];
     }
+    x = end;
   }
-  std::vector<int> places(static_cast<std::size_t>(width));
-  places[static_cast<std::size_t>(width - 1)] = bestQ;
-  if (width >= 2) places[static_cast<std::size_t>(width - 2)] = bestP;
-  for (int i = width - 1; i >= 2; --i) {
-    const int o = from[static_cast<std::size_t>(i)]
-                      [static_cast<std::size_t>(places[static_cast<std::size_t>(i - 1)])]
-                      [static_cast<std::size_t>(places[static_cast<std::size_t>(i)])];
-    places[static_cast<std::size_t>(i - 2)] = o;
-  }
-  const int offset = 1 + (Span - places.back()) / 2;
-  for (int& place : places) place += offset;
-  return places;
+  // Strokes a blank pixel apart are at least two half-steps apart; what is
+  // left adjacent is made printable.
+  return PrintableRow(coverage, 1);
 }
 
 }  // namespace
@@ -166,27 +103,12 @@ TDots PinBitmapDots(const TPinBitmap& pins, bool tile) {
     return PlacedDots(coverage, (width + 1) / 2, edges);
   }
 
-  // Only the columns with ink are placed, the glyph centred on the grid.
-  int left = width, right = -1;
-  for (const auto& row : pins) {
-    for (int x = 0; x < width; ++x) {
-      if (!row[static_cast<std::size_t>(x)]) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
-  }
-  if (right < left) return {};
-  TPinBitmap ink;
-  for (const auto& row : pins) ink.emplace_back(row.begin() + left, row.begin() + right + 1);
-  const std::vector<int> places = ColumnPlaces(ink);
+  // The font's cell goes to the printer's: 11 columns and the blank half-step.
+  const double pitch = static_cast<double>(TPrintedLine::CellWidth) / width;
   TPinDots dots{};
   for (int pin = 1; pin <= Pins; ++pin) {
-    TRowCoverage coverage{};
-    const auto& row = ink[static_cast<std::size_t>(pin - 1)];
-    for (std::size_t x = 0; x < row.size(); ++x) {
-      if (row[x]) ++coverage[static_cast<std::size_t>(places[x] - 1)];
-    }
-    dots[static_cast<std::size_t>(pin - 1)] = PrintableRow(coverage, 1);
+    dots[static_cast<std::size_t>(pin - 1)] =
+        RowDots(pins[static_cast<std::size_t>(pin - 1)], pitch, 0);
   }
   return PlacedDots(dots);
 }
@@ -222,26 +144,20 @@ std::optional<TDots> TBitmapDots::Dots(int code) const {
     return PinBitmapDots(pins, TilesWithNeighbours(character));
   }
 
-  // Rows of the font per pin: its capitals from the line's pin up to the capitals' top pin.
+  // Rows of the font per pin: its capitals from the line's pin up to the
+  // capitals' top pin. Columns stay the font's: the cell goes to the printer's.
   const int capRows = std::max(1, FontBaseline - CapTop);
-  const double scale = static_cast<double>(Baseline.Line - Baseline.CapTop + 1) / capRows;
-  const int width = std::max(1, static_cast<int>(std::lround(glyph->Width * scale)));
-  // The share of a pin's cell that the glyph's pixels cover decides its dot.
+  const double rowsPerPin = static_cast<double>(capRows) / (Baseline.Line - Baseline.CapTop + 1);
   for (int pin = 1; pin <= Pins; ++pin) {
-    for (int column = 0; column < width; ++column) {
-      // The cell in the font's pixels; the baseline is the bottom edge of the line's pin.
-      const double top = FontBaseline - (Baseline.Line - (pin - 1)) / scale;
-      const double bottom = FontBaseline - (Baseline.Line - pin) / scale;
-      const double x0 = column / scale, x1 = (column + 1) / scale;
+    // The pin's cell in the font's rows; the baseline is the bottom edge of the line's pin.
+    const double top = FontBaseline - (Baseline.Line - (pin - 1)) * rowsPerPin;
+    const double bottom = top + rowsPerPin;
+    for (int x = 0; x < glyph->Width; ++x) {
       double covered = 0;
       for (int y = static_cast<int>(std::floor(top)); y < bottom; ++y) {
-        for (int x = static_cast<int>(std::floor(x0)); x < x1; ++x) {
-          if (!glyph->At(x, y)) continue;
-          covered += (std::min<double>(y + 1, bottom) - std::max<double>(y, top)) *
-                     (std::min<double>(x + 1, x1) - std::max<double>(x, x0));
-        }
+        if (glyph->At(x, y)) covered += std::min<double>(y + 1, bottom) - std::max<double>(y, top);
       }
-      pins[static_cast<std::size_t>(pin - 1)].push_back(covered * scale * scale >= 0.4);
+      pins[static_cast<std::size_t>(pin - 1)].push_back(covered >= 0.4 * rowsPerPin);
     }
   }
   return PinBitmapDots(pins, TilesWithNeighbours(character));

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "BitmapFont.h"
+#include "FillRange.h"
 #include "ModalResult.h"
 #include "PrintableDots.h"
 #include "SymbolList.h"
@@ -12,6 +14,7 @@ class QCheckBox;
 class QPainter;
 class QFontComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -58,7 +61,8 @@ class TGlyphTable : public QWidget {
   std::vector<TCharacter> Characters;
 };
 
-// Fills the characters of a code range with the letters of an installed font.
+// Fills the characters of a code range with the letters of an installed font
+// or of a bitmap font file.
 class TfrmFontFill : public QDialog {
   Q_OBJECT
 
@@ -76,10 +80,19 @@ class TfrmFontFill : public QDialog {
   // How many characters of the range to fill the chosen font lacks.
   int MissingCount() const;
 
+  // Makes the bitmap font file the source of the fill; a file that is not
+  // one is refused, saying why under the file's line, and the source stays
+  // as it was. Answers whether the file is now the source.
+  bool UseFontFile(const QString& fileName);
+
   QLabel* Label1;
   QLabel* Label2;
   QFontComboBox* comboFont;
   QCheckBox* cbBold;
+  QCheckBox* cbFontFile;
+  QLineEdit* editFontFile;
+  QPushButton* bFontFile;
+  QLabel* lFontFileError;
   QCheckBox* cbKeepPseudographics;
   QLabel* Label3;
   QSpinBox* seditBaseline;
@@ -100,6 +113,9 @@ class TfrmFontFill : public QDialog {
   void bFillClick();
   void bFillAllClick();
   void comboFontChange();
+  void cbFontFileClick();
+  void bFontFileClick();
+  TFillChoice Choice() const;
   bool AskReplaceDrawn();
   bool LeavesToPrinter(int code) const;
 
@@ -108,5 +124,6 @@ class TfrmFontFill : public QDialog {
   std::vector<std::optional<TDots>> Drawn;  // by code from First
   std::vector<bool> Left;                   // by code from First, as the list has them
   std::vector<std::optional<TDots>> Glyphs;
+  std::optional<TBitmapFont> FontFile;  // the file's font, once one was read
   bool ReplaceDrawn = false;
 };
