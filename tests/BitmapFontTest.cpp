@@ -39,7 +39,8 @@ std::string Rows(const std::vector<std::string>& rows) {
   std::string bytes;
   for (const std::string& row : rows) {
     unsigned byte = 0;
-    for (int x = 0; x < 8; ++x) byte |= (row.at(static_cast<std::size_t>(x)) == '#' ? 1u : 0u) << (7 - x);
+    for (int x = 0; x < 8; ++x)
+      byte |= (row.at(static_cast<std::size_t>(x)) == '#' ? 1u : 0u) << (7 - x);
     bytes.push_back(static_cast<char>(byte));
   }
   return bytes;
@@ -90,12 +91,15 @@ const TDots PrintedLine = Picture({"...........",  //
 
 // A PSF 2 font of А, у and ─, with a Unicode table.
 std::string Psf2() {
-  std::string bytes = "\x72\xB5\x4A\x86" + Le32(0) + Le32(32) + Le32(1) + Le32(3) + Le32(8) +
-                      Le32(8) + Le32(8);
+  std::string bytes =
+      "\x72\xB5\x4A\x86" + Le32(0) + Le32(32) + Le32(1) + Le32(3) + Le32(8) + Le32(8) + Le32(8);
   bytes += Rows(CapitalA) + Rows(SmallU) + Rows(Horizontal);
-  bytes += "\xD0\x90\xFF";                        // А
-  bytes += "\xD1\x83" "y\xFE" "y\xCC\x81\xFF";    // у, y, and a sequence
-  bytes += "\xE2\x94\x80\xFF";                    // ─
+  bytes += "\xD0\x90\xFF";  // А
+  bytes +=
+      "\xD1\x83"
+      "y\xFE"
+      "y\xCC\x81\xFF";          // у, y, and a sequence
+  bytes += "\xE2\x94\x80\xFF";  // ─
   return bytes;
 }
 
@@ -136,11 +140,11 @@ TEST(BitmapFont, Psf1AndGzipReadAsTheSameFont) {
   bare.replace(4 + A * 8, 8, Rows(CapitalA));
   bare.replace(4 + U * 8, 8, Rows(SmallU));
 
-  for (const auto& [name, bytes] :
-       std::vector<std::pair<std::string, std::string>>{{"psf1", psf1},
-                                                         {"bare psf1", bare},
-                                                         {"gzip psf1", Gzipped(psf1, dir / "a.gz")},
-                                                         {"gzip psf2", Gzipped(Psf2(), dir / "b.gz")}}) {
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"psf1", psf1},
+           {"bare psf1", bare},
+           {"gzip psf1", Gzipped(psf1, dir / "a.gz")},
+           {"gzip psf2", Gzipped(Psf2(), dir / "b.gz")}}) {
     SCOPED_TRACE(name);
     const TBitmapDots dots(ParseBitmapFont(bytes, name), 3);
     EXPECT_EQ(Text(dots.Dots(A).value()), Text(PrintedA));
@@ -153,12 +157,14 @@ TEST(BitmapFont, Psf1AndGzipReadAsTheSameFont) {
 
 // A BDF font: a cell of 8 rows, 7 above the baseline; each glyph placed by its BBX.
 std::string Bdf(const std::string& registry, const std::string& encoding, int a, int u) {
-  std::string text = "STARTFONT 2.1\nFONT -test-tiny\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 -1\n"
-                     "STARTPROPERTIES 4\nFONT_ASCENT 7\nFONT_DESCENT 1\n"
-                     "CHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + encoding +
-                     "\"\nENDPROPERTIES\nCHARS 2\n";
+  std::string text =
+      "STARTFONT 2.1\nFONT -test-tiny\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 -1\n"
+      "STARTPROPERTIES 4\nFONT_ASCENT 7\nFONT_DESCENT 1\n"
+      "CHARSET_REGISTRY \"" +
+      registry + "\"\nCHARSET_ENCODING \"" + encoding + "\"\nENDPROPERTIES\nCHARS 2\n";
   // А: 7 by 7 from the baseline up, one column in.
-  text += "STARTCHAR A\nENCODING " + std::to_string(a) + "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 7 7 0 0\nBITMAP\n";
+  text += "STARTCHAR A\nENCODING " + std::to_string(a) +
+          "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 7 7 0 0\nBITMAP\n";
   for (int y = 0; y < 7; ++y) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(Rows({CapitalA[y]})[0]));

@@ -44,7 +44,8 @@ inline void ExpectDistinctLetters(const std::function<std::optional<TDots>(int c
     EXPECT_GE(shape.Counters, c.Counters) << c.Letter << " " << c.Why;
   }
   // A letter with a mark has the mark apart from the letter, where the plain one has none.
-  const std::pair<const char*, const char*> marked[] = {{"Ё", "Е"}, {"ё", "е"}, {"Й", "И"}, {"й", "и"}};
+  const std::pair<const char*, const char*> marked[] = {
+      {"Ё", "Е"}, {"ё", "е"}, {"Й", "И"}, {"й", "и"}};
   for (const auto& [mark, plain] : marked) {
     EXPECT_GT(PrintedShape(dots(mark)).Pieces, PrintedShape(dots(plain)).Pieces)
         << mark << " has its mark above " << plain;
