@@ -89,7 +89,9 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
     const bool topPins = dots && PrintsOnTopPins(*dots);
     const TShape shape = dots ? PrintedShape(*dots) : TShape{};
     char cell[16];
-    std::snprintf(cell, sizeof cell, "%-13s", (std::to_string(shape.Pieces) + "p " + std::to_string(shape.Counters) + "c").c_str());
+    std::snprintf(
+        cell, sizeof cell, "%-13s",
+        (std::to_string(shape.Pieces) + "p " + std::to_string(shape.Counters) + "c").c_str());
     shapes += cell;
     for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
       std::string& row = rows[static_cast<std::size_t>(pin - 1)];
