@@ -167,8 +167,11 @@ std::optional<TDots> TFontDots::Dots(int code) const {
     return std::abs(printed.Pieces - glyph.Pieces) + std::abs(printed.Counters - glyph.Counters);
   };
   int best = misses(*dots);
-  // The least change first: a shift, a threshold, then a smaller size.
+  // The least change first: a shift, a threshold, then, for a letter with a
+  // mark only, a smaller size; the others keep their height on the line.
+  const bool marked = !text.front().decomposition().isEmpty();
   for (const double size : {1.0, 0.9, 0.8}) {
+    if (size < 1.0 && !marked) break;
     for (const int minimum : {MinimumCoverage, MinimumCoverage * 2 / 3, MinimumCoverage * 3 / 2}) {
       for (const int shift : {0, 1, -1, 2, -2}) {
         if (best == 0) return dots;
