@@ -391,10 +391,10 @@ TEST_F(FontFill, EscapeChangesNothing) {
 TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
   TSymbolList symbols;
   TfrmFontFill dialog(symbols, 128, 255);
-  EXPECT_EQ(
-      TabChain(dialog.comboFont),
-      (std::vector<QString>{"comboFont", "cbBold", "cbFontFile", "bFontFile", "seditBaseline",
-                            "cbKeepPseudographics", "ScrollBox1", "bFill", "bFillAll", "bCancel"}));
+  EXPECT_EQ(TabChain(dialog.comboFont),
+            (std::vector<QString>{"comboFont", "cbBold", "cbFontFile", "editFontFile", "bFontFile",
+                                  "seditBaseline", "cbKeepPseudographics", "ScrollBox1", "bFill",
+                                  "bFillAll", "bCancel"}));
 
   auto name = [](QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);

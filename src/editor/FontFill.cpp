@@ -280,7 +280,7 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   page->addLayout(buttons);
 
   QWidget* tabOrder[] = {
-      comboFont,  cbBold, cbFontFile, bFontFile, seditBaseline, cbKeepPseudographics,
+      comboFont,  cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline, cbKeepPseudographics,
       ScrollBox1, bFill,  bFillAll,   bCancel};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
