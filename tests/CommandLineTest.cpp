@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "PrivateCups.h"
@@ -200,6 +202,114 @@ TEST_F(CommandLine, HelpNamesEveryOption) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(run.Err, "");
+}
+
+// dotfont --make: a font built without a window, from an installed family or
+// a bitmap font file, with no display and no print service.
+class Make : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+    std::filesystem::create_directory(Dir / "runtime");
+    std::filesystem::permissions(Dir / "runtime", std::filesystem::perms::owner_all);
+    // A PSF 2 font of one glyph, А, 8 by 8.
+    auto le32 = [](std::uint32_t v) {
+      std::string bytes;
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+      return bytes;
+    };
+    WriteFileBytes(Psf, "\x72\xB5\x4A\x86" + le32(0) + le32(32) + le32(1) + le32(1) + le32(8) +
+                            le32(8) + le32(8) + std::string("\x38\x6C\xC6\xFE\xC6\xC6\xC6\x00", 8) +
+                            "\xD0\x90\xFF");
+    WriteFileBytes(Dir / "junk.psf", "junk");
+  }
+
+  TProgramRun Dotfont(std::vector<std::string> args) {
+    args.insert(args.begin(), DOTFONT_EXE);
+    return RunCaptured(args, {{"XDG_CONFIG_HOME", Dir / "config"},
+                              {"XDG_RUNTIME_DIR", Dir / "runtime"},
+                              {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS}});
+  }
+
+  TTempDir Dir;
+  std::string Psf = Dir / "a.psfu";
+};
+
+TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
+  const std::string out = Dir / "out.fnt";
+  const std::string header = Bytes({0x1B, 0x78, 0x00, 0x1B, 0x3A, 0x00, 0x00, 0x00, 0x1B, 0x25,
+                                    0x01, 0x1B, 0x36, 0x1B, 0x26, 0x00});
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Status;
+    std::string Out;  // stdout, or the start of stderr when the status is not 0
+    std::string FileStart;
+  };
+  const std::vector<Case> cases = {
+      {"an installed family",
+       {"--make", out, "--from", "DejaVu Sans Mono", "--last", "241"},
+       0,
+       "Сохранено в «" + out +
+           "»: коды 128–241, нарисовано символов: 66, оставлено принтеру: 48, нет в шрифте: 0.\n",
+       header + Bytes({128, 175})},
+      {"a font file, the box drawing drawn",
+       {"--make", out, "--from", Psf, "--first", "128", "--last", "129", "--draw-box-drawing"},
+       0,
+       "Сохранено в «" + out +
+           "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, нет в шрифте: 1.\n",
+       header + Bytes({128, 129})},
+      {"the setup page's range",
+       {"--make", out, "--from", Psf},
+       0,
+       "Сохранено в «" + out +
+           "»: коды 128–255, нарисовано символов: 1, оставлено принтеру: 48, нет в шрифте: 79.\n",
+       header + Bytes({128, 175})},
+      {"an unknown family",
+       {"--make", out, "--from", "No Such Family"},
+       1,
+       "dotfont: шрифт «No Such Family» не установлен\n",
+       ""},
+      {"not a font",
+       {"--make", out, "--from", Dir / "junk.psf"},
+       1,
+       "dotfont: Файл \"" + Dir / "junk.psf" + "\" не является шрифтом PSF или BDF: ",
+       ""},
+      {"an unwritable file",
+       {"--make", Dir / "no/such/dir.fnt", "--from", Psf},
+       1,
+       "dotfont: ",
+       ""},
+      {"an unknown option", {"--make", out, "--from", Psf, "--bold"}, 2, "dotfont: ", ""},
+      {"a code out of range",
+       {"--make", out, "--from", Psf, "--first", "300"},
+       2,
+       "dotfont: --first: код 300 вне диапазона 32..255\n",
+       ""},
+      {"no source", {"--make", out}, 2, "dotfont: для --make нужен --from\n", ""},
+      {"--from alone",
+       {"--from", Psf},
+       2,
+       "dotfont: --from действует только вместе с --make\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(out);
+    const TProgramRun run = Dotfont(c.Args);
+    EXPECT_EQ(run.Status, c.Status) << run.Err;
+    if (c.Status == 0) {
+      EXPECT_EQ(run.Out, c.Out);
+      EXPECT_EQ(run.Err, "");
+      EXPECT_TRUE(ReadFileBytes(out).starts_with(c.FileStart));
+    } else {
+      EXPECT_EQ(run.Out, "");
+      EXPECT_TRUE(run.Err.starts_with(c.Out)) << run.Err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << "nothing is saved";
+    }
+    // A usage error shows the usage.
+    EXPECT_EQ(run.Err.find("--make <OUT>") != std::string::npos, c.Status == 2) << run.Err;
+  }
 }
 
 }  // namespace

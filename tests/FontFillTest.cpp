@@ -14,8 +14,10 @@
 #include "FontDots.h"
 #include "FontFill.h"
 #include "FontReader.h"
+#include "Letters.h"
 #include "PrintedPins.h"
 #include "SmallDots.h"
+#include "TempDir.h"
 #include "TestLine.h"
 #include "WizardUi.h"
 
@@ -170,6 +172,11 @@ void ExpectLevelAndDistinct(const QString& family) {
 
 TEST(FontDots, RussianLettersPrintLevelAndDistinctInDejaVuSansMono) {
   ExpectLevelAndDistinct("DejaVu Sans Mono");
+}
+
+TEST(FontDots, RussianLettersKeepTheirShapeInDejaVuSansMono) {
+  const TFontDots font(QFont(Mono), 3);
+  ExpectDistinctLetters([&](int code) { return font.Dots(code); });
 }
 
 TEST(FontDots, RussianLettersPrintLevelAndDistinctInLiberationMono) {
@@ -378,8 +385,9 @@ TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
   TSymbolList symbols;
   TfrmFontFill dialog(symbols, 128, 255);
   EXPECT_EQ(TabChain(dialog.comboFont),
-            (std::vector<QString>{"comboFont", "cbBold", "seditBaseline", "cbKeepPseudographics",
-                                  "ScrollBox1", "bFill", "bFillAll", "bCancel"}));
+            (std::vector<QString>{"comboFont", "cbBold", "cbFontFile", "editFontFile", "bFontFile",
+                                  "seditBaseline", "cbKeepPseudographics", "ScrollBox1", "bFill",
+                                  "bFillAll", "bCancel"}));
 
   auto name = [](QWidget* w) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -495,3 +503,61 @@ TEST_F(FontFillPages, RussianSetKeepsThePrintersPseudographics) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PSF 2 font of one glyph, А, 8 by 8.
+std::string TinyPsf2() {
+  auto le32 = [](std::uint32_t v) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+    return bytes;
+  };
+  return "\x72\xB5\x4A\x86" + le32(0) + le32(32) + le32(1) + le32(1) + le32(8) + le32(8) + le32(8) +
+         std::string("\x38\x6C\xC6\xFE\xC6\xC6\xC6\x00", 8) + "\xD0\x90\xFF";
+}
+
+}  // namespace
+
+TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
+  TTempDir dir;
+  WriteFileBytes(dir / "a.psfu", TinyPsf2());
+  WriteFileBytes(dir / "junk.psf", "junk");
+  TSymbolList symbols;
+  symbols.Build(128, 129);
+  TfrmFontFill dialog(symbols, 128, 129);
+  dialog.comboFont->setCurrentFont(QFont(Mono));
+  const TDots installed = TFontDots(QFont(Mono), 3).Dots(128).value();
+
+  // Not a font: said under the line, naming the file; the installed font stays the source.
+  EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "junk.psf")));
+  EXPECT_TRUE(dialog.lFontFileError->isVisibleTo(&dialog));
+  EXPECT_EQ(
+      dialog.lFontFileError->text().toStdString(),
+      "Файл \"" + dir / "junk.psf" + "\" не является шрифтом PSF или BDF: неизвестный формат");
+  EXPECT_FALSE(dialog.cbFontFile->isChecked());
+  EXPECT_TRUE(dialog.comboFont->isEnabled());
+
+  ASSERT_TRUE(dialog.UseFontFile(QString::fromStdString(dir / "a.psfu")));
+  EXPECT_FALSE(dialog.lFontFileError->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.cbFontFile->isChecked());
+  EXPECT_FALSE(dialog.comboFont->isEnabled());
+  EXPECT_FALSE(dialog.seditBaseline->isEnabled()) << "8 rows lie on the grid as they are";
+  EXPECT_EQ(dialog.MissingCount(), 1) << "the file has no Б";
+  // A second bad file leaves the good one the source.
+  EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "missing.psf")));
+  EXPECT_TRUE(dialog.cbFontFile->isChecked());
+  dialog.bFill->click();
+  dialog.FillSymbols(symbols);
+  const TDots fromFile = symbols.ForCode(128).Dots;
+  EXPECT_NE(fromFile, TDots{});
+  EXPECT_NE(fromFile, installed);
+  EXPECT_EQ(symbols.ForCode(129).Dots, TDots{}) << "a character the font lacks stays blank";
+
+  // Unchecked, the installed font is the source again.
+  dialog.cbFontFile->click();
+  EXPECT_TRUE(dialog.comboFont->isEnabled());
+  dialog.bFillAll->click();
+  dialog.FillSymbols(symbols);
+  EXPECT_EQ(symbols.ForCode(128).Dots, installed);
+}

@@ -28,6 +28,97 @@
     </message>
 </context>
 <context>
+    <name>BitmapFont</name>
+    <message>
+        <source>Файл &quot;%1&quot; не является шрифтом PSF или BDF: %2</source>
+        <translation>The file &quot;%1&quot; is not a PSF or BDF font: %2</translation>
+    </message>
+    <message>
+        <source>файл обрывается раньше, чем должен</source>
+        <translation>the file ends too early</translation>
+    </message>
+    <message>
+        <source>высота символов 0</source>
+        <translation>the character height is 0</translation>
+    </message>
+    <message>
+        <source>заголовок PSF 2 испорчен</source>
+        <translation>the PSF 2 header is damaged</translation>
+    </message>
+    <message>
+        <source>таблица Unicode испорчена</source>
+        <translation>the Unicode table is damaged</translation>
+    </message>
+    <message>
+        <source>%1 в строке %2</source>
+        <translation>%1 on line %2</translation>
+    </message>
+    <message>
+        <source>ожидалось число</source>
+        <translation>a number was expected</translation>
+    </message>
+    <message>
+        <source>не указана высота символов</source>
+        <translation>the character height is not given</translation>
+    </message>
+    <message>
+        <source>неизвестная кодировка %1</source>
+        <translation>unknown encoding %1</translation>
+    </message>
+    <message>
+        <source>размеры символа вне пределов</source>
+        <translation>the character size is out of bounds</translation>
+    </message>
+    <message>
+        <source>у символа нет BBX</source>
+        <translation>a character has no BBX</translation>
+    </message>
+    <message>
+        <source>строк точек меньше высоты символа</source>
+        <translation>fewer bitmap lines than the character height</translation>
+    </message>
+    <message>
+        <source>строка точек испорчена</source>
+        <translation>a bitmap line is damaged</translation>
+    </message>
+    <message>
+        <source>в шрифте нет символов</source>
+        <translation>the font has no characters</translation>
+    </message>
+    <message>
+        <source>не удается распаковать gzip</source>
+        <translation>cannot unpack gzip</translation>
+    </message>
+    <message>
+        <source>сжатые данные gzip испорчены или обрезаны</source>
+        <translation>the gzip data is damaged or cut short</translation>
+    </message>
+    <message>
+        <source>неизвестный формат</source>
+        <translation>unknown format</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл &quot;%1&quot;: %2</source>
+        <translation>Cannot open the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл &quot;%1&quot;: %2</source>
+        <translation>Cannot read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Отправить файл шрифта FILE на принтер, не открывая окна.</source>
@@ -68,6 +159,54 @@
     <message>
         <source>лишний аргумент: %1</source>
         <translation>unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Сделать файл шрифта OUT из шрифта --from, не открывая окна.</source>
+        <translation>Make the font file OUT from the font --from, without a window.</translation>
+    </message>
+    <message>
+        <source>Шрифт для --make: установленный шрифт (семейство, как в списке «Символы из шрифта») или файл шрифта PSF или BDF.</source>
+        <translation>The font for --make: an installed font (a family, as listed in “Characters from a font”) or a PSF or BDF font file.</translation>
+    </message>
+    <message>
+        <source>Код первого символа (по умолчанию %1).</source>
+        <translation>The first character code (default %1).</translation>
+    </message>
+    <message>
+        <source>Код последнего символа (по умолчанию %1).</source>
+        <translation>The last character code (default %1).</translation>
+    </message>
+    <message>
+        <source>Нарисовать и псевдографику (176–223), а не оставлять её принтеру.</source>
+        <translation>Draw the box drawing characters (176–223) too, instead of leaving them to the printer.</translation>
+    </message>
+    <message>
+        <source>--make не сочетается с --%1</source>
+        <translation>--make cannot be combined with --%1</translation>
+    </message>
+    <message>
+        <source>для --make нужен --from</source>
+        <translation>--make needs --from</translation>
+    </message>
+    <message>
+        <source>--%1: код %2 вне диапазона 32..255</source>
+        <translation>--%1: code %2 is outside 32..255</translation>
+    </message>
+    <message>
+        <source>код первого символа %1 больше кода последнего %2</source>
+        <translation>the first character&apos;s code %1 is greater than the last character&apos;s code %2</translation>
+    </message>
+    <message>
+        <source>шрифт «%1» не установлен</source>
+        <translation>the font “%1” is not installed</translation>
+    </message>
+    <message>
+        <source>Сохранено в «%1»: коды %2–%3, нарисовано символов: %4, оставлено принтеру: %5, нет в шрифте: %6.</source>
+        <translation>Saved to “%1”: codes %2–%3, characters drawn: %4, left to the printer: %5, missing from the font: %6.</translation>
+    </message>
+    <message>
+        <source>--%1 действует только вместе с --make</source>
+        <translation>--%1 works only together with --make</translation>
     </message>
 </context>
 <context>
@@ -689,6 +828,26 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Нет</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Из &amp;файла:</source>
+        <translation>From a &amp;file:</translation>
+    </message>
+    <message>
+        <source>Растровый шрифт PSF (шрифт консоли, можно сжатый gzip) или BDF; шрифт высотой 8 строк ложится на сетку точка в точку.</source>
+        <translation>A PSF bitmap font (a console font, gzip-compressed or not) or a BDF font; a font 8 rows high goes onto the grid dot for pixel.</translation>
+    </message>
+    <message>
+        <source>Файл шрифта</source>
+        <translation>Font file</translation>
+    </message>
+    <message>
+        <source>Вы&amp;брать…</source>
+        <translation>C&amp;hoose…</translation>
+    </message>
+    <message>
+        <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
+        <translation>Bitmap fonts (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;All files (*)</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "Cp866.h"
 
@@ -35,7 +36,8 @@ bool TilesWithNeighbours(char32_t ucs4) { return ucs4 >= 0x2500 && ucs4 <= 0x259
 // a cell of a fixed-pitch font; a tile's advance fills the cell, so that its
 // lines meet the cell's edges. Ink wider than the grid is narrowed to fit,
 // and ink that would stick out is moved in.
-QImage Drawn(const QFont& font, const QString& text, int height, int baseline, bool tile = false) {
+QImage Drawn(const QFont& font, const QString& text, int height, int baseline, bool tile = false,
+             int shift = 0) {
   const QFontMetricsF metrics(font);
   const qreal advance = metrics.horizontalAdvance(text);
   const QRectF ink = metrics.tightBoundingRect(text);
@@ -57,7 +59,7 @@ QImage Drawn(const QFont& font, const QString& text, int height, int baseline, b
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.translate(x, baseline);
+  painter.translate(x + shift, baseline);
   painter.scale(scale, 1.0);
   painter.drawText(QPointF(0, 0), text);
   return image;
@@ -84,7 +86,7 @@ TFontDots::TFontDots(const QFont& font, int baselineRow)
       Font(SizedForCapHeight(font, (Baseline.Line - Baseline.CapTop + 1) * RowPixels)),
       Raw(QRawFont::fromFont(Font)) {}
 
-QImage TFontDots::Rendering(int code) const {
+QImage TFontDots::Rendering(int code, const TRaster& raster) const {
   const QString text = QString::fromStdString(Cp866Glyph(code));
   const char32_t ucs4 = text.toUcs4().value(0);
   if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
@@ -100,18 +102,19 @@ QImage TFontDots::Rendering(int code) const {
   constexpr int overshoot = RowPixels / 4;
   const int room = (Baseline.Line - Baseline.Top + 1) * RowPixels;
   QFont font = Font;
+  font.setPixelSize(std::max(1, qRound(Font.pixelSize() * raster.Size)));
   if (const int above = InkAbove(font, text); above > room + overshoot) {
     // Hinting may round the smaller glyph up by a pixel: step down until it fits.
-    for (int size = Font.pixelSize() * room / above; size >= 1; --size) {
+    for (int size = font.pixelSize() * room / above; size >= 1; --size) {
       font.setPixelSize(size);
       if (InkAbove(font, text) <= room + overshoot) break;
     }
   }
-  return Drawn(font, text, ImageHeight, baseline);
+  return Drawn(font, text, ImageHeight, baseline, false, raster.Shift);
 }
 
-std::optional<TDots> TFontDots::Dots(int code) const {
-  const QImage image = Rendering(code);
+std::optional<TDots> TFontDots::DotsOf(int code, const TRaster& raster) const {
+  const QImage image = Rendering(code, raster);
   if (image.isNull()) return std::nullopt;
   const bool tile = TilesWithNeighbours(QString::fromStdString(Cp866Glyph(code)).toUcs4().value(0));
   TPinCoverage coverage{};
@@ -130,5 +133,55 @@ std::optional<TDots> TFontDots::Dots(int code) const {
       edges[pin - 1].back() |= std::any_of(end - ColumnPixels / 2, end, IsInk);
     }
   }
-  return PlacedDots(coverage, MinimumCoverage, edges);
+  return PlacedDots(coverage, raster.Minimum, edges);
+}
+
+TShape TFontDots::GlyphShape(const QString& text) const {
+  constexpr int size = 128;
+  QFont font = Font;
+  font.setPixelSize(size);
+  QImage image(2 * size, 2 * size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(size / 2.0, size * 1.5), text);
+  painter.end();
+  TInkPicture picture(static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      picture[static_cast<std::size_t>(y)].push_back(IsInk(line[x]));
+  }
+  // Specks of a stroke's width or less are no piece nor counter.
+  return ShapeOf(picture, size * size / 400);
+}
+
+std::optional<TDots> TFontDots::Dots(int code) const {
+  auto dots = DotsOf(code, {});
+  const QString text = QString::fromStdString(Cp866Glyph(code));
+  if (!dots || TilesWithNeighbours(text.toUcs4().value(0)) || !text.front().isLetter()) return dots;
+  const TShape glyph = GlyphShape(text);
+  auto misses = [&](const TDots& candidate) {
+    const TShape printed = PrintedShape(candidate);
+    return std::abs(printed.Pieces - glyph.Pieces) + std::abs(printed.Counters - glyph.Counters);
+  };
+  int best = misses(*dots);
+  // The least change first: a shift, a threshold, then, for a letter with a
+  // mark only, a smaller size; the others keep their height on the line.
+  const bool marked = !text.front().decomposition().isEmpty();
+  for (const double size : {1.0, 0.9, 0.8}) {
+    if (size < 1.0 && !marked) break;
+    for (const int minimum : {MinimumCoverage, MinimumCoverage * 2 / 3, MinimumCoverage * 3 / 2}) {
+      for (const int shift : {0, 1, -1, 2, -2}) {
+        if (best == 0) return dots;
+        const auto candidate = DotsOf(code, {shift, size, minimum});
+        if (const int miss = candidate ? misses(*candidate) : best; miss < best) {
+          best = miss;
+          dots = candidate;
+        }
+      }
+    }
+  }
+  return dots;
 }

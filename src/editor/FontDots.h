@@ -6,13 +6,18 @@
 #include <optional>
 
 #include "GlyphPlacement.h"
+#include "PrintedShape.h"
 
 // An installed font's characters placed for the printer's head: each code's
 // CP866 character, its capitals as high as from the baseline row up to row 8,
 // standing on the pin that the baseline row prints on. Letters with and
 // without tails print on one line; a tail is cut to the pins below it. A
 // character that would rise above what the head prints, such as a capital
-// with a mark, is drawn smaller on the same line.
+// with a mark, is drawn smaller on the same line. A letter whose dots would
+// not keep the shape of its glyph (a counter closed or opened, a mark run
+// into the letter, Ю falling apart into I and O) is rasterised again,
+// shifted by a fraction of a column, with another threshold or a little
+// smaller, until its printed shape is the glyph's.
 class TFontDots {
  public:
   // Rendering pixels per half-step column and per dot row. The pixels are
@@ -29,13 +34,27 @@ class TFontDots {
   // The code's character as dots, or nothing when the font has no glyph for it.
   std::optional<TDots> Dots(int code) const;
 
+  // How a character is rasterised: shifted right by `Shift` pixels of the
+  // rendering, at `Size` times the size, a cell with `Minimum` pixels inked
+  // getting a dot.
+  struct TRaster {
+    int Shift = 0;
+    double Size = 1.0;
+    int Minimum = MinimumCoverage;
+  };
+
   // The character as rendered before it becomes dots: black on white, 11
   // columns by the head's 9 pins, pin 1 on top; a null image when the font
   // lacks the glyph.
-  QImage Rendering(int code) const;
+  QImage Rendering(int code, const TRaster& raster) const;
+  QImage Rendering(int code) const { return Rendering(code, TRaster()); }
 
  private:
   TPrintedBaseline Baseline;
   QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on
+
+  std::optional<TDots> DotsOf(int code, const TRaster& raster) const;
+  // The glyph's own shape, drawn large.
+  TShape GlyphShape(const QString& text) const;
 };

@@ -2,10 +2,13 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,7 +17,10 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include "BitmapDots.h"
 #include "DotColours.h"
 #include "FontDots.h"
 #include "SmallDots.h"
@@ -27,13 +33,9 @@ constexpr int Gap = 2;
 constexpr int LineGap = 4;
 constexpr int CharacterWidth = SmallDots::Width;
 constexpr int CharacterHeight = SmallDots::Height;
-constexpr int DefaultBaselineRow = 3;
 constexpr int VisibleLines = 4;
-// CP866's box drawing, which a printer with code page 437 has at the same codes.
-constexpr int FirstPseudographic = 176;
-constexpr int LastPseudographic = 223;
-
-bool IsPseudographic(int code) { return code >= FirstPseudographic && code <= LastPseudographic; }
+// Where Debian keeps its console fonts, 8 rows high among them.
+const char* const ConsoleFonts = "/usr/share/consolefonts";
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -148,6 +150,19 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   Label2->setBuddy(comboFont);
   cbBold = new QCheckBox(tr("&Полужирный"), this);
   cbBold->setObjectName("cbBold");
+  cbFontFile = new QCheckBox(tr("Из &файла:"), this);
+  cbFontFile->setObjectName("cbFontFile");
+  cbFontFile->setToolTip(
+      tr("Растровый шрифт PSF (шрифт консоли, можно сжатый gzip) или BDF; "
+         "шрифт высотой 8 строк ложится на сетку точка в точку."));
+  editFontFile = new QLineEdit(this);
+  editFontFile->setObjectName("editFontFile");
+  editFontFile->setReadOnly(true);
+  editFontFile->setAccessibleName(tr("Файл шрифта"));
+  bFontFile = MakeButton(this, "bFontFile", tr("Вы&брать…"));
+  lFontFileError = MakeLabel(this, "lFontFileError", "");
+  lFontFileError->setWordWrap(true);
+  lFontFileError->setVisible(false);
   cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить принтеру"), this);
   cbKeepPseudographics->setObjectName("cbKeepPseudographics");
   cbKeepPseudographics->setChecked(true);
@@ -212,9 +227,13 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   fields->addWidget(Label2, 0, 0);
   fields->addWidget(comboFont, 0, 1);
   fields->addWidget(cbBold, 0, 2);
-  fields->addWidget(Label3, 1, 0);
-  fields->addWidget(seditBaseline, 1, 1, Qt::AlignLeft);
-  fields->addWidget(lTails, 2, 1, 1, 2);
+  fields->addWidget(cbFontFile, 1, 0);
+  fields->addWidget(editFontFile, 1, 1);
+  fields->addWidget(bFontFile, 1, 2);
+  fields->addWidget(lFontFileError, 2, 1, 1, 2);
+  fields->addWidget(Label3, 3, 0);
+  fields->addWidget(seditBaseline, 3, 1, Qt::AlignLeft);
+  fields->addWidget(lTails, 4, 1, 1, 2);
   fields->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bCancel);
@@ -234,8 +253,9 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
 
-  QWidget* tabOrder[] = {comboFont,  cbBold, seditBaseline, cbKeepPseudographics,
-                         ScrollBox1, bFill,  bFillAll,      bCancel};
+  QWidget* tabOrder[] = {
+      comboFont,  cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline, cbKeepPseudographics,
+      ScrollBox1, bFill,  bFillAll,   bCancel};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   connect(bFill, &QPushButton::clicked, this, &TfrmFontFill::bFillClick);
@@ -243,6 +263,8 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   connect(bCancel, &QPushButton::clicked, this, &TfrmFontFill::reject);
   connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
   connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
+  connect(cbFontFile, &QCheckBox::clicked, this, &TfrmFontFill::cbFontFileClick);
+  connect(bFontFile, &QPushButton::clicked, this, &TfrmFontFill::bFontFileClick);
   connect(cbKeepPseudographics, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
   connect(seditBaseline, &QSpinBox::valueChanged, this, &TfrmFontFill::comboFontChange);
 
@@ -257,13 +279,27 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
 }
 
 void TfrmFontFill::comboFontChange() {
-  QFont font = comboFont->currentFont();
-  font.setBold(cbBold->isChecked());
-  const TFontDots fontDots(font, seditBaseline->value());
+  const bool fromFile = cbFontFile->isChecked() && FontFile.has_value();
+  comboFont->setEnabled(!fromFile);
+  cbBold->setEnabled(!fromFile);
+  // A font 8 rows high lies on the grid as it is: no baseline to choose.
+  seditBaseline->setEnabled(!fromFile || FontFile->Height != TESymbol::RowCount);
+  std::function<std::optional<TDots>(int)> dotsOf;
+  if (fromFile) {
+    dotsOf = [font = std::make_shared<TBitmapDots>(*FontFile, seditBaseline->value())](int code) {
+      return font->Dots(code);
+    };
+  } else {
+    QFont font = comboFont->currentFont();
+    font.setBold(cbBold->isChecked());
+    dotsOf = [font = std::make_shared<TFontDots>(font, seditBaseline->value())](int code) {
+      return font->Dots(code);
+    };
+  }
   Glyphs.clear();
   std::vector<TGlyphTable::TCharacter> characters;
   for (int code = First; code <= Last; ++code) {
-    Glyphs.push_back(fontDots.Dots(code));
+    Glyphs.push_back(dotsOf(code));
     const auto& drawn = Drawn[static_cast<std::size_t>(code - First)];
     if (LeavesToPrinter(code)) {
       characters.push_back({std::nullopt, false, true});
@@ -295,11 +331,49 @@ int TfrmFontFill::MissingCount() const {
   return missing;
 }
 
+TFillChoice TfrmFontFill::Choice() const {
+  return {ReplaceDrawn, cbKeepPseudographics->isChecked()};
+}
+
 bool TfrmFontFill::LeavesToPrinter(int code) const {
-  if (IsPseudographic(code) && !cbKeepPseudographics->isHidden()) {
-    return cbKeepPseudographics->isChecked();
+  return FillLeavesToPrinter(code, Left[static_cast<std::size_t>(code - First)], Choice());
+}
+
+bool TfrmFontFill::UseFontFile(const QString& fileName) {
+  try {
+    FontFile = ReadBitmapFont(fileName.toStdString());
+  } catch (const EBitmapFontError& e) {
+    lFontFileError->setText(QString::fromStdString(e.what()));
+    lFontFileError->setVisible(true);
+    cbFontFile->setChecked(cbFontFile->isChecked() && FontFile.has_value());
+    return false;
   }
-  return Left[static_cast<std::size_t>(code - First)];
+  lFontFileError->setVisible(false);
+  editFontFile->setText(fileName);
+  cbFontFile->setChecked(true);
+  comboFontChange();
+  return true;
+}
+
+void TfrmFontFill::bFontFileClick() {
+  const QString start = editFontFile->text().isEmpty() && QDir(ConsoleFonts).exists()
+                            ? QString(ConsoleFonts)
+                            : editFontFile->text();
+  const QString fileName = QFileDialog::getOpenFileName(
+      this, tr("Файл шрифта"), start,
+      tr("Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)"));
+  if (!fileName.isEmpty()) UseFontFile(fileName);
+}
+
+// The box switches between the file and the installed font; with no file
+// read yet, it asks for one.
+void TfrmFontFill::cbFontFileClick() {
+  if (cbFontFile->isChecked() && !FontFile) {
+    cbFontFile->setChecked(false);
+    bFontFileClick();
+    return;
+  }
+  comboFontChange();
 }
 
 void TfrmFontFill::bFillClick() {
@@ -328,11 +402,5 @@ bool TfrmFontFill::AskReplaceDrawn() {
 }
 
 void TfrmFontFill::FillSymbols(TSymbolList& symbols) const {
-  for (int code = First; code <= Last; ++code) {
-    const auto& glyph = Glyphs[static_cast<std::size_t>(code - First)];
-    TESymbol& symbol = symbols.ForCode(code);
-    symbol.LeftToPrinter = LeavesToPrinter(code);
-    if (symbol.LeftToPrinter || !glyph || (!ReplaceDrawn && HasSetDots(symbol.Dots))) continue;
-    symbol.Dots = *glyph;
-  }
+  FillRange(symbols, First, Last, Glyphs, Choice());
 }

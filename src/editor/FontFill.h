@@ -4,12 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include "BitmapFont.h"
+#include "FillRange.h"
 #include "PrintableDots.h"
 #include "SymbolList.h"
 
 class QCheckBox;
 class QFontComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -49,7 +52,8 @@ class TGlyphTable : public QWidget {
   std::vector<TCharacter> Characters;
 };
 
-// Fills the characters of a code range with the letters of an installed font.
+// Fills the characters of a code range with the letters of an installed font
+// or of a bitmap font file.
 class TfrmFontFill : public QDialog {
   Q_OBJECT
 
@@ -67,10 +71,19 @@ class TfrmFontFill : public QDialog {
   // How many characters of the range to fill the chosen font lacks.
   int MissingCount() const;
 
+  // Makes the bitmap font file the source of the fill; a file that is not
+  // one is refused, saying why under the file's line, and the source stays
+  // as it was. Answers whether the file is now the source.
+  bool UseFontFile(const QString& fileName);
+
   QLabel* Label1;
   QLabel* Label2;
   QFontComboBox* comboFont;
   QCheckBox* cbBold;
+  QCheckBox* cbFontFile;
+  QLineEdit* editFontFile;
+  QPushButton* bFontFile;
+  QLabel* lFontFileError;
   QCheckBox* cbKeepPseudographics;
   QLabel* Label3;
   QSpinBox* seditBaseline;
@@ -91,6 +104,9 @@ class TfrmFontFill : public QDialog {
   void bFillClick();
   void bFillAllClick();
   void comboFontChange();
+  void cbFontFileClick();
+  void bFontFileClick();
+  TFillChoice Choice() const;
   bool AskReplaceDrawn();
   bool LeavesToPrinter(int code) const;
 
@@ -99,5 +115,6 @@ class TfrmFontFill : public QDialog {
   std::vector<std::optional<TDots>> Drawn;  // by code from First
   std::vector<bool> Left;                   // by code from First, as the list has them
   std::vector<std::optional<TDots>> Glyphs;
+  std::optional<TBitmapFont> FontFile;  // the file's font, once one was read
   bool ReplaceDrawn = false;
 };

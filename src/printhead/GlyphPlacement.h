@@ -9,6 +9,10 @@
 using TPinCoverage = std::array<TRowCoverage, TPrintedLine::PinCount>;
 using TPinDots = std::array<TRowDots, TPrintedLine::PinCount>;
 
+// The baseline row a fill from a font starts with: capitals on rows 3..8,
+// two rows below for tails.
+inline constexpr int DefaultBaselineRow = 3;
+
 // Where the letters of a fill print for a baseline row as the user names it:
 // the row of the grid that capitals stand on, 1..8.
 struct TPrintedBaseline {

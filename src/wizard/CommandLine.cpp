@@ -2,15 +2,24 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "Application.h"
+#include "BitmapDots.h"
+#include "FillRange.h"
+#include "FontDots.h"
+#include "FontFile.h"
 #include "SendFont.h"
 #include "SpoolerLoader.h"
+#include "WizardPass.h"
 
 namespace {
 
@@ -35,6 +44,32 @@ struct TOptions {
   QCommandLineOption ListPrinters{
       "list-printers", QCoreApplication::translate(
                            "CommandLine", "Перечислить принтеры; принтер по умолчанию отмечен.")};
+  QCommandLineOption Make{
+      "make",
+      QCoreApplication::translate("CommandLine",
+                                  "Сделать файл шрифта OUT из шрифта --from, не открывая окна."),
+      "OUT"};
+  QCommandLineOption From{
+      "from",
+      QCoreApplication::translate("CommandLine",
+                                  "Шрифт для --make: установленный шрифт (семейство, как в списке "
+                                  "«Символы из шрифта») или файл шрифта PSF или BDF."),
+      "SOURCE"};
+  QCommandLineOption First{
+      "first",
+      QCoreApplication::translate("CommandLine", "Код первого символа (по умолчанию %1).")
+          .arg(TPassInputs{}.FirstCode),
+      "N"};
+  QCommandLineOption Last{
+      "last",
+      QCoreApplication::translate("CommandLine", "Код последнего символа (по умолчанию %1).")
+          .arg(TPassInputs{}.LastCode),
+      "M"};
+  QCommandLineOption DrawBoxDrawing{
+      "draw-box-drawing",
+      QCoreApplication::translate("CommandLine",
+                                  "Нарисовать и псевдографику (176–223), а не оставлять её "
+                                  "принтеру.")};
   QCommandLineParser Parser;
 
   TOptions() {
@@ -42,14 +77,15 @@ struct TOptions {
         "CommandLine", "Мастер загружаемых шрифтов для 9-игольчатых матричных принтеров ESC/P."));
     Parser.addHelpOption();
     Parser.addVersionOption();
-    Parser.addOptions({Send, Printer, Text, ListPrinters});
+    Parser.addOptions({Send, Printer, Text, ListPrinters, Make, From, First, Last, DrawBoxDrawing});
     Parser.addPositionalArgument(
         "FILE", QCoreApplication::translate("CommandLine", "Открыть файл шрифта в окне мастера."),
         "[FILE]");
   }
 
   bool WantsCommandLine() const {
-    for (const QCommandLineOption* option : {&Send, &Printer, &Text, &ListPrinters}) {
+    for (const QCommandLineOption* option :
+         {&Send, &Printer, &Text, &ListPrinters, &Make, &From, &First, &Last, &DrawBoxDrawing}) {
       if (Parser.isSet(*option)) return true;
     }
     return Parser.isSet("help") || Parser.isSet("help-all") || Parser.isSet("version");
@@ -81,6 +117,136 @@ int ListPrinters(TSpooler& spooler) {
   return 0;
 }
 
+// A command line that is not ours: the reason and the usage on stderr, status 2.
+int Usage(const QString& reason) {
+  const TOptions options;
+  std::fprintf(stderr, "dotfont: %s\n%s", reason.toStdString().c_str(),
+               options.Parser.helpText().toStdString().c_str());
+  return 2;
+}
+
+// The value of --from in the arguments, as given; empty without one.
+QString SourceArgument(const QStringList& args) {
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == "--from" && i + 1 < args.size()) return args[i + 1];
+    if (args[i].startsWith("--from=")) return args[i].mid(7);
+  }
+  return {};
+}
+
+// A source that names a file is a bitmap font; any other, an installed family.
+bool IsFontFile(const QString& source) {
+  return source.contains('/') || QFileInfo(source).isFile();
+}
+
+int Make(const TOptions& options) {
+  const QCommandLineParser& parser = options.Parser;
+  for (const QCommandLineOption* option :
+       {&options.Send, &options.Printer, &options.Text, &options.ListPrinters}) {
+    if (parser.isSet(*option)) {
+      return Usage(QCoreApplication::translate("CommandLine", "--make не сочетается с --%1")
+                       .arg(option->names().first()));
+    }
+  }
+  if (!parser.isSet(options.From)) {
+    return Usage(QCoreApplication::translate("CommandLine", "для --make нужен --from"));
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return Usage(QCoreApplication::translate("CommandLine", "лишний аргумент: %1")
+                     .arg(parser.positionalArguments().first()));
+  }
+  // The setup page's range unless the command line names another.
+  int codes[2] = {TPassInputs{}.FirstCode, TPassInputs{}.LastCode};
+  const QCommandLineOption* bounds[2] = {&options.First, &options.Last};
+  for (int i = 0; i < 2; ++i) {
+    if (!parser.isSet(*bounds[i])) continue;
+    bool number = false;
+    codes[i] = parser.value(*bounds[i]).toInt(&number);
+    if (!number || codes[i] < 32 || codes[i] > 255) {
+      return Usage(QCoreApplication::translate("CommandLine", "--%1: код %2 вне диапазона 32..255")
+                       .arg(bounds[i]->names().first(), parser.value(*bounds[i])));
+    }
+  }
+  const auto [first, last] = codes;
+  if (first > last) {
+    return Usage(QCoreApplication::translate("CommandLine",
+                                             "код первого символа %1 больше кода последнего %2")
+                     .arg(first)
+                     .arg(last));
+  }
+
+  const QString source = parser.value(options.From);
+  std::vector<std::optional<TDots>> glyphs;
+  if (IsFontFile(source)) {
+    const TBitmapDots font(ReadBitmapFont(source.toStdString()), DefaultBaselineRow);
+    for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
+  } else {
+    if (!QFontDatabase::families().contains(source, Qt::CaseInsensitive)) {
+      return Fail(QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен")
+                      .arg(source)
+                      .toStdString());
+    }
+    const TFontDots font(QFont(source), DefaultBaselineRow);
+    for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
+  }
+
+  TSymbolList symbols;
+  symbols.Build(first, last);
+  const TFillChoice choice{true, !parser.isSet(options.DrawBoxDrawing)};
+  FillRange(symbols, first, last, glyphs, choice);
+  const std::string out = parser.value(options.Make).toStdString();
+  WriteDownloadFile(out, HeaderOptions{}, first, last, symbols);
+
+  int drawn = 0, left = 0;
+  for (int code = first; code <= last; ++code) {
+    const TESymbol& symbol = symbols.ForCode(code);
+    left += symbol.LeftToPrinter;
+    drawn += !symbol.LeftToPrinter && glyphs[static_cast<std::size_t>(code - first)].has_value();
+  }
+  std::printf("%s\n", QCoreApplication::translate(
+                          "CommandLine",
+                          "Сохранено в «%1»: коды %2–%3, нарисовано символов: %4, оставлено "
+                          "принтеру: %5, нет в шрифте: %6.")
+                          .arg(QString::fromStdString(out))
+                          .arg(first)
+                          .arg(last)
+                          .arg(drawn)
+                          .arg(left)
+                          .arg(last - first + 1 - drawn - left)
+                          .toStdString()
+                          .c_str());
+  return 0;
+}
+
+// dotfont --make: an installed family needs Qt's fonts, and so a GUI
+// application, offscreen when there is no display; a font file needs none.
+int RunMake(int argc, char** argv) {
+  const QStringList args = Arguments(argc, argv);
+  std::unique_ptr<QCoreApplication> app;
+  if (const QString source = SourceArgument(args); !source.isEmpty() && !IsFontFile(source)) {
+    const bool display =
+        std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!display && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication::setApplicationName("dotfont");
+  QCoreApplication::setApplicationVersion(DOTFONT_VERSION);
+  UseSystemLanguage();
+  TOptions options;
+  if (!options.Parser.parse(QCoreApplication::arguments())) {
+    return Usage(options.Parser.errorText());
+  }
+  try {
+    return Make(options);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}
+
 }  // namespace
 
 bool IsCommandLineRun(int argc, char** argv) {
@@ -92,20 +258,31 @@ bool IsCommandLineRun(int argc, char** argv) {
 }
 
 int RunCommandLine(int argc, char** argv) {
+  {
+    TOptions options;
+    options.Parser.parse(Arguments(argc, argv));
+    if (options.Parser.isSet(options.Make)) return RunMake(argc, argv);
+  }
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("dotfont");
   QCoreApplication::setApplicationVersion(DOTFONT_VERSION);
   UseSystemLanguage();
   TOptions options;
   QCommandLineParser& parser = options.Parser;
-  if (!parser.parse(QCoreApplication::arguments())) {
-    return Fail(parser.errorText().toStdString());
-  }
+  if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
   // Help and version exit here, with status 0.
   if (parser.isSet("help-all")) parser.showHelp(0);  // Qt's own options too
   if (parser.isSet("help")) parser.showHelp(0);
   if (parser.isSet("version")) parser.showVersion();
 
+  for (const QCommandLineOption* option :
+       {&options.From, &options.First, &options.Last, &options.DrawBoxDrawing}) {
+    if (parser.isSet(*option)) {
+      return Usage(
+          QCoreApplication::translate("CommandLine", "--%1 действует только вместе с --make")
+              .arg(option->names().first()));
+    }
+  }
   const bool send = parser.isSet(options.Send);
   if (send && parser.isSet(options.ListPrinters)) {
     return Fail(QCoreApplication::translate("CommandLine", "--send и --list-printers не сочетаются")

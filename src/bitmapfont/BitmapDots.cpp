@@ -1,0 +1,164 @@
+#include "BitmapDots.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "Cp866.h"
+
+namespace {
+
+constexpr int Pins = TPrintedLine::PinCount;
+constexpr int Columns = TESymbol::ColCount;
+using TPinBitmap = std::vector<std::vector<bool>>;
+
+// Box drawing and blocks meet the next character's.
+bool TilesWithNeighbours(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
+
+char32_t Ucs4OfCode(int code) {
+  const std::string text = Cp866Glyph(code);
+  if (text.empty()) return 0;
+  // One character of UTF-8.
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length && k < static_cast<int>(text.size()); ++k) {
+    c = c << 6 | (static_cast<unsigned char>(text[static_cast<std::size_t>(k)]) & 0x3F);
+  }
+  return c;
+}
+
+// The lowest and highest rows with ink; nothing for a blank glyph.
+std::optional<std::pair<int, int>> InkRows(const TBitmapGlyph& glyph) {
+  std::optional<std::pair<int, int>> rows;
+  for (int y = 0; y < glyph.Height; ++y) {
+    for (int x = 0; x < glyph.Width; ++x) {
+      if (!glyph.At(x, y)) continue;
+      rows = rows ? std::pair{rows->first, y} : std::pair{y, y};
+    }
+  }
+  return rows;
+}
+
+// The half-step column whose dot is centred nearest x half-steps from the
+// cell's left edge.
+int ColumnAt(double x) { return std::clamp(static_cast<int>(std::floor(x)) + 1, 1, Columns); }
+
+// One pin's row of a glyph whose pixels are `pitch` half-steps wide. A run of
+// one or two pixels is a stroke across the row: one dot at its middle, so that
+// a stem stays one column wherever it is. A longer run is a line along the row:
+// dots from its first pixel's middle to its last one's, a dot-pitch apart.
+TRowDots RowDots(const std::vector<bool>& pixels, double pitch, double left) {
+  TRowCoverage coverage{};
+  const int width = static_cast<int>(pixels.size());
+  for (int x = 0; x < width;) {
+    if (!pixels[static_cast<std::size_t>(x)]) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < width && pixels[static_cast<std::size_t>(end)]) ++end;
+    const double from = left + pitch * x, to = left + pitch * end;
+    if (end - x <= 2) {
+      ++coverage[static_cast<std::size_t>(ColumnAt((from + to) / 2) - 1)];
+    } else {
+      const int first = ColumnAt(from + pitch / 2);
+      // Dots three half-steps apart leave a gap that opens a counter: the
+      // line runs a half-step further instead, where its last dot still
+      // meets what it met.
+      int last = ColumnAt(to - pitch / 2);
+      if ((last - first) % 2 != 0) last += last < Columns ? 1 : -1;
+      for (int c = first; c <= last; c += 2) ++coverage[static_cast<std::size_t>(c - 1)];
+    }
+    x = end;
+  }
+  // Strokes a blank pixel apart are at least two half-steps apart; what is
+  // left adjacent is made printable.
+  return PrintableRow(coverage, 1);
+}
+
+}  // namespace
+
+TDots PinBitmapDots(const TPinBitmap& pins, bool tile) {
+  const int width = pins.empty() ? 0 : static_cast<int>(pins.front().size());
+  if (width == 0) return {};
+  if (tile) {
+    // Pixel x covers [11x, 11x + 11) where column c is [width (c - 1), width c).
+    TPinCoverage coverage{};
+    TPinDots edges{};
+    for (int pin = 1; pin <= Pins; ++pin) {
+      const auto& row = pins[static_cast<std::size_t>(pin - 1)];
+      for (int x = 0; x < width; ++x) {
+        if (!row[static_cast<std::size_t>(x)]) continue;
+        for (int c = 1; c <= Columns; ++c) {
+          const int overlap =
+              std::min(Columns * (x + 1), width * c) - std::max(Columns * x, width * (c - 1));
+          if (overlap > 0)
+            coverage[static_cast<std::size_t>(pin - 1)][static_cast<std::size_t>(c - 1)] += overlap;
+        }
+      }
+      edges[static_cast<std::size_t>(pin - 1)].front() = row.front();
+      edges[static_cast<std::size_t>(pin - 1)].back() = row.back();
+    }
+    return PlacedDots(coverage, (width + 1) / 2, edges);
+  }
+
+  // The font's cell goes to the printer's: 11 columns and the blank half-step.
+  const double pitch = static_cast<double>(TPrintedLine::CellWidth) / width;
+  TPinDots dots{};
+  for (int pin = 1; pin <= Pins; ++pin) {
+    dots[static_cast<std::size_t>(pin - 1)] =
+        RowDots(pins[static_cast<std::size_t>(pin - 1)], pitch, 0);
+  }
+  return PlacedDots(dots);
+}
+
+TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow)
+    : Font(std::move(font)),
+      Baseline(PrintedBaseline(std::clamp(baselineRow, 1, TESymbol::RowCount))) {
+  // A capital's top and foot, where the font does not say.
+  FontBaseline = Font.Baseline > 0 ? Font.Baseline : Font.Height;
+  CapTop = 0;
+  for (char32_t capital : {U'H', U'Н', U'E', U'Е'}) {
+    const TBitmapGlyph* glyph = Font.Find(capital);
+    if (glyph == nullptr) continue;
+    if (const auto rows = InkRows(*glyph)) {
+      CapTop = rows->first;
+      if (Font.Baseline == 0) FontBaseline = rows->second + 1;
+      break;
+    }
+  }
+}
+
+std::optional<TDots> TBitmapDots::Dots(int code) const {
+  const char32_t character = Ucs4OfCode(code);
+  const TBitmapGlyph* glyph = Font.Find(character);
+  if (glyph == nullptr) return std::nullopt;
+  TPinBitmap pins(Pins);
+  if (glyph->Height == TESymbol::RowCount) {
+    // Drawn for this height: every row on a pin of its own.
+    for (int y = 0; y < Pins; ++y) {
+      for (int x = 0; x < glyph->Width; ++x)
+        pins[static_cast<std::size_t>(y)].push_back(glyph->At(x, y));
+    }
+    return PinBitmapDots(pins, TilesWithNeighbours(character));
+  }
+
+  // Rows of the font per pin: its capitals from the line's pin up to the
+  // capitals' top pin. Columns stay the font's: the cell goes to the printer's.
+  const int capRows = std::max(1, FontBaseline - CapTop);
+  const double rowsPerPin = static_cast<double>(capRows) / (Baseline.Line - Baseline.CapTop + 1);
+  for (int pin = 1; pin <= Pins; ++pin) {
+    // The pin's cell in the font's rows; the baseline is the bottom edge of the line's pin.
+    const double top = FontBaseline - (Baseline.Line - (pin - 1)) * rowsPerPin;
+    const double bottom = top + rowsPerPin;
+    for (int x = 0; x < glyph->Width; ++x) {
+      double covered = 0;
+      for (int y = static_cast<int>(std::floor(top)); y < bottom; ++y) {
+        if (glyph->At(x, y)) covered += std::min<double>(y + 1, bottom) - std::max<double>(y, top);
+      }
+      pins[static_cast<std::size_t>(pin - 1)].push_back(covered >= 0.4 * rowsPerPin);
+    }
+  }
+  return PinBitmapDots(pins, TilesWithNeighbours(character));
+}

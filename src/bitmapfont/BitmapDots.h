@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "BitmapFont.h"
+#include "GlyphPlacement.h"
+
+// A bitmap font's characters placed for the printer's head. A font 8 rows
+// high puts its rows on the head's pins 1..8 as they are; another is scaled
+// so that its capitals run from the baseline row to row 8, as a fill from an
+// installed font draws them. A pixel is as wide as a dot, two half-step
+// columns; a glyph too wide for that has its columns drawn closer where that
+// loses the least, so that strokes keep their width, the gaps between strokes
+// stay open and no two dots of a row are adjacent. Box drawing runs to the
+// cell's edges.
+class TBitmapDots {
+ public:
+  // baselineRow: 1..8, the lowest row of a capital letter, for fonts that are scaled.
+  TBitmapDots(TBitmapFont font, int baselineRow);
+
+  // The code's CP866 character as dots, or nothing when the font lacks it.
+  std::optional<TDots> Dots(int code) const;
+
+ private:
+  TBitmapFont Font;
+  TPrintedBaseline Baseline;
+  int FontBaseline = 0;  // rows from the glyph's top to its baseline
+  int CapTop = 0;        // the top row of its capitals
+};
+
+// The dots of a glyph given by pins: its rows on the head's 9 pins, pin 1 on
+// top, a pixel one dot wide. Its columns go to the 11 half-step columns as
+// TBitmapDots says; with `tile`, they spread over the whole cell and lines
+// run to its edges.
+TDots PinBitmapDots(const std::vector<std::vector<bool>>& pins, bool tile);

@@ -1,0 +1,130 @@
+// dotfont-legibility render FONT OUT.png LINE...
+//   The lines (UTF-8, written in CP866) as a 9-pin printer prints them after
+//   the download file FONT: one dot a disc, the second of two adjacent dots
+//   dropped, at 360 dots per inch, for OCR.
+// dotfont-legibility show SOURCE TEXT [BASELINE-ROW]
+//   The characters of TEXT as a fill from SOURCE (an installed family or a
+//   bitmap font file) draws them, on the head's pins, as text.
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BitmapDots.h"
+#include "Cp866.h"
+#include "FontDots.h"
+#include "FontReader.h"
+#include "PrintedPins.h"
+#include "PrintedShape.h"
+#include "TestLine.h"
+
+namespace {
+
+// 360 dpi: a half-step is 3 pixels, a pin row 5, a dot about 1/72 inch across.
+constexpr double HalfStep = 3.0;
+constexpr double PinRow = 5.0;
+constexpr double DotSize = 5.0;
+
+int Render(const std::string& fontFile, const std::string& out,
+           const std::vector<std::string>& lines) {
+  const TDownloadFont font = ReadDownloadFile(fontFile);
+  constexpr int Margin = 40;
+  constexpr int LineGap = 30;
+  std::vector<TPrintedLine> printed;
+  int width = 0, height = Margin;
+  for (const std::string& text : lines) {
+    printed.push_back(PrintedTestLine(font, Cp866Encode(text)));
+    width = std::max(width, static_cast<int>(printed.back().Width() * HalfStep));
+    height += static_cast<int>(printed.back().Height() * PinRow) + LineGap;
+  }
+  QImage image(width + 2 * Margin, height + Margin, QImage::Format_Grayscale8);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  double top = Margin;
+  for (const TPrintedLine& line : printed) {
+    // The head cannot fire a pin twice in adjacent half-steps: the second dot is lost.
+    std::set<std::pair<int, int>> fired;
+    std::vector<TPrintedDot> dots = line.Dots;
+    std::sort(dots.begin(), dots.end(), [](const auto& a, const auto& b) {
+      return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+    });
+    for (const TPrintedDot& dot : dots) {
+      if (fired.contains({dot.Y, dot.X - 1})) continue;
+      fired.insert({dot.Y, dot.X});
+      painter.drawEllipse(QRectF(Margin + dot.X * HalfStep + HalfStep / 2 - DotSize / 2,
+                                 top + dot.Y * PinRow + PinRow / 2 - DotSize / 2, DotSize,
+                                 DotSize));
+    }
+    top += line.Height() * PinRow + LineGap;
+  }
+  painter.end();
+  return image.save(QString::fromStdString(out)) ? 0 : 1;
+}
+
+int Show(const std::string& source, const std::string& text, int baselineRow) {
+  std::optional<TBitmapDots> bitmap;
+  std::optional<TFontDots> installed;
+  if (std::filesystem::exists(source)) {
+    bitmap.emplace(ReadBitmapFont(source), baselineRow);
+  } else {
+    installed.emplace(QFont(QString::fromStdString(source)), baselineRow);
+  }
+  const std::string codes = Cp866Encode(text);
+  std::vector<std::string> rows(TPrintedLine::PinCount);
+  std::string shapes;
+  for (const char byte : codes) {
+    const int code = static_cast<unsigned char>(byte);
+    const auto dots = bitmap ? bitmap->Dots(code) : installed->Dots(code);
+    const bool topPins = dots && PrintsOnTopPins(*dots);
+    const TShape shape = dots ? PrintedShape(*dots) : TShape{};
+    char cell[16];
+    std::snprintf(
+        cell, sizeof cell, "%-13s",
+        (std::to_string(shape.Pieces) + "p " + std::to_string(shape.Counters) + "c").c_str());
+    shapes += cell;
+    for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
+      std::string& row = rows[static_cast<std::size_t>(pin - 1)];
+      const int r = RowOfPin(topPins, pin);
+      for (int c = 1; c <= TESymbol::ColCount; ++c) {
+        row += dots && r >= 1 && r <= TESymbol::RowCount && IsSet(*dots, c, r) ? '#' : '.';
+      }
+      row += "  ";
+    }
+  }
+  for (const auto& row : rows) std::cout << row << '\n';
+  std::cout << shapes << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() >= 3 && args[0] == "render") {
+      return Render(args[1], args[2], {args.begin() + 3, args.end()});
+    }
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "show") {
+      return Show(args[1], args[2], args.size() == 4 ? std::stoi(args[3]) : 3);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "dotfont-legibility: " << e.what() << '\n';
+    return 1;
+  }
+  std::cerr << "usage: dotfont-legibility render FONT OUT.png LINE... | show SOURCE TEXT "
+               "[BASELINE-ROW]\n";
+  return 2;
+}
