@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,18 +19,10 @@
 #include <memory>
 
 #include "BitmapDots.h"
-#include "DotColours.h"
 #include "FontDots.h"
-#include "SmallDots.h"
 
 namespace {
 
-// Between characters of a line and after its code; between lines. Narrow, so
-// that a line of 16 fits a small screen at a display scale of 2.
-constexpr int Gap = 2;
-constexpr int LineGap = 4;
-constexpr int CharacterWidth = SmallDots::Width;
-constexpr int CharacterHeight = SmallDots::Height;
 constexpr int VisibleLines = 4;
 // Where Debian keeps its console fonts, 8 rows high among them.
 const char* const ConsoleFonts = "/usr/share/consolefonts";
@@ -51,71 +41,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 }
 
 }  // namespace
-
-TGlyphTable::TGlyphTable(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TGlyphTable::SetCharacters(int first, std::vector<TCharacter> characters) {
-  First = first;
-  Characters = std::move(characters);
-  updateGeometry();
-  resize(sizeHint());
-  update();
-}
-
-int TGlyphTable::LineCount() const {
-  if (Characters.empty()) return 0;
-  const int last = First + static_cast<int>(Characters.size()) - 1;
-  return last / PerLine - First / PerLine + 1;
-}
-
-int TGlyphTable::CodeWidth() const { return fontMetrics().horizontalAdvance("255") + 2 * Gap; }
-
-int TGlyphTable::LinesHeight(int lines) const {
-  return LineGap + lines * (std::max(CharacterHeight, fontMetrics().height()) + LineGap);
-}
-
-QSize TGlyphTable::sizeHint() const {
-  return {Gap + CodeWidth() + PerLine * (CharacterWidth + Gap), LinesHeight(LineCount())};
-}
-
-QRect TGlyphTable::CharacterRect(int code) const {
-  const int line = code / PerLine - First / PerLine;
-  const int x = Gap + CodeWidth() + code % PerLine * (CharacterWidth + Gap);
-  const int y = LinesHeight(line);
-  return {x, y, CharacterWidth, CharacterHeight};
-}
-
-void TGlyphTable::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  const QColor window = palette().color(QPalette::Base);
-  painter.fillRect(event->rect(), window);
-  const QColor missing = palette().color(QPalette::Window);
-  const QColor drawn = DrawnColor;
-
-  for (int i = 0; i < static_cast<int>(Characters.size()); ++i) {
-    const int code = First + i;
-    const QRect box = CharacterRect(code);
-    if (code == First || code % PerLine == 0) {
-      painter.setPen(palette().color(QPalette::Text));
-      painter.drawText(QRect(Gap, box.top(), CodeWidth() - 2 * Gap, box.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::number(code));
-    }
-    if (!box.intersects(event->rect())) continue;
-    const TCharacter& character = Characters[static_cast<std::size_t>(i)];
-    if (character.LeftToPrinter) {
-      painter.fillRect(box, missing);
-      painter.fillRect(box, QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
-      continue;
-    }
-    if (!character.Dots) {
-      painter.fillRect(box, missing);
-      continue;
-    }
-    SmallDots::Paint(painter, box, *character.Dots, character.Drawn ? drawn : clRed);
-  }
-}
 
 TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent)
     : QDialog(parent), First(first), Last(last) {
@@ -297,15 +222,15 @@ void TfrmFontFill::comboFontChange() {
     };
   }
   Glyphs.clear();
-  std::vector<TGlyphTable::TCharacter> characters;
+  std::vector<TGlyphTable::TCell> characters;
   for (int code = First; code <= Last; ++code) {
     Glyphs.push_back(dotsOf(code));
     const auto& drawn = Drawn[static_cast<std::size_t>(code - First)];
     if (LeavesToPrinter(code)) {
       characters.push_back({std::nullopt, false, true});
     } else {
-      characters.push_back(drawn ? TGlyphTable::TCharacter{drawn, true}
-                                 : TGlyphTable::TCharacter{Glyphs.back(), false});
+      characters.push_back(drawn ? TGlyphTable::TCell{drawn, true}
+                                 : TGlyphTable::TCell{Glyphs.back(), false});
     }
   }
   const int toFill = static_cast<int>(std::count_if(

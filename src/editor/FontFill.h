@@ -6,6 +6,7 @@
 
 #include "BitmapFont.h"
 #include "FillRange.h"
+#include "GlyphTable.h"
 #include "PrintableDots.h"
 #include "SymbolList.h"
 
@@ -16,41 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
-
-// The characters of a code range as small dot grids, in lines of 16 codes as
-// in a code table: what a fill from a font would give.
-class TGlyphTable : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int PerLine = 16;
-
-  struct TCharacter {
-    std::optional<TDots> Dots;   // none: the font lacks the character
-    bool Drawn = false;          // the user's drawing, which a fill keeps
-    bool LeftToPrinter = false;  // the fill leaves the code to the printer
-  };
-
-  explicit TGlyphTable(QWidget* parent = nullptr);
-
-  void SetCharacters(int first, std::vector<TCharacter> characters);
-  // Where the character of a code is drawn, in widget pixels.
-  QRect CharacterRect(int code) const;
-
-  QSize sizeHint() const override;
-  // The height that shows this many lines.
-  int LinesHeight(int lines) const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  int LineCount() const;
-  int CodeWidth() const;
-
-  int First = 0;
-  std::vector<TCharacter> Characters;
-};
 
 // Fills the characters of a code range with the letters of an installed font
 // or of a bitmap font file.
