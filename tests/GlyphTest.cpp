@@ -82,7 +82,7 @@ TEST(GlyphText, AnythingElseIsRefusedSayingWhy) {
     try {
       ParseGlyph(c.Text);
       ADD_FAILURE() << "taken: " << c.Text.substr(0, 40);
-    } catch (const EPasteError& e) {
+    } catch (const std::runtime_error& e) {
       const std::string message = e.what();
       EXPECT_TRUE(
           message.starts_with("В буфере обмена нет символа: " + std::string(c.Reason) + "."))

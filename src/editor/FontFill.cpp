@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +19,7 @@
 
 #include "BitmapDots.h"
 #include "FontDots.h"
+#include "Question.h"
 
 namespace {
 
@@ -46,7 +46,6 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
     : QDialog(parent), First(first), Last(last) {
   setObjectName("frmFontFill");
   setWindowTitle(tr("Символы из шрифта"));
-
   for (int code = First; code <= Last; ++code) {
     const int index = code - symbols.FirstCode();
     const bool listed = index >= 0 && index < static_cast<int>(symbols.Count());
@@ -55,7 +54,7 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
     } else {
       Drawn.emplace_back();
     }
-    Left.push_back(listed && symbols.ForCode(code).LeftToPrinter);
+    LeftToPrinter.push_back(listed && symbols.ForCode(code).LeftToPrinter);
   }
 
   Label1 = MakeLabel(this, "Label1",
@@ -64,7 +63,41 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
                          .arg(First)
                          .arg(Last));
   Label1->setWordWrap(true);
+  auto* fields = new QGridLayout;
+  CreateSource(*fields);
+  CreatePlacement(*fields);
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->addWidget(Label1);
+  page->addLayout(fields);
+  page->addWidget(cbKeepPseudographics);
+  CreatePreview(*page);
+  CreateButtons(*page);
 
+  QWidget* tabOrder[] = {
+      comboFont,  cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline, cbKeepPseudographics,
+      ScrollBox1, bFill,  bFillAll,   bCancel};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
+  connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
+  connect(cbFontFile, &QCheckBox::clicked, this, &TfrmFontFill::cbFontFileClick);
+  connect(bFontFile, &QPushButton::clicked, this, &TfrmFontFill::bFontFileClick);
+  connect(cbKeepPseudographics, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
+  connect(seditBaseline, &QSpinBox::valueChanged, this, &TfrmFontFill::comboFontChange);
+
+  comboFontChange();
+  // The preview shows whole lines, all of them when there are few.
+  const int lines = (Last / TGlyphTable::PerLine) - (First / TGlyphTable::PerLine) + 1;
+  ScrollBox1->setFixedSize(
+      imageGlyphs->sizeHint().width() + ScrollBox1->verticalScrollBar()->sizeHint().width() +
+          2 * ScrollBox1->frameWidth(),
+      imageGlyphs->LinesHeight(std::min(lines, VisibleLines)) + 2 * ScrollBox1->frameWidth());
+  ScrollBox1->verticalScrollBar()->setSingleStep(imageGlyphs->LinesHeight(1));
+}
+
+// Where the letters come from: an installed font, or a bitmap font file.
+void TfrmFontFill::CreateSource(QGridLayout& fields) {
   Label2 = MakeLabel(this, "Label2", tr("&Шрифт:"));
   comboFont = new QFontComboBox(this);
   comboFont->setObjectName("comboFont");
@@ -88,14 +121,18 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   lFontFileError = MakeLabel(this, "lFontFileError", "");
   lFontFileError->setWordWrap(true);
   lFontFileError->setVisible(false);
-  cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить принтеру"), this);
-  cbKeepPseudographics->setObjectName("cbKeepPseudographics");
-  cbKeepPseudographics->setChecked(true);
-  cbKeepPseudographics->setToolTip(
-      tr("Рамки и линии принтер напечатает своими символами, а файл их не изменит."));
-  cbKeepPseudographics->setVisible(std::max(First, FirstPseudographic) <=
-                                   std::min(Last, LastPseudographic));
+  fields.addWidget(Label2, 0, 0);
+  fields.addWidget(comboFont, 0, 1);
+  fields.addWidget(cbBold, 0, 2);
+  fields.addWidget(cbFontFile, 1, 0);
+  fields.addWidget(editFontFile, 1, 1);
+  fields.addWidget(bFontFile, 1, 2);
+  fields.addWidget(lFontFileError, 2, 1, 1, 2);
+  fields.setColumnStretch(1, 1);
+}
 
+// Where the letters stand on the grid, and the codes left to the printer.
+void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
   Label3 = MakeLabel(this, "Label3", tr("&Базовая линия на строке:"));
   seditBaseline = new QSpinBox(this);
   seditBaseline->setObjectName("seditBaseline");
@@ -110,7 +147,21 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
       MakeLabel(this, "lTails",
                 tr("Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит "
                    "игл."));
+  fields.addWidget(Label3, 3, 0);
+  fields.addWidget(seditBaseline, 3, 1, Qt::AlignLeft);
+  fields.addWidget(lTails, 4, 1, 1, 2);
 
+  cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить принтеру"), this);
+  cbKeepPseudographics->setObjectName("cbKeepPseudographics");
+  cbKeepPseudographics->setChecked(true);
+  cbKeepPseudographics->setToolTip(
+      tr("Рамки и линии принтер напечатает своими символами, а файл их не изменит."));
+  cbKeepPseudographics->setVisible(std::max(First, FirstPseudographic) <=
+                                   std::min(Last, LastPseudographic));
+}
+
+// The range as the fill would draw it, and what it says of missing and drawn characters.
+void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
   Label4 = MakeLabel(this, "Label4", tr("&Образец:"));
   imageGlyphs = new TGlyphTable;
   imageGlyphs->setObjectName("imageGlyphs");
@@ -142,65 +193,27 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
                      "их не тронет, «Заполнить все» заменит.")
                       .arg(drawnCount));
   lDrawn->setVisible(drawnCount > 0);
+  page.addWidget(Label4);
+  page.addWidget(ScrollBox1);
+  page.addWidget(lMissing);
+  page.addWidget(lDrawn);
+}
 
+void TfrmFontFill::CreateButtons(QVBoxLayout& page) {
   bFill = MakeButton(this, "bFill", tr("Заполнить"));
   bFill->setDefault(true);
   bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
   bCancel = MakeButton(this, "bCancel", tr("Отмена"));
-
-  auto* fields = new QGridLayout;
-  fields->addWidget(Label2, 0, 0);
-  fields->addWidget(comboFont, 0, 1);
-  fields->addWidget(cbBold, 0, 2);
-  fields->addWidget(cbFontFile, 1, 0);
-  fields->addWidget(editFontFile, 1, 1);
-  fields->addWidget(bFontFile, 1, 2);
-  fields->addWidget(lFontFileError, 2, 1, 1, 2);
-  fields->addWidget(Label3, 3, 0);
-  fields->addWidget(seditBaseline, 3, 1, Qt::AlignLeft);
-  fields->addWidget(lTails, 4, 1, 1, 2);
-  fields->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(bCancel);
   buttons->addStretch();
   buttons->addWidget(bFillAll);
   buttons->addWidget(bFill);
-
-  auto* page = new QVBoxLayout(this);
-  page->setSizeConstraint(QLayout::SetFixedSize);
-  page->addWidget(Label1);
-  page->addLayout(fields);
-  page->addWidget(cbKeepPseudographics);
-  page->addWidget(Label4);
-  page->addWidget(ScrollBox1);
-  page->addWidget(lMissing);
-  page->addWidget(lDrawn);
-  page->addSpacing(page->spacing());
-  page->addLayout(buttons);
-
-  QWidget* tabOrder[] = {
-      comboFont,  cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline, cbKeepPseudographics,
-      ScrollBox1, bFill,  bFillAll,   bCancel};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
+  page.addSpacing(page.spacing());
+  page.addLayout(buttons);
   connect(bFill, &QPushButton::clicked, this, &TfrmFontFill::bFillClick);
   connect(bFillAll, &QPushButton::clicked, this, &TfrmFontFill::bFillAllClick);
   connect(bCancel, &QPushButton::clicked, this, &TfrmFontFill::reject);
-  connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
-  connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
-  connect(cbFontFile, &QCheckBox::clicked, this, &TfrmFontFill::cbFontFileClick);
-  connect(bFontFile, &QPushButton::clicked, this, &TfrmFontFill::bFontFileClick);
-  connect(cbKeepPseudographics, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
-  connect(seditBaseline, &QSpinBox::valueChanged, this, &TfrmFontFill::comboFontChange);
-
-  comboFontChange();
-  // The preview shows whole lines, all of them when there are few.
-  const int lines = (Last / TGlyphTable::PerLine) - (First / TGlyphTable::PerLine) + 1;
-  ScrollBox1->setFixedSize(
-      imageGlyphs->sizeHint().width() + ScrollBox1->verticalScrollBar()->sizeHint().width() +
-          2 * ScrollBox1->frameWidth(),
-      imageGlyphs->LinesHeight(std::min(lines, VisibleLines)) + 2 * ScrollBox1->frameWidth());
-  ScrollBox1->verticalScrollBar()->setSingleStep(imageGlyphs->LinesHeight(1));
 }
 
 void TfrmFontFill::comboFontChange() {
@@ -261,7 +274,7 @@ TFillChoice TfrmFontFill::Choice() const {
 }
 
 bool TfrmFontFill::LeavesToPrinter(int code) const {
-  return FillLeavesToPrinter(code, Left[static_cast<std::size_t>(code - First)], Choice());
+  return FillLeavesToPrinter(code, LeftToPrinter[static_cast<std::size_t>(code - First)], Choice());
 }
 
 bool TfrmFontFill::UseFontFile(const QString& fileName) {
@@ -315,15 +328,9 @@ void TfrmFontFill::bFillAllClick() {
 }
 
 bool TfrmFontFill::AskReplaceDrawn() {
-  QMessageBox box(QMessageBox::Question, windowTitle(), tr("Заменить уже нарисованные символы?"),
-                  QMessageBox::NoButton, this);
-  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
   // Replacing loses the user's work: a stray Enter must not do it.
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
+  return Ask(this, windowTitle(),
+             {tr("Заменить уже нарисованные символы?"), {}, {tr("Да"), tr("Нет")}, 1}) == 0;
 }
 
 void TfrmFontFill::FillSymbols(TSymbolList& symbols) const {

@@ -12,6 +12,8 @@
 
 class QCheckBox;
 class QFontComboBox;
+class QGridLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +69,10 @@ class TfrmFontFill : public QDialog {
   void reject() override;
 
  private:
+  void CreateSource(QGridLayout& fields);
+  void CreatePlacement(QGridLayout& fields);
+  void CreatePreview(QVBoxLayout& page);
+  void CreateButtons(QVBoxLayout& page);
   void bFillClick();
   void bFillAllClick();
   void comboFontChange();
@@ -79,7 +85,7 @@ class TfrmFontFill : public QDialog {
   int First;
   int Last;
   std::vector<std::optional<TDots>> Drawn;  // by code from First
-  std::vector<bool> Left;                   // by code from First, as the list has them
+  std::vector<bool> LeftToPrinter;          // by code from First, as the list has them
   std::vector<std::optional<TDots>> Glyphs;
   std::optional<TBitmapFont> FontFile;  // the file's font, once one was read
   bool ReplaceDrawn = false;

@@ -1,6 +1,7 @@
 #include "Glyph.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "Translate.h"
@@ -37,7 +38,7 @@ std::string FormatGlyph(const TDots& dots) {
 
 TDots ParseGlyph(std::string_view text) {
   const auto refuse = [](const std::string& reason) {
-    return EPasteError(FormatText(
+    return std::runtime_error(FormatText(
         Translate("Glyph",
                   "В буфере обмена нет символа: %1. Символ вставляется из текста не больше 8 "
                   "строк по 11 знаков: «#», «X», «x», «*», «@» или «█» — точка; «.», пробел, «_» "

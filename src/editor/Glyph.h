@@ -14,12 +14,6 @@
 // '#' for a set dot and '.' for an empty one, each line ending in '\n'.
 std::string FormatGlyph(const TDots& dots);
 
-// Clipboard text that is not a drawn character, refused by paste.
-class EPasteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // Longer text (in bytes of UTF-8) is no character: 8 lines of 11 "█" with CR LF
 // take 280 bytes, and the rest leaves room for blanks around the drawing.
 constexpr std::size_t MaxGlyphText = 1024;
@@ -28,7 +22,7 @@ constexpr std::size_t MaxGlyphText = 1024;
 // ".", blank, "_" or "-" for none, the top row first. A smaller picture sits
 // at the bottom left. Text from other editors is taken as well: CRLF line ends,
 // blanks after a line and blank lines before or after the drawing. Anything
-// else raises EPasteError saying why.
+// else raises std::runtime_error saying why.
 TDots ParseGlyph(std::string_view text);
 
 // The dots moved dx columns to the right and dy rows up, or nothing when a

@@ -6,14 +6,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <algorithm>
 #include <numeric>
 
 #include "FileName.h"
 #include "Guard.h"
+#include "Question.h"
 #include "Symbol.h"
 #include "TestLine.h"
 
@@ -208,24 +207,17 @@ void TfrmWizard::ShowError(const std::string& message) {
 }
 
 int TfrmWizard::AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                  tr("Сохранить изменения в файле «%1»?").arg(ShownFileName(fileName)),
-                  QMessageBox::NoButton, this);
+  TQuestion question{tr("Сохранить изменения в файле «%1»?").arg(ShownFileName(fileName)),
+                     {},
+                     {tr("Да"), tr("Нет"), tr("Отмена")}};
   if (!outsideRange.empty()) {
     std::vector<int> range(SymbolList.Count());
     std::iota(range.begin(), range.end(), SymbolList.FirstCode());
-    box.setInformativeText(tr("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
-                               .arg(CodeRuns(range), CodeRuns(outsideRange)));
+    question.Details = tr("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
+                           .arg(CodeRuns(range), CodeRuns(outsideRange));
   }
-  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
-  QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == yes) return mrYes;
-  if (box.clickedButton() == no) return mrNo;
-  return mrCancel;
+  static constexpr int answers[] = {mrYes, mrNo, mrCancel};
+  return answers[Ask(this, QApplication::applicationName(), question)];
 }
 
 void TfrmWizard::FontSaved() {
@@ -267,16 +259,11 @@ void TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
 bool TfrmWizard::AskRestore(const TRecoveryCopy& copy) {
   const QString when =
       QDateTime::fromSecsSinceEpoch(copy.WrittenAt).toString(tr("dd.MM.yyyy HH:mm"));
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                  tr("Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?")
-                      .arg(ShownFileName(copy.FileName), when),
-                  QMessageBox::NoButton, this);
-  QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
+  return Ask(this, QApplication::applicationName(),
+             {tr("Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?")
+                  .arg(ShownFileName(copy.FileName), when),
+              {},
+              {tr("Да"), tr("Нет")}}) == 0;
 }
 
 void TfrmWizard::RestoreRecoveryCopy(const TFoundCopy& found) {
