@@ -15,6 +15,7 @@
 #include "AdjacentDots.h"
 #include "Cp866.h"
 #include "DotGrid.h"
+#include "DotGridFrame.h"
 #include "Guard.h"
 #include "PathLabel.h"
 #include "PrintedStrip.h"
@@ -132,15 +133,11 @@ void TfrmSymbol::CreateCaption(QVBoxLayout& column) {
 }
 
 void TfrmSymbol::CreateGrid(QVBoxLayout& column) {
-  Panel1 = new QFrame(this);
+  // The grid with its rows and columns numbered.
+  Panel1 = new TDotGridFrame(this);
   Panel1->setObjectName("Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  imageSymbol = new TDotGrid(Panel1);
+  imageSymbol = Panel1->Grid();
   imageSymbol->setObjectName("imageSymbol");
-  auto* panel = new QVBoxLayout(Panel1);
-  panel->setContentsMargins(24, 24, 24, 24);
-  panel->addWidget(imageSymbol);
 
   cbLeftToPrinter = new QCheckBox(tr("Оставить символ принтера"), this);
   cbLeftToPrinter->setObjectName("cbLeftToPrinter");

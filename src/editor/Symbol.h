@@ -18,6 +18,7 @@ class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 class TDotGrid;
+class TDotGridFrame;
 class TPathLabel;
 class TPrintedStrip;
 class TSymbolOverview;
@@ -107,7 +108,7 @@ class TfrmSymbol : public QWidget {
   QFrame* Bevel1;
   QLabel* lCode;
   QLabel* lLeftToPrinter;
-  QFrame* Panel1;
+  TDotGridFrame* Panel1;
   TDotGrid* imageSymbol;
   QCheckBox* cbLeftToPrinter;
   QLabel* Label2;

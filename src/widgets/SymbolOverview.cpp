@@ -48,15 +48,26 @@ QSize TSymbolOverview::sizeHint() const {
           VisibleLines * gridSize().height() + frame};
 }
 
-QIcon TSymbolOverview::Picture(const TSymbolState& character) const {
+QIcon TSymbolOverview::Picture(int code, const TSymbolState& character) const {
   const qreal ratio = devicePixelRatioF();
   QPixmap pixmap(QSize(SmallDots::Width, SmallDots::Height) * ratio);
   pixmap.setDevicePixelRatio(ratio);
-  // A code left to the printer is greyed as a character that is not ours.
-  pixmap.fill(palette().color(character.LeftToPrinter ? QPalette::Window : QPalette::Base));
+  const QRect box(0, 0, SmallDots::Width, SmallDots::Height);
   QPainter painter(&pixmap);
-  SmallDots::Paint(painter, QRect(0, 0, SmallDots::Width, SmallDots::Height), character.Dots,
-                   character.LeftToPrinter ? DrawnColor : clRed);
+  if (character.LeftToPrinter) {
+    // Not ours to draw: hatched, as in the fill's preview, with the printer's
+    // own character on it.
+    painter.fillRect(box, palette().color(QPalette::Window));
+    painter.fillRect(box, QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
+    QFont font = painter.font();
+    font.setPixelSize(SmallDots::Height * 2 / 3);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(Cp866Glyph(code)));
+  } else {
+    painter.fillRect(box, palette().color(QPalette::Base));
+    SmallDots::Paint(painter, box, character.Dots, clRed);
+  }
   painter.end();
   QIcon icon;
   // The same picture when the item is hovered or disabled, not a paler one.
@@ -86,7 +97,7 @@ void TSymbolOverview::SetCharacters(int first, const std::vector<TSymbolState>& 
 void TSymbolOverview::SetCharacter(int code, const TSymbolState& character) {
   QListWidgetItem* it = item(code - First);
   if (it == nullptr) return;
-  it->setIcon(Picture(character));
+  it->setIcon(Picture(code, character));
   it->setData(Qt::AccessibleDescriptionRole,
               character.LeftToPrinter ? tr("оставлен принтеру") : QString());
 }

@@ -36,7 +36,7 @@ class TSymbolOverview : public QListWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QIcon Picture(const TSymbolState& character) const;
+  QIcon Picture(int code, const TSymbolState& character) const;
   void MarkCurrent(int code, bool marked);
 
   int First = 0;
