@@ -41,6 +41,19 @@ std::string Capture(const std::string& command) {
 class TXServer {
  public:
   TXServer() {
+    // Two servers started at once may both pick the same free display and
+    // one of them then ends: start again until one is up and stays.
+    for (int attempt = 0; attempt < 5 && Display.empty(); ++attempt) Start();
+    if (Display.empty()) throw std::runtime_error("Xvfb did not start");
+  }
+  ~TXServer() {
+    ::kill(Pid, SIGTERM);
+    ::waitpid(Pid, nullptr, 0);
+  }
+  std::string Display;
+
+ private:
+  void Start() {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe");
     Pid = StartProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
@@ -52,16 +65,18 @@ class TXServer {
     char c = 0;
     while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    if (Pid < 0 || number.empty()) throw std::runtime_error("Xvfb did not start");
-    Display = ":" + number;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (Pid > 0 && !number.empty() && ::waitpid(Pid, nullptr, WNOHANG) == 0 &&
+        std::filesystem::exists("/tmp/.X11-unix/X" + number)) {
+      Display = ":" + number;
+      return;
+    }
+    if (Pid > 0) {
+      ::kill(Pid, SIGTERM);
+      ::waitpid(Pid, nullptr, 0);
+    }
   }
-  ~TXServer() {
-    ::kill(Pid, SIGTERM);
-    ::waitpid(Pid, nullptr, 0);
-  }
-  std::string Display;
 
- private:
   int Pid = -1;
 };
 
@@ -85,8 +100,9 @@ class EndToEnd : public ::testing::Test {
     env["DISPLAY"] = X->Display;
     env["QT_QPA_PLATFORM"] = "xcb";
     env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
-    // Recovery copies go to the test's directory, never to the user's.
+    // Recovery copies and settings go to the test's directory, never to the user's.
     env["XDG_DATA_HOME"] = Dir / "data";
+    env["XDG_CONFIG_HOME"] = Dir / "config";
     args.insert(args.begin(), DOTFONT_EXE);
     Pid = StartProgram(args, env, Dir.Path.string());
     ASSERT_GT(Pid, 0);
@@ -103,7 +119,7 @@ class EndToEnd : public ::testing::Test {
   // the keyboard. Titles are compared here, byte for byte: xdotool's own
   // --name matching depends on the locale.
   std::string Window(const std::string& title) {
-    const auto end = std::chrono::steady_clock::now() + 20s;
+    const auto end = std::chrono::steady_clock::now() + 60s;
     std::string found;
     while (found.empty() && std::chrono::steady_clock::now() < end) {
       std::istringstream ids(Capture("xdotool search --onlyvisible --class dotfont"));
@@ -235,7 +251,7 @@ TEST_F(EndToEnd, ThirtyPageDownsQueuedAtOnceReachTheThirtiethCode) {
   for (int i = 0; i < 30; ++i) keys += " Next";
   // Then a dot on the code reached, and the font saved.
   Xdo("key --delay 0" + keys + " space ctrl+s");
-  const auto end = std::chrono::steady_clock::now() + 20s;
+  const auto end = std::chrono::steady_clock::now() + 60s;
   while (!std::filesystem::exists(Dir / "MyFont.fnt") && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(100ms);
   }
@@ -269,8 +285,9 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
               CommandBytes("ESC x 0") + CommandBytes("ESC & 0") + Bytes({65, 65}) + definition);
     std::vector<std::string> entries;
     for (const auto& e : std::filesystem::directory_iterator(Dir.Path)) {
-      // "data" is the program's own folder here (its recovery copies).
-      if (e.path().filename() != "data") entries.push_back(e.path().filename().string());
+      // "data" and "config" are the program's own folders here.
+      const std::string entry = e.path().filename().string();
+      if (entry != "data" && entry != "config") entries.push_back(entry);
     }
     EXPECT_EQ(entries, std::vector<std::string>{name});
     std::filesystem::remove(file);

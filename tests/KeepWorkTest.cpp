@@ -56,6 +56,7 @@ TEST_F(KeepWork, OpenedFontSetsThePageAndThePassDrawsOnIt) {
   });
   Click("bOpen");
 
+  EXPECT_EQ(Window.focusWidget(), Control("bOk")) << "Enter goes on to draw";
   EXPECT_EQ(Edit("editFileName")->text().toStdString(), saved);
   EXPECT_EQ(Spin("seditFirstCode")->text(), "65");
   EXPECT_EQ(Spin("seditLastCode")->text(), "66");

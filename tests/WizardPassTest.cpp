@@ -39,7 +39,7 @@ class TScriptedHost : public TPassHost {
     Answers.pop_front();
     return answer;
   }
-  void FontSaved() override { Asked.push_back("saved"); }
+  void FontSaved(const std::string&) override { Asked.push_back("saved"); }
 };
 
 class WizardPassTest : public ::testing::Test {

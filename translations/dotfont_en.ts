@@ -576,6 +576,13 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TDotGridFrame</name>
+    <message>
+        <source>Строки считаются снизу, столбцы слева. Точки стоят и в клетках, и на линиях между ними: соседние столбцы отстоят на полклетки.</source>
+        <translation>Rows count from the bottom, columns from the left. Dots sit both in the cells and on the lines between them: neighbouring columns are half a cell apart.</translation>
+    </message>
+</context>
+<context>
     <name>TPrintedStrip</name>
     <message>
         <source>Как напечатает принтер</source>
@@ -706,6 +713,22 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
         <translation>Font files (*.fnt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?</source>
+        <translation>The file “%1” already exists. Open its drawings, or replace it with a new font?</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
     </message>
 </context>
 <context>

@@ -1,14 +1,9 @@
 #include "PrinterCombo.h"
 
-#include <QSettings>
-
 #include "SendFont.h"
+#include "Settings.h"
 
 namespace {
-
-// Named here rather than by the application object, so that the command line
-// and the tests find the same file.
-QSettings Settings() { return QSettings("dotfont", "dotfont"); }
 
 const char* const PrinterKey = "Printer/Last";
 
@@ -35,8 +30,8 @@ void TPrinterCombo::Fill(const TPrinterList& list) {
 
 std::string TPrinterCombo::Printer() const { return currentData().toString().toStdString(); }
 
-QString TPrinterCombo::RememberedPrinter() { return Settings().value(PrinterKey).toString(); }
+QString TPrinterCombo::RememberedPrinter() { return UserSettings().value(PrinterKey).toString(); }
 
 void TPrinterCombo::comboPrinterActivated(int index) {
-  Settings().setValue(PrinterKey, itemData(index));
+  UserSettings().setValue(PrinterKey, itemData(index));
 }

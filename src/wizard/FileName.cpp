@@ -1,5 +1,6 @@
 #include "FileName.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFile>
@@ -10,16 +11,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
 
 #include "FontFill.h"
 #include "FontReader.h"
 #include "Guard.h"
 #include "PathLabel.h"
+#include "Question.h"
 #include "SendFont.h"
 #include "SendPage.h"
+#include "Settings.h"
 #include "SpinEdit.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+const char* const LastFontKey = "Font/Last";
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -227,20 +235,49 @@ void TfrmFileName::seditLastCodeChange() {
 }
 
 void TfrmFileName::bOkClick() {
-  if (bOk->isEnabled()) emit NextClicked();
+  if (bOk->isEnabled() && MayUseFile(SaveFileName())) emit NextClicked();
+}
+
+bool TfrmFileName::MayUseFile(const std::string& fileName) {
+  std::error_code error;
+  // Only a file: a device or a FIFO is written to, never opened as a font.
+  if (!fs::is_regular_file(fileName, error)) return true;
+  if (!CurrentFont.empty() && fs::equivalent(fileName, CurrentFont, error)) return true;
+  const QString name = QFile::decodeName(QByteArray::fromStdString(fileName));
+  QString notAFont;
+  try {
+    ReadDownloadFile(fileName);
+  } catch (const EFontReadError& e) {
+    notAFont = QString::fromUtf8(e.what());
+  }
+  if (!notAFont.isEmpty()) {
+    return Ask(window(), QApplication::applicationName(),
+               {notAFont, {}, {tr("Заменить"), tr("Отмена")}, 1}) == 0;
+  }
+  const int answer =
+      Ask(window(), QApplication::applicationName(),
+          {tr("Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?").arg(name),
+           {},
+           {tr("Открыть"), tr("Заменить"), tr("Отмена")}});
+  if (answer == 0) return OpenFontFile(fileName);
+  return answer == 1;
 }
 
 void TfrmFileName::bOpenClick() {
-  const QString fileName = QFileDialog::getOpenFileName(this, tr("Открыть файл шрифта"), QString(),
+  const QString fileName = QFileDialog::getOpenFileName(window(), tr("Открыть файл шрифта"),
+                                                        QString(),
                                                         tr("Файлы шрифта (*.fnt);;Все файлы (*)"));
-  if (!fileName.isEmpty()) OpenFontFile(QFile::encodeName(fileName).toStdString());
+  // Enter goes on to draw, not back into the file dialog.
+  if (!fileName.isEmpty() && OpenFontFile(QFile::encodeName(fileName).toStdString())) {
+    bOk->setFocus(Qt::OtherFocusReason);
+  }
 }
 
-void TfrmFileName::OpenFontFile(const std::string& fileName) {
+bool TfrmFileName::OpenFontFile(const std::string& fileName) {
   // A file that is refused must not cost the drawings a question, so it is
   // checked first; it is read after the answer, since "Да" may rewrite it.
   ReadDownloadFile(fileName);
-  if (!Pass.MayDropChanges()) return;
+  if (!Pass.MayDropChanges()) return false;
   const TDownloadFont font = ReadDownloadFile(fileName);
 
   SetPassInputs({fileName, font.FirstCode, font.LastCode, font.Options});
@@ -252,7 +289,27 @@ void TfrmFileName::OpenFontFile(const std::string& fileName) {
     SymbolList.ForCode(code).LeftToPrinter = font.LeftToPrinter[index];
   }
   SymbolList.MarkSaved();
+  SetCurrentFont(fileName, true);
   emit FontChanged();
+  return true;
+}
+
+void TfrmFileName::SetCurrentFont(const std::string& fileName, bool remember) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(fileName, error);
+  CurrentFont = error ? fileName : absolute.lexically_normal().string();
+  if (remember) UserSettings().setValue(LastFontKey, QByteArray::fromStdString(CurrentFont));
+}
+
+void TfrmFileName::OpenLastFont() {
+  const std::string last = UserSettings().value(LastFontKey).toByteArray().toStdString();
+  std::error_code error;
+  if (last.empty() || !fs::is_regular_file(last, error)) return;
+  try {
+    OpenFontFile(last);
+  } catch (const EFontReadError&) {
+    // No longer a font: the page keeps its defaults, as for a file that is gone.
+  }
 }
 
 void TfrmFileName::bFromFontClick() {

@@ -41,8 +41,14 @@ class TfrmFileName : public QWidget {
   // Reads a download file into the page and the character set: its name,
   // range, header commands and drawings. A file that cannot be read raises
   // EFontReadError and changes nothing; so does "Отмена" to the question
-  // about unsaved drawings.
-  void OpenFontFile(const std::string& fileName);
+  // about unsaved drawings. Answers whether the font was opened.
+  bool OpenFontFile(const std::string& fileName);
+  // Opens the font last saved or opened, if it is still there; nothing
+  // changes when it is not.
+  void OpenLastFont();
+  // The drawings now belong to this file: restored, or (remember) opened or
+  // saved, which the next start begins with.
+  void SetCurrentFont(const std::string& fileName, bool remember);
 
   // The first control gets the focus, as when the page is first shown.
   void FocusFirst();
@@ -72,6 +78,8 @@ class TfrmFileName : public QWidget {
   void UpdateNextEnabled();
   std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> HeaderBoxes() const;
   std::string SaveFileName() const;
+  // Before a pass on another font's existing file: open it, replace it, or stay.
+  bool MayUseFile(const std::string& fileName);
 
   QLabel* Label1;
   QFrame* Bevel1;
@@ -101,4 +109,6 @@ class TfrmFileName : public QWidget {
   TfrmFinal::TSpoolerSource Spooler;
   // The opened file's name byte for byte, which the field may show only decoded.
   std::string OpenedFileName;
+  // The file the drawings belong to, if any: opened, restored or saved.
+  std::string CurrentFont;
 };

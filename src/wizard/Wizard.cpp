@@ -202,6 +202,8 @@ void TfrmWizard::FontChanged() {
 
 void TfrmWizard::OpenFontFile(const std::string& fileName) { frmFileName->OpenFontFile(fileName); }
 
+void TfrmWizard::OpenLastFont() { frmFileName->OpenLastFont(); }
+
 void TfrmWizard::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
 }
@@ -220,7 +222,8 @@ int TfrmWizard::AskSaveChanges(const std::string& fileName, const std::vector<in
   return answers[Ask(this, QApplication::applicationName(), question)];
 }
 
-void TfrmWizard::FontSaved() {
+void TfrmWizard::FontSaved(const std::string& fileName) {
+  frmFileName->SetCurrentFont(fileName, true);
   if (Recovery) Recovery->Saved();
 }
 
@@ -241,7 +244,7 @@ TRecoveryCopy TfrmWizard::RecoveryFont() const {
   return font;
 }
 
-void TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
+bool TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
   Recovery = std::make_unique<TRecoveryKeeper>(
       folder, TRecoveryKeeper::TSource{[this] { return RecoveryFont(); },
                                        [this] { return SymbolList.Modified(); }});
@@ -251,9 +254,14 @@ void TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
   std::vector<std::string> problems;
   const std::vector<TFoundCopy> copies = Recovery->StaleCopies(problems);
   for (const std::string& problem : problems) ShowErrorMessage(QString::fromStdString(problem));
+  bool restored = false;
   for (const TFoundCopy& found : copies) {
-    if (AskRestore(found.Copy) && Pass.MayDropChanges()) RestoreRecoveryCopy(found);
+    if (AskRestore(found.Copy) && Pass.MayDropChanges()) {
+      RestoreRecoveryCopy(found);
+      restored = true;
+    }
   }
+  return restored;
 }
 
 bool TfrmWizard::AskRestore(const TRecoveryCopy& copy) {
@@ -269,6 +277,7 @@ bool TfrmWizard::AskRestore(const TRecoveryCopy& copy) {
 void TfrmWizard::RestoreRecoveryCopy(const TFoundCopy& found) {
   const TRecoveryCopy& copy = found.Copy;
   frmFileName->SetPassInputs({copy.FileName, copy.FirstCode, copy.LastCode, copy.Options});
+  frmFileName->SetCurrentFont(copy.FileName, false);
   // The list holds what it held when the copy was made, which may reach past
   // the range on the page until the next pass.
   int first = copy.FirstCode;

@@ -31,8 +31,10 @@ class TfrmWizard : public QDialog, private TPassHost {
 
   // Offers back, one at a time and newest first, the drawings that a program
   // which died left in this folder; from then on keeps a recovery copy there
-  // while there are unsaved drawings.
-  void KeepRecoveryCopies(const std::filesystem::path& folder);
+  // while there are unsaved drawings. Answers whether drawings came back.
+  bool KeepRecoveryCopies(const std::filesystem::path& folder);
+  // Opens the font last saved or opened, if it is still there.
+  void OpenLastFont();
 
  signals:
   // The pass ended: the program closes.
@@ -62,7 +64,7 @@ class TfrmWizard : public QDialog, private TPassHost {
 
   void ShowError(const std::string& message) override;
   int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) override;
-  void FontSaved() override;
+  void FontSaved(const std::string& fileName) override;
   void ChangesDropped() override;
 
   TRecoveryCopy RecoveryFont() const;

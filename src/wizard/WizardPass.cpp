@@ -70,7 +70,7 @@ bool TWizardPass::SaveAs(const TPassInputs& inputs) {
     return false;
   }
   Symbols.MarkSaved();
-  Host.FontSaved();
+  Host.FontSaved(inputs.FileName);
   return true;
 }
 

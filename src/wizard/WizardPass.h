@@ -30,9 +30,9 @@ class TPassHost {
   // "Save the changes?": mrYes, mrNo, or mrCancel to stay where the user was.
   // outsideRange: drawn codes that saving the range leaves out of the file.
   virtual int AskSaveChanges(const std::string& fileName, const std::vector<int>& outsideRange) = 0;
-  // The drawings were saved, or the user let them go: nothing of them is
-  // left to recover.
-  virtual void FontSaved() {}
+  // The drawings were saved to the file, or the user let them go: nothing of
+  // them is left to recover.
+  virtual void FontSaved(const std::string& /*fileName*/) {}
   virtual void ChangesDropped() {}
 };
 

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
   // that is no UTF-8 would not survive arguments().
   if (argc > 1) RunGuarded([&] { frmWizard.OpenFontFile(argv[1]); });
   // Drawings of a run that died are offered back; this run's are kept from now on.
-  RunGuarded([&] { frmWizard.KeepRecoveryCopies(TRecoveryKeeper::UserFolder()); });
+  bool restored = false;
+  RunGuarded([&] { restored = frmWizard.KeepRecoveryCopies(TRecoveryKeeper::UserFolder()); });
+  // Otherwise the work goes on where it stopped: with the last font.
+  if (argc <= 1 && !restored) RunGuarded([&] { frmWizard.OpenLastFont(); });
   return app.exec();
 }
