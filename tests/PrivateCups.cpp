@@ -22,10 +22,11 @@ extern char** environ;
 
 namespace {
 
-// Where a started program's stdout and stderr go; empty: where ours go.
+// Where a started program's stdin, stdout and stderr are; empty: where ours are.
 struct TOutputFiles {
   std::string Out;
   std::string Err;
+  std::string In;
 };
 
 int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
@@ -56,6 +57,9 @@ int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std:
   if (!output.Err.empty()) {
     ::posix_spawn_file_actions_addopen(&actions, 2, output.Err.c_str(), flags, 0600);
   }
+  if (!output.In.empty()) {
+    ::posix_spawn_file_actions_addopen(&actions, 0, output.In.c_str(), O_RDONLY, 0);
+  }
   pid_t pid = -1;
   const int error = ::posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
@@ -70,10 +74,11 @@ int StartProgram(const std::vector<std::string>& argv,
 }
 
 TProgramRun RunCaptured(const std::vector<std::string>& argv,
-                        const std::map<std::string, std::string>& env) {
+                        const std::map<std::string, std::string>& env,
+                        const std::string& stdinFile) {
   const TTempDir dir;
   TProgramRun run;
-  const int pid = Spawn(argv, env, "", {dir / "out", dir / "err"});
+  const int pid = Spawn(argv, env, "", {dir / "out", dir / "err", stdinFile});
   if (pid < 0) return run;
   int status = 0;
   ::waitpid(pid, &status, 0);

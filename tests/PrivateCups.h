@@ -24,9 +24,11 @@ struct TProgramRun {
   std::string Err;
 };
 
-// Runs a program and waits for it, keeping its stdout and stderr.
+// Runs a program and waits for it, keeping its stdout and stderr; its stdin
+// is the file named, if any.
 TProgramRun RunCaptured(const std::vector<std::string>& argv,
-                        const std::map<std::string, std::string>& env = {});
+                        const std::map<std::string, std::string>& env = {},
+                        const std::string& stdinFile = {});
 
 // Starts a program in the background; returns its pid, or -1.
 int StartProgram(const std::vector<std::string>& argv,
