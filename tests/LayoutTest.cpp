@@ -20,6 +20,8 @@
 #include "FontFill.h"
 #include "SendFont.h"
 #include "SendPage.h"
+#include "TextPrinter.h"
+#include "TextPrinterPage.h"
 #include "WizardUi.h"
 
 // Every page must show its texts whole with whatever font and display scale
@@ -52,7 +54,11 @@ const TLanguageSetup LanguageSetups[] = {
     {"en", "Code: 255 \n\nCharacter: no-break space \n(CP866)"}};
 
 bool IsControl(const QWidget* w) {
-  if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr) return false;
+  // A spin box's or an editable combo box's own line edit is part of that control.
+  if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr ||
+      qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr) {
+    return false;
+  }
   return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
          qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
@@ -184,6 +190,13 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
       QString::fromStdString(SentMessage({"Epson-LX-300-Plus-II-in-the-workshop/draft", 12345})));
   frmFileName.lStatus->show();
   EXPECT_EQ(Shown(frmFileName), Faults{}) << "with the confirmation";
+  // A text queue: the devices listed, then what was made.
+  TfrmTextPrinter frmTextPrinter(font, spooler);
+  EXPECT_EQ(Shown(frmTextPrinter), Faults{});
+  frmTextPrinter.lStatus->setText(QString::fromStdString(
+      AddTextPrinter(spooler, {"Epson-LX-300-Plus-II-in-the-workshop",
+                               "usb://EPSON/LX-300+?serial=L01234567", font, true})));
+  EXPECT_EQ(Shown(frmTextPrinter), Faults{}) << "with what was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout,
