@@ -45,6 +45,12 @@ std::string BarPdf() {
   return pdf;
 }
 
+// What the printer gets for a text: the font, 1/6-inch lines and the page
+// length in them, then the text.
+std::string Printed(const std::string& font, int lines, const std::string& text) {
+  return font + "\x1B" + "2" + "\x1B" + "C" + static_cast<char>(lines) + text;
+}
+
 class TextQueue : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,12 +95,7 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
   ASSERT_EQ(Lp(cups, {"-o", "PageSize=Letter", Dir / "letter.txt"}), 0);
   std::vector<std::string> jobs = printer.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << cups.ErrorLog();
-  EXPECT_EQ(jobs[0], Font +
-                         "\x1B"
-                         "2"
-                         "\x1B"
-                         "C\x42"
-                         "\x8F\xE0\xA8\xA2\xA5\xE2 - \"\xAC\xA8\xE0\"!\r\n\f");
+  EXPECT_EQ(jobs[0], Printed(Font, 66, "\x8F\xE0\xA8\xA2\xA5\xE2 - \"\xAC\xA8\xE0\"!\r\n\f"));
 
   // A DOS program's output, on stdin.
   WriteFileBytes(Dir / "dos.txt", "\x8F\xE0\r\n");
@@ -104,30 +105,14 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
             0);
   jobs = printer.WaitForJobs(2);
   ASSERT_EQ(jobs.size(), 2u) << cups.ErrorLog();
-  EXPECT_EQ(jobs[1], Font +
-                         "\x1B"
-                         "2"
-                         "\x1B"
-                         "C\x46"
-                         "\x8F\xE0\r\n\f");
+  EXPECT_EQ(jobs[1], Printed(Font, 70, "\x8F\xE0\r\n\f"));
 
-  const std::string raw =
-      "\x1B@\x1B"
-      "E bold \x0C";
+  const std::string raw = "\x1B@ commands \x0C";
   WriteFileBytes(Dir / "raw.prn", raw);
   ASSERT_EQ(Lp(cups, {"-o", "raw", Dir / "raw.prn"}), 0);
   jobs = printer.WaitForJobs(3);
   ASSERT_EQ(jobs.size(), 3u) << cups.ErrorLog();
   EXPECT_EQ(jobs[2], raw);
-
-  WriteFileBytes(Dir / "bar.pdf", BarPdf());
-  ASSERT_EQ(Lp(cups, {Dir / "bar.pdf"}), 0);
-  jobs = printer.WaitForJobs(4, 120);
-  ASSERT_EQ(jobs.size(), 4u) << cups.ErrorLog();
-  // CUPS's 9-pin driver: a reset, then the bar as bit-image graphics.
-  EXPECT_TRUE(jobs[3].starts_with("\x1B@")) << jobs[3].substr(0, 16);
-  EXPECT_NE(jobs[3].find("\x1B*"), std::string::npos) << cups.ErrorLog();
-  EXPECT_EQ(jobs[3].find(Font), std::string::npos);
 
   // Another font on the same queue: updated in place, and the next text has it.
   run =
@@ -136,12 +121,23 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
   EXPECT_EQ(run.Out, "Принтер «lx300» обновлён: тексты на нём печатаются шрифтом " + OtherFontFile +
                          " (устройство " + printer.Uri() + ").\n");
   ASSERT_EQ(Lp(cups, {"-o", "PageSize=A4", Dir / "letter.txt"}), 0);
-  jobs = printer.WaitForJobs(5);
+  jobs = printer.WaitForJobs(4);
+  ASSERT_EQ(jobs.size(), 4u) << cups.ErrorLog();
+  EXPECT_TRUE(jobs[3].starts_with(Printed(OtherFont, 70, "")));
+
+  // cups-filters' usual chain makes the raster of a PDF.
+  const std::string filters = "/usr/lib/cups/filter/";
+  for (const char* filter : {"pdftopdf", "gstoraster"}) {
+    if (!HaveProgram(filters + filter)) return Missing(filters + filter);
+  }
+  WriteFileBytes(Dir / "bar.pdf", BarPdf());
+  ASSERT_EQ(Lp(cups, {Dir / "bar.pdf"}), 0);
+  jobs = printer.WaitForJobs(5, 120);
   ASSERT_EQ(jobs.size(), 5u) << cups.ErrorLog();
-  EXPECT_TRUE(jobs[4].starts_with(OtherFont + "\x1B"
-                                              "2"
-                                              "\x1B"
-                                              "C\x46"));
+  // CUPS's 9-pin driver: a reset, then the bar as bit-image graphics.
+  EXPECT_TRUE(jobs[4].starts_with("\x1B@")) << jobs[4].substr(0, 16);
+  EXPECT_NE(jobs[4].find("\x1B*"), std::string::npos) << cups.ErrorLog();
+  EXPECT_EQ(jobs[4].find(OtherFont), std::string::npos);
 }
 
 TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
@@ -213,12 +209,7 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
   ASSERT_EQ(Lp(cups, {"-d", "text", "-o", "media=A4", Dir / "a.txt"}), 0);
   const std::vector<std::string> jobs = printer.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << cups.ErrorLog();
-  EXPECT_EQ(jobs[0], Font +
-                         "\x1B"
-                         "2"
-                         "\x1B"
-                         "C\x46"
-                         "AB\r\n\f");
+  EXPECT_EQ(jobs[0], Printed(Font, 70, "AB\r\n\f"));
 
   run = Dotfont({"--ppd", Dir / "junk.fnt"}, cups);
   EXPECT_EQ(run.Status, 1);
