@@ -32,7 +32,11 @@ class TAdminConnection {
                        nullptr);
     if (Http != nullptr) httpSetTimeout(Http, 0.25, OnSilence, this);
   }
-  ~TAdminConnection() { httpClose(Http); }
+  ~TAdminConnection() {
+    httpClose(Http);
+    // Printing asks for a password as the library does.
+    cupsSetPasswordCB2(nullptr, nullptr);
+  }
   TAdminConnection(const TAdminConnection&) = delete;
   TAdminConnection& operator=(const TAdminConnection&) = delete;
 
