@@ -142,6 +142,23 @@ TEST_F(TextToDotfont, ALongTextStreamsThroughAndCountsItsPages) {
   EXPECT_NE(run.Err.find("PAGE: 29 1\n"), std::string::npos) << run.Err;
 }
 
+TEST_F(TextToDotfont, AnotherScriptIsNamedInPart) {
+  // 40 ideographs, U+4E00 on: 32 are named, the rest counted.
+  std::string text;
+  for (char32_t c = 0x4E00; c < 0x4E28; ++c) {
+    text += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  const TProgramRun run = Filter(text + "\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, Font + PageSetup(70) + std::string(40, '?') + "\r\n\f");
+  EXPECT_NE(run.Err.find("WARNING: Символы, которых нет в CP866, напечатаны как «?»: U+4E00 一, "
+                         "U+4E01 丁, "),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find(", U+4E1F 丟 и ещё 8\n"), std::string::npos) << run.Err;
+}
+
 TEST_F(TextToDotfont, CopiesRepeatTheTextAfterOneFont) {
   const TProgramRun run = Filter("ab\n", "", false, "3");
   EXPECT_EQ(run.Status, 0) << run.Err;

@@ -642,6 +642,10 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Вызов: %1 задание пользователь заголовок копий параметры [файл]</source>
         <translation>Usage: %1 job user title copies options [file]</translation>
     </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
 </context>
 <context>
     <name>TfrmFileName</name>

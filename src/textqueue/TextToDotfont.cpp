@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -108,29 +109,44 @@ void Message(const char* level, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", level, text.c_str());
 }
 
-// The characters and bytes that printed as '?', one line for each kind.
+// The characters and bytes that printed as '?', one line for each kind; a
+// text of another script names the first few of them.
 void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
-  std::string characters;
-  std::string bytes;
+  constexpr int Named = 32;
+  struct TNames {
+    std::string Text;
+    int Count = 0;
+
+    void Add(const std::string& name) {
+      if (Count++ < Named) Text += (Text.empty() ? "" : ", ") + name;
+    }
+    std::string All() const {
+      if (Count <= Named) return Text;
+      return Text + " " +
+             FormatText(Translate("TextToDotfont", "и ещё %1"), {std::to_string(Count - Named)});
+    }
+  };
+  TNames characters;
+  TNames bytes;
   for (const TCp866Encoder::TMissing& missing : encoder.Missing()) {
     if (missing.InvalidByte) {
-      bytes += (bytes.empty() ? "" : ", ") + MissingName(missing);
+      bytes.Add(MissingName(missing));
     } else {
-      characters += (characters.empty() ? "" : ", ") + CodePointName(missing.Value);
       // A control character itself would only upset the log.
-      if (missing.Value >= 0xA0) characters += " " + CodePointUtf8(missing.Value);
+      characters.Add(CodePointName(missing.Value) +
+                     (missing.Value >= 0xA0 ? " " + CodePointUtf8(missing.Value) : ""));
     }
   }
-  if (!characters.empty()) {
+  if (characters.Count > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
                                             "Символы, которых нет в CP866, напечатаны как "
                                             "«?»: %1"),
-                                  {characters}));
+                                  {characters.All()}));
   }
-  if (!bytes.empty()) {
+  if (bytes.Count > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
                                             "Текст не в кодировке %1, напечатаны как «?»: %2"),
-                                  {charset, bytes}));
+                                  {charset, bytes.All()}));
   }
 }
 
