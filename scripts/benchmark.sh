@@ -2,7 +2,10 @@
 # Builds dotfont and an empty Qt dialog the same way (Release, out of tree in
 # build-bench/) and compares their start-up time and peak memory under Xvfb;
 # then times the drawing page's switch between codes (within 16 ms, a frame),
-# and `dotfont --make` for 128..241 from an installed font and from a PSF:
+# and `dotfont --make` for 128..241 from an installed font and from a PSF;
+# then times the text queue's filter against CUPS's own texttotext on 20 MB of
+# Russian text (no slower), and counts the bytes of a page of Russian text in
+# text mode against the same page through CUPS's Epson 9-pin driver:
 #   scripts/benchmark.sh [pairs of runs, default 20]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +14,8 @@ launcher=
 if command -v ccache >/dev/null; then launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOTFONT_BENCH=ON \
   $launcher >/dev/null
-cmake --build "$root/build-bench" --target dotfont empty_dialog startup_bench switch_bench
+cmake --build "$root/build-bench" --target dotfont empty_dialog startup_bench switch_bench \
+  texttodotfont
 "$root/build-bench/bench/startup_bench" "$runs" \
   "$root/build-bench/bench/empty_dialog" "$root/build-bench/src/wizard/dotfont"
 echo
@@ -36,3 +40,84 @@ for source in "DejaVu Sans Mono" /usr/share/consolefonts/CyrSlav-VGA8.psf.gz; do
     awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}') ms"
 done
 rm -r "$out"
+echo
+# The text queue's filter. CUPS's own texttotext runs with a Generic Text-Only
+# PPD that ppdc makes from cups-filters' cupsfilters.drv, passing UTF-8 through.
+filters=$(cups-config --serverbin)/filter
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ppdc -d "$work" /usr/share/cups/drv/cupsfilters.drv >/dev/null
+ppdc -d "$work" /usr/share/cups/drv/sample.drv >/dev/null
+# A font of codes 128..255 as the wizard writes it (its default header).
+{
+  printf '\033x\000\033:\000\000\000\033%%\001\033\066\033&\000\200\377'
+  i=0
+  while [ $i -lt 128 ]; do
+    printf '\013\177\000\101\000\101\000\101\000\076\000\000'
+    i=$((i + 1))
+  done
+} >"$work/font.fnt"
+"$root/build-bench/src/wizard/dotfont" --ppd "$work/font.fnt" >"$work/dotfont.ppd"
+# Russian prose with its typography, no line past 80 columns, doubled up to 20 MB.
+cat >"$work/block.txt" <<'TEXT'
+Уважаемые коллеги! Направляем вам счёт № 15 на оплату услуг за март.
+Сумма — 12 500 руб., в том числе НДС. Оплата по счёту «Ромашка» в течение
+пяти банковских дней; копию платёжного поручения пришлите по факсу.
+Съешь же ещё этих мягких французских булок, да выпей чаю.
+	Широкая электрификация южных губерний даст мощный толчок подъёму
+	сельского хозяйства… и не только его.
+Акт сверки: остаток на начало периода 3 400,00; обороты 9 100,00 и 8 700,00.
+Ёлки, пёсик и ёжик — три слова с буквой «ё», которую печатают не все принтеры.
+
+TEXT
+cp "$work/block.txt" "$work/ru.txt"
+while [ "$(wc -c <"$work/ru.txt")" -lt 20971520 ]; do
+  cat "$work/ru.txt" "$work/ru.txt" >"$work/double.txt"
+  mv "$work/double.txt" "$work/ru.txt"
+done
+head -c 20971520 "$work/ru.txt" | sed '$d' >"$work/20mb.txt"
+
+# The wall time of a command, in milliseconds; a command that fails ends the benchmark.
+millis() {
+  start=$(date +%s%N)
+  if ! "$@" >/dev/null 2>&1; then
+    echo "failed: $*" >&2
+    exit 1
+  fi
+  echo $(( ($(date +%s%N) - start) / 1000000 ))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+textruns=5
+: >"$work/ours.ms"
+: >"$work/theirs.ms"
+i=0
+while [ $i -lt $textruns ]; do
+  millis env PPD="$work/dotfont.ppd" "$root/build-bench/src/textqueue/texttodotfont" 1 user bench 1 \
+    "" "$work/20mb.txt" >>"$work/ours.ms"
+  millis env PPD="$work/textonly.ppd" "$filters/texttotext" 1 user bench 1 "PrinterEncoding=UTF-8" \
+    "$work/20mb.txt" >>"$work/theirs.ms"
+  i=$((i + 1))
+done
+ours=$(median <"$work/ours.ms")
+theirs=$(median <"$work/theirs.ms")
+echo "20 MB of Russian text, median of $textruns runs:"
+echo "  texttodotfont  $ours ms"
+echo "  texttotext     $theirs ms"
+awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "  ratio texttodotfont / texttotext: %.2f (should stay at 1.00 or below)\n", a / (b > 0 ? b : 1) }'
+
+# One page: 60 lines of the same text.
+head -n 60 "$work/20mb.txt" >"$work/page.txt"
+textbytes=$(PPD="$work/dotfont.ppd" "$root/build-bench/src/textqueue/texttodotfont" 1 user bench 1 "" \
+  "$work/page.txt" 2>/dev/null | wc -c)
+graphicbytes=$(
+  export PPD="$work/epson9.ppd" CHARSET=utf-8
+  "$filters/texttopdf" 1 user bench 1 "" "$work/page.txt" 2>/dev/null |
+    "$filters/pdftopdf" 1 user bench 1 "" 2>/dev/null |
+    "$filters/gstoraster" 1 user bench 1 "" 2>/dev/null |
+    "$filters/rastertoepson" 1 user bench 1 "" 2>/dev/null | wc -c
+)
+echo
+echo "A page of Russian text (60 lines):"
+echo "  text mode with the font (texttodotfont):  $textbytes bytes"
+echo "  CUPS's Epson 9-pin driver (rastertoepson): $graphicbytes bytes"
+awk -v a="$graphicbytes" -v b="$textbytes" 'BEGIN { printf "  the driver sends %.1f times the bytes\n", a / (b > 0 ? b : 1) }'

@@ -193,6 +193,22 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
   }
 }
 
+TEST_F(CommandLine, ATextIsTakenAsTheBytesGiven) {
+  TPrivateCups cups;
+  // Bytes that are no UTF-8 are named by their values, not as what a decoder made of them.
+  for (const std::string& text : {std::string("A\xFF"), std::string("--text=A\xFF")}) {
+    std::vector<std::string> args = {"--send", FontFile};
+    if (text.starts_with("--")) {
+      args.push_back(text);
+    } else {
+      args.insert(args.end(), {"--text", text});
+    }
+    const TProgramRun run = Dotfont(args, cups);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "dotfont: Текст не в кодировке UTF-8: байт 0xFF\n");
+  }
+}
+
 TEST_F(CommandLine, HelpNamesEveryOption) {
   TPrivateCups cups;
   const TProgramRun run = Dotfont({"--help"}, cups);

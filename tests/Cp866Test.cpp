@@ -82,7 +82,7 @@ TEST(Cp866, EveryRegionDecodesAsTheCodeChartShowsIt) {
   for (const Case& c : cases) EXPECT_EQ(Cp866Character(c.Code), c.Character) << c.Code;
 }
 
-TEST(Cp866, TextIsEncodedOrTheFirstCharacterCp866LacksIsNamed) {
+TEST(Cp866, TextIsEncodedOrEveryCharacterCp866LacksIsNamedAtOnce) {
   struct Case {
     const char* Text;
     std::string Codes;    // empty: refused
@@ -93,11 +93,17 @@ TEST(Cp866, TextIsEncodedOrTheFirstCharacterCp866LacksIsNamed) {
       {"Az 09 ~", "Az 09 ~", ""},
       {"АЯая рЁё", "\x80\x9F\xA0\xEF\x20\xE0\xF0\xF1", ""},
       {"░╬■№", "\xB0\xCE\xFE\xFC", ""},
-      {"Ж€ä", "", "В кодировке CP866 нет символа «€» (U+20AC)"},
+      // Typography gets its stand-ins, also where CP866 has a code (255) for it.
+      {"— – ‒ « » „ “ ” ‘ ’ ‚ …", "- - - \" \" \" \" \" ' ' ' ...", ""},
+      {"a\u00A0b\u2009c\u202Fd\u2007e", "a b c d e", ""},
+      {"Ж€ä€", "", "В кодировке CP866 нет символов «€» (U+20AC), «ä» (U+00E4)"},
       {"ä", "", "В кодировке CP866 нет символа «ä» (U+00E4)"},
       {"ab😀", "", "В кодировке CP866 нет символа «😀» (U+1F600)"},
       {"A\xFF", "", "Текст не в кодировке UTF-8: байт 0xFF"},
       {"A\xD0", "", "Текст не в кодировке UTF-8: байт 0xD0"},  // cut short
+      {"€\xFF\xFE€", "",
+       "В кодировке CP866 нет символа «€» (U+20AC); Текст не в кодировке UTF-8: байт 0xFF, байт "
+       "0xFE"},
   };
   for (const Case& c : cases) {
     try {
@@ -107,6 +113,54 @@ TEST(Cp866, TextIsEncodedOrTheFirstCharacterCp866LacksIsNamed) {
       EXPECT_EQ(e.what(), c.Message) << c.Text;
     }
   }
+}
+
+TEST(Cp866, TheStandInsAreOrdinaryTypographyOnly) {
+  EXPECT_EQ(Cp866StandIn(0x2014), "-");
+  EXPECT_EQ(Cp866StandIn(0x00AB), "\"");
+  EXPECT_EQ(Cp866StandIn(0x2026), "...");
+  EXPECT_EQ(Cp866StandIn(0x00A0), " ");
+  for (const char32_t kept : {U'№', U'Ё', U'ё', U'€', U'A'}) EXPECT_EQ(Cp866StandIn(kept), "");
+}
+
+using TMissing = TCp866Encoder::TMissing;
+
+TEST(Cp866Encoder, TextOfAnyCharsetArrivesInPiecesAndWhatIsMissingPrintsAsQuestionMarks) {
+  struct Case {
+    const char* Charset;
+    std::vector<std::string> Pieces;
+    std::string Codes;
+    std::vector<TMissing> Missing;
+  };
+  const std::vector<Case> cases = {
+      // "Жук" with a letter cut between pieces, and a byte order mark first.
+      {"UTF-8", {"\xEF\xBB", "\xBF\xD0", "\x96\xD1\x83", "\xD0\xBA"}, "\x86\xE3\xAA", {}},
+      {"UTF-8",
+       {"€a€\xFF", "b\xC3", "\xA4\xFF\xEF\xBB\xBF", "\xE2\x82"},
+       "?a??b?????",
+       {{0x20AC, false, 0},
+        {0xFF, true, 3},
+        {0xE4, false, 5},
+        {0xFEFF, false, 7},
+        {0xE2, true, 8},
+        {0x82, true, 9}}},
+      {"WINDOWS-1251", {"\xCF\xF0\xE8", "\x98\x96"}, "\x8F\xE0\xA8?-", {{0x98, true, 3}}},
+      {"UTF-16LE", {"\x16\x04\x43", "\x04\xAC\x20"}, "\x86\xE3?", {{0x20AC, false, 2}}},
+      {"cp866", {"\x8F\xE0\r\n", "\xFF\x7F"}, "\x8F\xE0\r\n\xFF\x7F", {}},
+      {"IBM866", {"\x86"}, "\x86", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Charset);
+    TCp866Encoder encoder(c.Charset);
+    std::string codes;
+    for (const std::string& piece : c.Pieces) encoder.Encode(piece, codes);
+    encoder.Finish(codes);
+    EXPECT_EQ(codes, c.Codes);
+    EXPECT_EQ(encoder.Missing(), c.Missing);
+  }
+  EXPECT_THROW(TCp866Encoder("NOSUCH-8"), ECp866Error);
+  EXPECT_EQ(MissingName({0x20AC, false, 0}), "«€» (U+20AC)");
+  EXPECT_EQ(MissingName({0xFF, true, 0}), "байт 0xFF");
 }
 
 TEST(Cp866, ACodeIsFoundByItsCharacterOrName) {

@@ -12,6 +12,7 @@
 
 #include "CupsSpooler.h"
 #include "PrivateCups.h"
+#include "QueuePpd.h"
 #include "RawPrinting.h"
 #include "SpoolerLoader.h"
 #include "Translate.h"
@@ -106,6 +107,30 @@ TEST_F(CupsSpooler, PrinterListPointsAtTheDefaultIncludingLpoptions) {
   std::ofstream(options) << "Default first\n";
   EXPECT_EQ(DefaultPrinterName(Spooler), "first");
   std::filesystem::remove(options);
+}
+
+TEST_F(CupsSpooler, TheModuleMakesQueuesAndListsDevicesAsLpadminAndLpinfoDo) {
+  const std::unique_ptr<TSpooler> loaded = LoadCupsSpooler(CUPS_MODULE);
+  TPrintQueues* queues = loaded->Queues();
+  ASSERT_NE(queues, nullptr);
+  // The private service has the socket backend alone: a network printer's address to complete.
+  EXPECT_EQ(queues->GetDevices(), (std::vector<TDevice>{{"socket", "AppSocket/HP JetDirect"}}));
+  EXPECT_EQ(queues->LastErrorText(), "");
+
+  const std::string ppd =
+      TextQueuePpd(Bytes({0x1B, 0x26, 0x00, 0x41, 0x41}) + std::string(12, '\0'));
+  TSocketPrinter printer;
+  ASSERT_TRUE(queues->AddModifyPrinter("text", printer.Uri(), ppd)) << queues->LastErrorText();
+  EXPECT_TRUE(queues->SetDefaultPrinter("text")) << queues->LastErrorText();
+  EXPECT_EQ(DefaultPrinterName(*loaded), "text");
+  // A raw job still passes unchanged.
+  EXPECT_TRUE(SendRawToPrinter(*loaded, "text", "doc", "\x1B@AB"));
+  EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB"});
+
+  EXPECT_FALSE(queues->AddModifyPrinter("text", "nosuch://lx300", ppd));
+  EXPECT_EQ(queues->LastErrorText(), "Bad device-uri scheme \"nosuch\".");
+  EXPECT_FALSE(queues->SetDefaultPrinter("nosuch"));
+  EXPECT_NE(queues->LastErrorText(), "");
 }
 
 TEST_F(CupsSpooler, NoPrinterAtAllAnswersAtOnce) {

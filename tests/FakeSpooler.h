@@ -1,11 +1,61 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Spooler.h"
+
+// Queues of a print service that keep what they were asked for, and fail the
+// operations named in FailAt ("AddModify", "SetDefault", "Devices"), giving
+// the reason that Reasons holds for the operation, if any.
+class TFakeQueues : public TPrintQueues {
+ public:
+  struct Queue {
+    std::string Name;
+    std::string DeviceUri;
+    std::string Ppd;
+  };
+
+  std::vector<TDevice> Devices{{"usb://EPSON/LX-300+?serial=42", "EPSON LX-300+ USB #1"},
+                               {"socket", "AppSocket/HP JetDirect"}};
+  std::set<std::string> FailAt;
+  std::map<std::string, std::string> Reasons;
+  std::vector<Queue> Added;
+  std::vector<std::string> Defaults;
+  // The printer list that a queue joins when it is made.
+  TPrinterList* List = nullptr;
+
+  bool AddModifyPrinter(const std::string& name, const std::string& deviceUri,
+                        const std::string& ppd) override {
+    if (!Step("AddModify")) return false;
+    Added.push_back({name, deviceUri, ppd});
+    if (List != nullptr &&
+        std::find(List->Printers.begin(), List->Printers.end(), name) == List->Printers.end()) {
+      List->Printers.push_back(name);
+    }
+    return true;
+  }
+  bool SetDefaultPrinter(const std::string& name) override {
+    if (!Step("SetDefault")) return false;
+    Defaults.push_back(name);
+    return true;
+  }
+  std::vector<TDevice> GetDevices() override {
+    return Step("Devices") ? Devices : std::vector<TDevice>{};
+  }
+  std::string LastErrorText() override { return LastReason; }
+
+ private:
+  bool Step(const std::string& name) {
+    const bool failed = FailAt.count(name) > 0;
+    LastReason = failed ? Reasons[name] : "";
+    return !failed;
+  }
+  std::string LastReason;
+};
 
 // A spooler that logs its calls, keeps what was written per job, and fails
 // the operations named in FailAt ("List" for the printer list), giving the
@@ -53,6 +103,13 @@ class TFakeSpooler : public TSpooler {
     return LastFailed ? TPrinterList{} : List;
   }
   std::string LastErrorText() override { return LastFailed ? LastReason : ""; }
+
+  TFakeQueues PrintQueues;
+  bool HasQueues = true;
+  TPrintQueues* Queues() override {
+    PrintQueues.List = &List;
+    return HasQueues ? &PrintQueues : nullptr;
+  }
 
  private:
   bool Step(const std::string& name) {

@@ -22,6 +22,8 @@
 #include "FontFill.h"
 #include "SendFont.h"
 #include "SendPage.h"
+#include "TextPrinter.h"
+#include "TextPrinterPage.h"
 #include "WizardUi.h"
 
 // Every page must show its texts whole with whatever font and display scale
@@ -54,7 +56,11 @@ const TLanguageSetup LanguageSetups[] = {
     {"en", "Code: 255 \n\nCharacter: no-break space \n(CP866)"}};
 
 bool IsControl(const QWidget* w) {
-  if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr) return false;
+  // A spin box's or an editable combo box's own line edit is part of that control.
+  if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr ||
+      qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr) {
+    return false;
+  }
   return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
          qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
@@ -138,6 +144,7 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
       EXPECT_LE(offCentre.manhattanLength(), 2)
           << "not centred " << window.objectName().toStdString();
     }
+    window.hide();
     return faults;
   }
 
@@ -170,7 +177,7 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   Child<QPushButton>(Child<QWidget>(&window, "frmSymbol"), "bOk")->click();
   EXPECT_EQ(Shown(window), Faults{}) << "the final page, its notice and preview";
   EXPECT_FALSE(Child<QLabel>(&window, "lNotice")->text().isEmpty());
-  EXPECT_TRUE(Child<QWidget>(&window, "scrollTestLine")->isVisible());
+  EXPECT_TRUE(Child<QWidget>(&window, "scrollTestLine")->isVisibleTo(&window));
   EXPECT_EQ(window.size(), size) << "one size for every page";
 
   // The final page without its file: the reason in place of the preview.
@@ -192,6 +199,14 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   spooler.List = {{"Epson-LX-300-Plus-II-in-the-workshop/draft"}, 0};
   TfrmSend frmSend(font, spooler);
   EXPECT_EQ(Shown(frmSend), Faults{});
+  // A text queue: the devices listed, then what was made.
+  TfrmTextPrinter frmTextPrinter(font, spooler);
+  EXPECT_EQ(Shown(frmTextPrinter), Faults{});
+  Child<QLabel>(&frmTextPrinter, "lStatus")
+      ->setText(QString::fromStdString(
+          AddTextPrinter(spooler, {"Epson-LX-300-Plus-II-in-the-workshop",
+                                   "usb://EPSON/LX-300+?serial=L01234567", font, true})));
+  EXPECT_EQ(Shown(frmTextPrinter), Faults{}) << "with what was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout,

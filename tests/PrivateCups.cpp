@@ -22,10 +22,11 @@ extern char** environ;
 
 namespace {
 
-// Where a started program's stdout and stderr go; empty: where ours go.
+// Where a started program's stdin, stdout and stderr are; empty: where ours are.
 struct TOutputFiles {
   std::string Out;
   std::string Err;
+  std::string In;
 };
 
 int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
@@ -56,6 +57,9 @@ int Spawn(const std::vector<std::string>& argv, const std::map<std::string, std:
   if (!output.Err.empty()) {
     ::posix_spawn_file_actions_addopen(&actions, 2, output.Err.c_str(), flags, 0600);
   }
+  if (!output.In.empty()) {
+    ::posix_spawn_file_actions_addopen(&actions, 0, output.In.c_str(), O_RDONLY, 0);
+  }
   pid_t pid = -1;
   const int error = ::posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
@@ -70,10 +74,11 @@ int StartProgram(const std::vector<std::string>& argv,
 }
 
 TProgramRun RunCaptured(const std::vector<std::string>& argv,
-                        const std::map<std::string, std::string>& env) {
+                        const std::map<std::string, std::string>& env,
+                        const std::string& stdinFile) {
   const TTempDir dir;
   TProgramRun run;
-  const int pid = Spawn(argv, env, "", {dir / "out", dir / "err"});
+  const int pid = Spawn(argv, env, "", {dir / "out", dir / "err", stdinFile});
   if (pid < 0) return run;
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -145,23 +150,55 @@ std::string TPrivateCups::ClientRoot() {
   return root;
 }
 
-TPrivateCups::TPrivateCups() {
+TPrivateCups::TPrivateCups(const TPrivateCupsSetup& setup) {
   const std::string d = Dir.Path.string();
   // Backends run as another user and must reach the spooled files.
   std::filesystem::permissions(Dir.Path, std::filesystem::perms(0755));
-  for (const char* sub : {"conf", "spool", "cache", "state", "tmp", "log"}) {
+  for (const char* sub :
+       {"conf", "spool", "cache", "state", "tmp", "log", "bin", "bin/backend", "bin/filter"}) {
     std::filesystem::create_directory(Dir.Path / sub);
   }
+  // Filters run as another user and keep their temporary files here.
+  std::filesystem::permissions(Dir.Path / "tmp", std::filesystem::perms(01777));
+  // CUPS's programs, the socket backend and the filters the test brings.
+  const std::filesystem::path cups = "/usr/lib/cups";
+  for (const auto& entry : std::filesystem::directory_iterator(cups)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "backend" && name != "filter") {
+      std::filesystem::create_directory_symlink(entry.path(), Dir.Path / "bin" / name);
+    }
+  }
+  std::filesystem::create_symlink(cups / "backend/socket", Dir.Path / "bin/backend/socket");
+  for (const auto& entry : std::filesystem::directory_iterator(cups / "filter")) {
+    std::filesystem::create_symlink(entry.path(),
+                                    Dir.Path / "bin/filter" / entry.path().filename());
+  }
+  for (const std::string& filter : setup.Filters) {
+    const std::filesystem::path link =
+        Dir.Path / "bin/filter" / std::filesystem::path(filter).filename();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(filter, link);
+  }
   Socket = d + "/cups.sock";
-  std::ofstream(d + "/conf/cupsd.conf") << "Listen " << Socket << "\n"
-                                        << "Browsing No\n"
-                                        << "WebInterface No\n"
-                                        << "LogLevel warn\n"
-                                        << "PreserveJobHistory Yes\n"
-                                        << "<Location />\n  Order allow,deny\n  Allow all\n"
-                                        << "</Location>\n"
-                                        << "<Policy default>\n  <Limit All>\n"
-                                        << "    Order deny,allow\n  </Limit>\n</Policy>\n";
+  std::ofstream(d + "/conf/cupsd.conf")
+      << "Listen " << Socket << "\n"
+      << "Browsing No\n"
+      << "WebInterface No\n"
+      << "LogLevel warn\n"
+      << "PreserveJobHistory Yes\n"
+      << "<Location />\n  Order allow,deny\n  Allow all\n"
+      << "</Location>\n"
+      << "<Policy default>\n"
+      << (setup.AdminForbidden ? "  <Limit CUPS-Add-Modify-Printer "
+                                 "CUPS-Delete-Printer CUPS-Set-Default "
+                                 "CUPS-Get-Devices>\n"
+                                 "    AuthType Default\n"
+                                 "    Require user @dotfont-no-such-group\n"
+                                 "    Order deny,allow\n"
+                                 "  </Limit>\n"
+                               : "")
+      << "  <Limit All>\n"
+      << "    Order deny,allow\n  </Limit>\n</Policy>\n";
   std::ofstream(d + "/conf/cups-files.conf") << "ServerRoot " << d << "/conf\n"
                                              << "RequestRoot " << d << "/spool\n"
                                              << "CacheDir " << d << "/cache\n"
@@ -170,7 +207,7 @@ TPrivateCups::TPrivateCups() {
                                              << "ErrorLog " << d << "/log/error_log\n"
                                              << "AccessLog " << d << "/log/access_log\n"
                                              << "PageLog " << d << "/log/page_log\n"
-                                             << "ServerBin /usr/lib/cups\n"
+                                             << "ServerBin " << d << "/bin\n"
                                              << "DataDir /usr/share/cups\n";
   Pid = StartProgram({Cupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s", d + "/conf/cups-files.conf"},
                      {}, "");
@@ -241,6 +278,8 @@ void TPrivateCups::Lpoptions(const std::vector<std::string>& args) {
   argv.insert(argv.end(), args.begin(), args.end());
   Run(argv);
 }
+
+std::string TPrivateCups::ErrorLog() const { return ReadFileBytes(Dir / "log/error_log"); }
 
 std::vector<TPrivateCups::TJob> TPrivateCups::Jobs() const {
   cups_job_t* jobs = nullptr;

@@ -24,9 +24,11 @@ struct TProgramRun {
   std::string Err;
 };
 
-// Runs a program and waits for it, keeping its stdout and stderr.
+// Runs a program and waits for it, keeping its stdout and stderr; its stdin
+// is the file named, if any.
 TProgramRun RunCaptured(const std::vector<std::string>& argv,
-                        const std::map<std::string, std::string>& env = {});
+                        const std::map<std::string, std::string>& env = {},
+                        const std::string& stdinFile = {});
 
 // Starts a program in the background; returns its pid, or -1.
 int StartProgram(const std::vector<std::string>& argv,
@@ -44,12 +46,23 @@ inline void Missing(const std::string& what) {
   GTEST_SKIP() << what << " is not installed";
 }
 
+// What a private scheduler has beyond CUPS's own.
+struct TPrivateCupsSetup {
+  // Filters (absolute paths) that join CUPS's own in the scheduler's filter folder.
+  std::vector<std::string> Filters;
+  // The scheduler refuses to let anyone manage printers, as it refuses a user
+  // outside the lpadmin group.
+  bool AdminForbidden = false;
+};
+
 // A CUPS scheduler of the test's own: its configuration, spool and socket live
 // in a private directory, and this process's CUPS clients are pointed at it.
-// Nothing of the system's CUPS is touched.
+// Nothing of the system's CUPS is touched. Its programs are CUPS's own, but of
+// the backends only socket: the devices it lists are the same on any machine.
 class TPrivateCups {
  public:
-  TPrivateCups();
+  TPrivateCups() : TPrivateCups(TPrivateCupsSetup{}) {}
+  explicit TPrivateCups(const TPrivateCupsSetup& setup);
   ~TPrivateCups();
   TPrivateCups(const TPrivateCups&) = delete;
   TPrivateCups& operator=(const TPrivateCups&) = delete;
@@ -84,6 +97,8 @@ class TPrivateCups {
   // they are kept after a job ends, so a job printed in part would show here.
   std::map<std::string, std::string> SpooledDocuments() const;
   std::string Server() const { return Socket; }
+  // The scheduler's log of errors, for a test's failure message.
+  std::string ErrorLog() const;
 
   static bool Available();
   // The private home directory and client configuration directory that the

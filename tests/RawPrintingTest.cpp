@@ -258,16 +258,45 @@ TEST(SendDownloadFont, TheSampleLineIsTheTextInCp866OrTheRange) {
   EXPECT_EQ(SampleLine("Жa ", 65, 68),
             "\x86"
             "a ");
-  for (const char* text : {"A\tB", "\x1B@"}) {
+  EXPECT_THROW(SampleLine("€", 65, 68), ECp866Error);
+}
+
+TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnce) {
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::string Codes;  // empty: refused
+    std::string Error;
+  };
+  const std::vector<Case> cases = {
+      {"typography", "Счёт № 15 — «Ромашка», итого… 100 руб.",
+       "\x91\xE7\xF1\xE2 \xFC 15 - \"\x90\xAE\xAC\xA0\xE8\xAA\xA0\", \xA8\xE2\xAE\xA3\xAE... 100 "
+       "\xE0\xE3\xA1.",
+       ""},
+      {"a tab", "A\tB", "",
+       "В тексте для пробы управляющий символ U+0009: принтер примет его за команду"},
+      {"ESC @", "\x1B@", "",
+       "В тексте для пробы управляющий символ U+001B: принтер примет его за команду"},
+      {"DEL", "A\x7F", "",
+       "В тексте для пробы управляющий символ U+007F: принтер примет его за команду"},
+      {"a C1 control", "A\u0085B\x1B", "",
+       "В тексте для пробы управляющий символ U+0085: принтер примет его за команду"},
+      {"every character CP866 lacks", "€ и ä, снова €", "",
+       "В кодировке CP866 нет символов «€» (U+20AC), «ä» (U+00E4)"},
+      {"bytes that are not UTF-8", "A\xFF\xC3", "",
+       "Текст не в кодировке UTF-8: байт 0xFF, байт 0xC3"},
+  };
+  for (const Case& c : cases) {
     try {
-      SampleLine(text, 65, 68);
-      ADD_FAILURE() << text << ": not refused";
-    } catch (const ESampleTextError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("В тексте для пробы управляющий символ U+00", 0), 0u)
-          << e.what();
+      EXPECT_EQ(SampleTextCodes(c.Text), c.Codes) << c.Name;
+      EXPECT_EQ(c.Error, "") << c.Name << ": not refused";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.Error) << c.Name;
+      EXPECT_EQ(c.Error.starts_with("В тексте для пробы"),
+                dynamic_cast<const ESampleTextError*>(&e) != nullptr)
+          << c.Name;
     }
   }
-  EXPECT_THROW(SampleLine("€", 65, 68), ECp866Error);
 }
 
 TEST(RawPrinting, TheModuleIsLookedForOnlyAtFullPathsFixedAtBuildTime) {

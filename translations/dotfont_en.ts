@@ -205,8 +205,40 @@
         <translation>Saved to “%1”: codes %2–%3, characters drawn: %4, left to the printer: %5, missing from the font: %6.</translation>
     </message>
     <message>
+        <source>Создать (или обновить) принтер NAME для текстов: файлы печатаются в текстовом режиме шрифтом из --font.</source>
+        <translation>Create (or update) the printer NAME for texts: files print in text mode with the font from --font.</translation>
+    </message>
+    <message>
+        <source>Устройство для --add-printer, как его называет lpinfo -v.</source>
+        <translation>The device for --add-printer, as lpinfo -v names it.</translation>
+    </message>
+    <message>
+        <source>Файл шрифта для --add-printer.</source>
+        <translation>The font file for --add-printer.</translation>
+    </message>
+    <message>
+        <source>Сделать принтер из --add-printer принтером по умолчанию.</source>
+        <translation>Make the printer of --add-printer the default printer.</translation>
+    </message>
+    <message>
+        <source>Вывести PPD принтера для текстов со шрифтом FILE (для lpadmin -P).</source>
+        <translation>Write the PPD of a printer for texts with the font FILE (for lpadmin -P).</translation>
+    </message>
+    <message>
+        <source>для --add-printer нужны --device и --font</source>
+        <translation>--add-printer needs --device and --font</translation>
+    </message>
+    <message>
+        <source>--add-printer, --ppd, --send и --list-printers не сочетаются</source>
+        <translation>--add-printer, --ppd, --send and --list-printers do not go together</translation>
+    </message>
+    <message>
+        <source>--device, --font и --default действуют только вместе с --add-printer</source>
+        <translation>--device, --font and --default only work together with --add-printer</translation>
+    </message>
+    <message>
         <source>--%1 действует только вместе с --make</source>
-        <translation>--%1 works only together with --make</translation>
+        <translation>--%1 only works together with --make</translation>
     </message>
 </context>
 <context>
@@ -220,16 +252,43 @@
         <translation>no-break space</translation>
     </message>
     <message>
-        <source>Система не знает кодировки CP866</source>
-        <translation>The system does not know the CP866 encoding</translation>
+        <source>Система не знает кодировки «%1»</source>
+        <translation>The system does not know the encoding “%1”</translation>
     </message>
     <message>
-        <source>Текст не в кодировке UTF-8: байт %1</source>
-        <translation>The text is not UTF-8: byte %1</translation>
+        <source>байт %1</source>
+        <translation>byte %1</translation>
     </message>
     <message>
-        <source>В кодировке CP866 нет символа «%1» (%2)</source>
-        <translation>CP866 has no character “%1” (%2)</translation>
+        <source>«%1» (%2)</source>
+        <translation>“%1” (%2)</translation>
+    </message>
+    <message>
+        <source>В кодировке CP866 нет символа %1</source>
+        <translation>CP866 has no character %1</translation>
+    </message>
+    <message>
+        <source>В кодировке CP866 нет символов %1</source>
+        <translation>CP866 has no characters %1</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8: %1</source>
+        <translation>The text is not UTF-8: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CupsQueues</name>
+    <message>
+        <source>нет связи со службой печати (%1)</source>
+        <translation>no connection to the print service (%1)</translation>
+    </message>
+    <message>
+        <source>служба печати (%1) не отвечает</source>
+        <translation>the print service (%1) does not answer</translation>
+    </message>
+    <message>
+        <source>служба печати не разрешает пользователю %1 управлять принтерами. Это могут члены группы lpadmin: добавьте пользователя в неё (sudo adduser %1 lpadmin) и войдите в систему заново</source>
+        <translation>the print service does not let the user %1 manage printers. Members of the lpadmin group may: add the user to it (sudo adduser %1 lpadmin) and log in again</translation>
     </message>
 </context>
 <context>
@@ -653,6 +712,88 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TextPrinter</name>
+    <message>
+        <source>Не указано имя принтера</source>
+        <translation>No printer name given</translation>
+    </message>
+    <message>
+        <source>Имя принтера «%1» не годится: в нём не может быть пробелов и знаков / \ ? &apos; &quot; #, и оно не длиннее 127 байт</source>
+        <translation>The printer name “%1” will not do: it may not hold spaces or the characters / \ ? &apos; &quot; #, and it is at most 127 bytes long</translation>
+    </message>
+    <message>
+        <source>Не указано устройство принтера</source>
+        <translation>No printer device given</translation>
+    </message>
+    <message>
+        <source>Не удалось создать принтер «%1»: %2</source>
+        <translation>Could not create the printer “%1”: %2</translation>
+    </message>
+    <message>
+        <source>служба печати не управляет принтерами</source>
+        <translation>the print service does not manage printers</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
+        <translation>The printer “%1” is updated: texts on it print with the font %2 (device %3).</translation>
+    </message>
+    <message>
+        <source>Создан принтер «%1»: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
+        <translation>The printer “%1” is created: texts on it print with the font %2 (device %3).</translation>
+    </message>
+    <message>
+        <source>Принтером по умолчанию он не стал: %1</source>
+        <translation>It did not become the default printer: %1</translation>
+    </message>
+    <message>
+        <source>Он выбран принтером по умолчанию.</source>
+        <translation>It is now the default printer.</translation>
+    </message>
+</context>
+<context>
+    <name>TextToDotfont</name>
+    <message>
+        <source>Не задан PPD принтера (переменная PPD)</source>
+        <translation>The printer&apos;s PPD is not given (the PPD variable)</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать PPD %1: %2</source>
+        <translation>Could not read the PPD %1: %2</translation>
+    </message>
+    <message>
+        <source>В PPD %1 нет шрифта: очередь создана не программой dotfont</source>
+        <translation>The PPD %1 holds no font: the queue was not made by dotfont</translation>
+    </message>
+    <message>
+        <source>Не удалось передать данные: %1</source>
+        <translation>Could not pass the data on: %1</translation>
+    </message>
+    <message>
+        <source>Символы, которых нет в CP866, напечатаны как «?»: %1</source>
+        <translation>Characters CP866 lacks printed as “?”: %1</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке %1, напечатаны как «?»: %2</source>
+        <translation>Text not in the encoding %1, printed as “?”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1: %2</source>
+        <translation>Could not open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать текст: %1</source>
+        <translation>Could not read the text: %1</translation>
+    </message>
+    <message>
+        <source>Вызов: %1 задание пользователь заголовок копий параметры [файл]</source>
+        <translation>Usage: %1 job user title copies options [file]</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
+</context>
+<context>
     <name>TfrmFileName</name>
     <message>
         <source>Подготовка к созданию шрифта</source>
@@ -1025,6 +1166,61 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>К символу</source>
         <translation>Go to</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTextPrinter</name>
+    <message>
+        <source>Принтер для текстов</source>
+        <translation>Printer for texts</translation>
+    </message>
+    <message>
+        <source>Принтер для текстов печатает текстовые файлы (lp -d ИМЯ файл.txt) в текстовом режиме этим шрифтом: шрифт уходит на принтер перед каждым текстом. Документы PDF и другие он печатает графикой.</source>
+        <translation>A printer for texts prints text files (lp -d NAME file.txt) in text mode with this font: the font goes to the printer before each text. PDF and other documents it prints as graphics.</translation>
+    </message>
+    <message>
+        <source>Имя принтера:</source>
+        <translation>Printer name:</translation>
+    </message>
+    <message>
+        <source>Устройство:</source>
+        <translation>Device:</translation>
+    </message>
+    <message>
+        <source>Файл шрифта:</source>
+        <translation>Font file:</translation>
+    </message>
+    <message>
+        <source>Обзор…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>Сделать принтером по умолчанию</source>
+        <translation>Make it the default printer</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Поиск устройств…</source>
+        <translation>Looking for devices…</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Список устройств не получен: %1</source>
+        <translation>No list of devices: %1</translation>
+    </message>
+    <message>
+        <source>Файл шрифта</source>
+        <translation>Font file</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "CupsQueues.h"
 #include "Spooler.h"
 
 // Whether an IPP status is one of the successful ones (0x0000..0x00FF):
@@ -32,6 +33,7 @@ class TCupsSpooler : public TSpooler {
   bool ClosePrinter(THandle handle) override;
   TPrinterList GetPrinterList() override;
   std::string LastErrorText() override { return ErrorText; }
+  TPrintQueues* Queues() override { return &PrintQueues; }
 
  private:
   class TConnection;
@@ -55,4 +57,5 @@ class TCupsSpooler : public TSpooler {
   std::map<THandle, TOpenPrinter> Printers;
   THandle NextHandle = 1;
   std::string ErrorText;
+  TCupsQueues PrintQueues;
 };

@@ -45,16 +45,34 @@ std::string SampleLine(const std::string& text, int first, int last) {
 }
 
 std::string SampleTextCodes(const std::string& text) {
-  const std::string codes = Cp866Encode(text);
-  // CP866 keeps ASCII's control codes as they are.
-  const auto control = std::find_if(codes.begin(), codes.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) < 32; });
-  if (control != codes.end()) {
+  TCp866Encoder encoder;
+  std::string codes;
+  encoder.Encode(text, codes);
+  encoder.Finish(codes);
+  // The first control character: CP866 keeps ASCII's and DEL as they are, and
+  // lacks the C1 ones, which then stand among the missing.
+  std::size_t at = codes.size();
+  char32_t control = 0;
+  const auto c0 = std::find_if(codes.begin(), codes.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127;
+  });
+  if (c0 != codes.end()) {
+    at = static_cast<std::size_t>(c0 - codes.begin());
+    control = static_cast<unsigned char>(*c0);
+  }
+  for (const TCp866Encoder::TMissing& missing : encoder.Missing()) {
+    if (!missing.InvalidByte && missing.Value >= 0x80 && missing.Value <= 0x9F && missing.At < at) {
+      at = missing.At;
+      control = missing.Value;
+    }
+  }
+  if (at < codes.size()) {
     throw ESampleTextError(FormatText(
         Translate("SendFont",
                   "В тексте для пробы управляющий символ %1: принтер примет его за команду"),
-        {CodePointName(static_cast<unsigned char>(*control))}));
+        {CodePointName(control)}));
   }
+  if (!encoder.Missing().empty()) throw ECp866Error(Cp866MissingMessage(encoder.Missing()));
   return codes;
 }
 

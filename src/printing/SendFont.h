@@ -32,9 +32,10 @@ TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
 // What the user is told when the job went through.
 std::string SentMessage(const TRawJob& job);
 
-// A sample text (UTF-8) as the codes the printer gets: CP866. Raises
-// ECp866Error naming a character CP866 lacks, ESampleTextError for a control
-// character.
+// A sample text (UTF-8) as the codes the printer gets: CP866, typography it
+// lacks as stand-ins. Raises ESampleTextError for a control character (C0,
+// DEL, C1), else ECp866Error naming at once every character CP866 lacks and
+// every byte that is not UTF-8; nothing is to be sent then.
 std::string SampleTextCodes(const std::string& text);
 
 // The codes of the test line: the sample text's, or, with no text, the codes first..last.

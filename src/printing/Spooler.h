@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "PrintQueues.h"
+
 // The document description a job starts with.
 struct TDocInfo1 {
   std::string DocName;
@@ -43,4 +45,8 @@ class TSpooler {
   // Why the last operation failed, in the spooler's own words; empty after
   // one that succeeded or when the spooler gave no reason.
   virtual std::string LastErrorText() = 0;
+
+  // The same print service's queues; none where the spooler cannot manage
+  // them, and then LastErrorText says why.
+  virtual TPrintQueues* Queues() { return nullptr; }
 };

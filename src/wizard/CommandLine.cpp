@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Application.h"
 #include "BitmapDots.h"
@@ -19,6 +22,7 @@
 #include "FontFile.h"
 #include "SendFont.h"
 #include "SpoolerLoader.h"
+#include "TextPrinter.h"
 #include "WizardPass.h"
 
 namespace {
@@ -70,6 +74,28 @@ struct TOptions {
       QCoreApplication::translate("CommandLine",
                                   "Нарисовать и псевдографику (176–223), а не оставлять её "
                                   "принтеру.")};
+  QCommandLineOption AddPrinter{
+      "add-printer",
+      QCoreApplication::translate("CommandLine",
+                                  "Создать (или обновить) принтер NAME для текстов: файлы "
+                                  "печатаются в текстовом режиме шрифтом из --font."),
+      "NAME"};
+  QCommandLineOption Device{
+      "device",
+      QCoreApplication::translate("CommandLine",
+                                  "Устройство для --add-printer, как его называет lpinfo -v."),
+      "URI"};
+  QCommandLineOption Font{
+      "font", QCoreApplication::translate("CommandLine", "Файл шрифта для --add-printer."), "FILE"};
+  QCommandLineOption Default{
+      "default", QCoreApplication::translate(
+                     "CommandLine", "Сделать принтер из --add-printer принтером по умолчанию.")};
+  QCommandLineOption Ppd{
+      "ppd",
+      QCoreApplication::translate("CommandLine",
+                                  "Вывести PPD принтера для текстов со шрифтом FILE (для lpadmin "
+                                  "-P)."),
+      "FILE"};
   QCommandLineParser Parser;
 
   TOptions() {
@@ -77,7 +103,8 @@ struct TOptions {
         "CommandLine", "Мастер загружаемых шрифтов для 9-игольчатых матричных принтеров ESC/P."));
     Parser.addHelpOption();
     Parser.addVersionOption();
-    Parser.addOptions({Send, Printer, Text, ListPrinters, Make, From, First, Last, DrawBoxDrawing});
+    Parser.addOptions({Send, Printer, Text, ListPrinters, Make, From, First, Last, DrawBoxDrawing,
+                       AddPrinter, Device, Font, Default, Ppd});
     Parser.addPositionalArgument(
         "FILE", QCoreApplication::translate("CommandLine", "Открыть файл шрифта в окне мастера."),
         "[FILE]");
@@ -85,7 +112,8 @@ struct TOptions {
 
   bool WantsCommandLine() const {
     for (const QCommandLineOption* option :
-         {&Send, &Printer, &Text, &ListPrinters, &Make, &From, &First, &Last, &DrawBoxDrawing}) {
+         {&Send, &Printer, &Text, &ListPrinters, &Make, &From, &First, &Last, &DrawBoxDrawing,
+          &AddPrinter, &Device, &Font, &Default, &Ppd}) {
       if (Parser.isSet(*option)) return true;
     }
     return Parser.isSet("help") || Parser.isSet("help-all") || Parser.isSet("version");
@@ -142,7 +170,8 @@ bool IsFontFile(const QString& source) {
 int Make(const TOptions& options) {
   const QCommandLineParser& parser = options.Parser;
   for (const QCommandLineOption* option :
-       {&options.Send, &options.Printer, &options.Text, &options.ListPrinters}) {
+       {&options.Send, &options.Printer, &options.Text, &options.ListPrinters, &options.AddPrinter,
+        &options.Device, &options.Font, &options.Default, &options.Ppd}) {
     if (parser.isSet(*option)) {
       return Usage(QCoreApplication::translate("CommandLine", "--make не сочетается с --%1")
                        .arg(option->names().first()));
@@ -247,6 +276,52 @@ int RunMake(int argc, char** argv) {
   }
 }
 
+// The bytes of an option's value as given: the parser's value went through
+// the locale's decoding, which makes bytes that are no UTF-8 into U+FFFD.
+std::string GivenValue(int argc, char** argv, const QCommandLineParser& parser,
+                       const QCommandLineOption& option) {
+  const QString parsed = parser.value(option);
+  const std::string name = "--" + option.names().first().toStdString();
+  for (int i = argc - 1; i > 0; --i) {
+    const std::string_view arg = argv[i];
+    const char* value = arg == name && i + 1 < argc   ? argv[i + 1]
+                        : arg.starts_with(name + "=") ? argv[i] + name.size() + 1
+                                                      : nullptr;
+    if (value != nullptr && QString::fromLocal8Bit(value) == parsed) return value;
+  }
+  return parsed.toStdString();
+}
+
+// dotfont --add-printer and --ppd: a text queue with the font.
+int RunTextPrinter(TOptions& options) {
+  const QCommandLineParser& parser = options.Parser;
+  if (parser.isSet(options.Ppd)) {
+    try {
+      const std::string ppd = TextPrinterPpd(parser.value(options.Ppd).toStdString());
+      std::fwrite(ppd.data(), 1, ppd.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : Fail(std::strerror(errno));
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
+  if (!parser.isSet(options.Device) || !parser.isSet(options.Font)) {
+    return Fail(
+        QCoreApplication::translate("CommandLine", "для --add-printer нужны --device и --font")
+            .toStdString());
+  }
+  const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
+  try {
+    const std::string done = AddTextPrinter(
+        *spooler,
+        {parser.value(options.AddPrinter).toStdString(), parser.value(options.Device).toStdString(),
+         parser.value(options.Font).toStdString(), parser.isSet(options.Default)});
+    std::printf("%s\n", done.c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}
+
 }  // namespace
 
 bool IsCommandLineRun(int argc, char** argv) {
@@ -284,6 +359,22 @@ int RunCommandLine(int argc, char** argv) {
     }
   }
   const bool send = parser.isSet(options.Send);
+  const bool textPrinter = parser.isSet(options.AddPrinter) || parser.isSet(options.Ppd);
+  if (textPrinter && (send || parser.isSet(options.ListPrinters) ||
+                      (parser.isSet(options.AddPrinter) && parser.isSet(options.Ppd)))) {
+    return Fail(QCoreApplication::translate(
+                    "CommandLine", "--add-printer, --ppd, --send и --list-printers не сочетаются")
+                    .toStdString());
+  }
+  if (!parser.isSet(options.AddPrinter) &&
+      (parser.isSet(options.Device) || parser.isSet(options.Font) ||
+       parser.isSet(options.Default))) {
+    return Fail(
+        QCoreApplication::translate("CommandLine",
+                                    "--device, --font и --default действуют только вместе с "
+                                    "--add-printer")
+            .toStdString());
+  }
   if (send && parser.isSet(options.ListPrinters)) {
     return Fail(QCoreApplication::translate("CommandLine", "--send и --list-printers не сочетаются")
                     .toStdString());
@@ -299,10 +390,12 @@ int RunCommandLine(int argc, char** argv) {
                     .toStdString());
   }
 
+  if (textPrinter) return RunTextPrinter(options);
+
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     if (!send) return ListPrinters(*spooler);
-    const std::string text = parser.value(options.Text).toStdString();
+    const std::string text = GivenValue(argc, argv, parser, options.Text);
     const TRawJob job = SendDownloadFont(
         *spooler, parser.value(options.Printer).toStdString(),
         parser.value(options.Send).toStdString(),

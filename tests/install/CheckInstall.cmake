@@ -11,11 +11,14 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
+# CUPS runs filters from its own folder, whatever the prefix.
+string(REGEX REPLACE "^/" "" filter "${CUPS_FILTER_INSTALLED}")
 set(desktop ${usr}/share/applications/${APP_ID}.desktop)
 set(metainfo ${usr}/share/metainfo/${APP_ID}.metainfo.xml)
 set(expected
   ${usr}/bin/dotfont
   ${usr}/${CUPS_MODULE_INSTALL_DIR}/${CUPS_MODULE}
+  ${filter}
   ${desktop}
   ${metainfo}
   ${usr}/share/icons/hicolor/scalable/apps/${APP_ID}.svg
@@ -32,6 +35,14 @@ endif()
 execute_process(COMMAND test -x "${STAGE}/${usr}/bin/dotfont" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(SEND_ERROR "${usr}/bin/dotfont is not executable")
+endif()
+
+# The print service runs the text queue's filter only when root may trust it:
+# not writable by others, executable by the service's user.
+execute_process(COMMAND stat -c %a "${STAGE}/${filter}" OUTPUT_VARIABLE mode
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT mode STREQUAL "755")
+  message(SEND_ERROR "${CUPS_FILTER_INSTALLED} has mode '${mode}', expected 755")
 endif()
 
 # The program loads its CUPS module by this full path.

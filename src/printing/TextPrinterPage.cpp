@@ -1,0 +1,178 @@
+#include "TextPrinterPage.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Guard.h"
+#include "TextPrinter.h"
+
+namespace {
+
+// A queue's name from the font's: the file name without its extension, when
+// the print service would take it.
+QString QueueNameFor(const std::string& fontFile) {
+  const QString base = QFileInfo(QString::fromStdString(fontFile)).completeBaseName();
+  for (const QChar c : base) {
+    if (c.unicode() > 0x7E || !(c.isLetterOrNumber() || c == '-' || c == '_' || c == '.')) {
+      return QStringLiteral("dotfont");
+    }
+  }
+  return base.isEmpty() ? QStringLiteral("dotfont") : base;
+}
+
+}  // namespace
+
+TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidget* parent)
+    : QDialog(parent), Spooler(spooler) {
+  setObjectName("frmTextPrinter");
+  setWindowTitle(tr("Принтер для текстов"));
+
+  Label1 = new QLabel(
+      tr("Принтер для текстов печатает текстовые файлы (lp -d ИМЯ файл.txt) в текстовом режиме "
+         "этим шрифтом: шрифт уходит на принтер перед каждым текстом. Документы PDF и другие он "
+         "печатает графикой."),
+      this);
+  Label1->setObjectName("Label1");
+  Label1->setWordWrap(true);
+  Label1->setTextFormat(Qt::PlainText);
+
+  lName = new QLabel(tr("Имя принтера:"), this);
+  lName->setObjectName("lName");
+  editName = new QLineEdit(QueueNameFor(fontFile), this);
+  editName->setObjectName("editName");
+  lName->setBuddy(editName);
+
+  lDevice = new QLabel(tr("Устройство:"), this);
+  lDevice->setObjectName("lDevice");
+  comboDevice = new QComboBox(this);
+  comboDevice->setObjectName("comboDevice");
+  // A network printer's address is typed, e.g. socket://192.168.1.20:9100.
+  comboDevice->setEditable(true);
+  comboDevice->setInsertPolicy(QComboBox::NoInsert);
+  comboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  comboDevice->setMinimumContentsLength(40);
+  lDevice->setBuddy(comboDevice);
+
+  lFontFile = new QLabel(tr("Файл шрифта:"), this);
+  lFontFile->setObjectName("lFontFile");
+  editFontFile = new QLineEdit(QString::fromStdString(fontFile), this);
+  editFontFile->setObjectName("editFontFile");
+  lFontFile->setBuddy(editFontFile);
+  bFontFile = new QPushButton(tr("Обзор…"), this);
+  bFontFile->setObjectName("bFontFile");
+
+  cbDefault = new QCheckBox(tr("Сделать принтером по умолчанию"), this);
+  cbDefault->setObjectName("cbDefault");
+
+  lStatus = new QLabel(this);
+  lStatus->setObjectName("lStatus");
+  lStatus->setWordWrap(true);
+  lStatus->setTextFormat(Qt::PlainText);
+  lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  bCreate = new QPushButton(tr("Создать"), this);
+  bCreate->setObjectName("bCreate");
+  bCreate->setDefault(true);
+  bClose = new QPushButton(tr("Закрыть"), this);
+  bClose->setObjectName("bClose");
+
+  auto* fields = new QGridLayout;
+  fields->addWidget(lName, 0, 0);
+  fields->addWidget(editName, 0, 1, 1, 2);
+  fields->addWidget(lDevice, 1, 0);
+  fields->addWidget(comboDevice, 1, 1, 1, 2);
+  fields->addWidget(lFontFile, 2, 0);
+  fields->addWidget(editFontFile, 2, 1);
+  fields->addWidget(bFontFile, 2, 2);
+  fields->addWidget(cbDefault, 3, 1, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(bClose);
+  buttons->addWidget(bCreate);
+  auto* page = new QVBoxLayout(this);
+  page->setSizeConstraint(QLayout::SetFixedSize);
+  page->addWidget(Label1);
+  page->addLayout(fields);
+  page->addWidget(lStatus);
+  page->addSpacing(page->spacing());
+  page->addLayout(buttons);
+  QWidget* tabOrder[] = {editName,  comboDevice, editFontFile, bFontFile,
+                         cbDefault, bCreate,     bClose};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  connect(bCreate, &QPushButton::clicked, this, Guarded([this] { bCreateClick(); }));
+  connect(bFontFile, &QPushButton::clicked, this, Guarded([this] { bFontFileClick(); }));
+  connect(bClose, &QPushButton::clicked, this, &TfrmTextPrinter::reject);
+}
+
+std::string TfrmTextPrinter::DeviceUri() const {
+  // A device of the list shows its description; a typed one is its URI.
+  const int index = comboDevice->currentIndex();
+  if (index >= 0 && comboDevice->currentText() == comboDevice->itemText(index)) {
+    return comboDevice->itemData(index).toString().toStdString();
+  }
+  return comboDevice->currentText().trimmed().toStdString();
+}
+
+void TfrmTextPrinter::FillDevices() {
+  lStatus->setText(tr("Поиск устройств…"));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The backends take some seconds: let the page be painted first.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  TPrintQueues* queues = Spooler.Queues();
+  std::vector<TDevice> devices;
+  QString reason;
+  if (queues == nullptr) {
+    reason = QString::fromStdString(Spooler.LastErrorText());
+  } else {
+    devices = queues->GetDevices();
+    if (devices.empty()) reason = QString::fromStdString(queues->LastErrorText());
+  }
+  QApplication::restoreOverrideCursor();
+  const QString typed = comboDevice->currentText();
+  comboDevice->clear();
+  for (const TDevice& device : devices) {
+    const QString uri = QString::fromStdString(device.Uri);
+    const QString info = QString::fromStdString(device.Info);
+    comboDevice->addItem(info.isEmpty() || info == uri ? uri : tr("%1 — %2").arg(info, uri), uri);
+  }
+  // What the user typed while the list was read stays.
+  if (const int index = comboDevice->findText(typed); index >= 0) {
+    comboDevice->setCurrentIndex(index);
+  } else if (!typed.isEmpty()) {
+    comboDevice->setEditText(typed);
+  }
+  lStatus->setText(reason.isEmpty() ? QString()
+                                    : tr("Список устройств не получен: %1").arg(reason));
+}
+
+void TfrmTextPrinter::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (DevicesFilled) return;
+  DevicesFilled = true;
+  QTimer::singleShot(0, this, Guarded([this] { FillDevices(); }));
+}
+
+void TfrmTextPrinter::bCreateClick() {
+  lStatus->clear();
+  TTextPrinter printer;
+  printer.Name = editName->text().trimmed().toStdString();
+  printer.DeviceUri = DeviceUri();
+  printer.FontFile = editFontFile->text().toStdString();
+  printer.MakeDefault = cbDefault->isChecked();
+  lStatus->setText(QString::fromStdString(AddTextPrinter(Spooler, printer)));
+}
+
+void TfrmTextPrinter::bFontFileClick() {
+  const QString file = QFileDialog::getOpenFileName(this, tr("Файл шрифта"), editFontFile->text());
+  if (!file.isEmpty()) editFontFile->setText(file);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "Spooler.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Принтер для текстов…": makes a print queue that prints text files with the
+// font, as dotfont --add-printer does. The device comes from the print
+// service's list, or is typed; the font is the one just saved, or another.
+// The page says what it did and stays open; a failure is shown.
+class TfrmTextPrinter : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidget* parent = nullptr);
+
+  // The device URI as chosen or typed.
+  std::string DeviceUri() const;
+  // Asks the print service for its devices anew.
+  void FillDevices();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void bCreateClick();
+  void bFontFileClick();
+
+  QLabel* Label1;
+  QLabel* lName;
+  QLineEdit* editName;
+  QLabel* lDevice;
+  QComboBox* comboDevice;
+  QLabel* lFontFile;
+  QLineEdit* editFontFile;
+  QPushButton* bFontFile;
+  QCheckBox* cbDefault;
+  QLabel* lStatus;
+  QPushButton* bCreate;
+  QPushButton* bClose;
+
+  TSpooler& Spooler;
+  bool DevicesFilled = false;
+};

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "FakeSpooler.h"
+#include "QueuePpd.h"
+#include "TempDir.h"
+#include "TextPrinterPage.h"
+#include "WizardUi.h"
+
+// "Принтер для текстов…" on Qt's offscreen platform, over a fake print service.
+
+namespace {
+
+class TextPrinterPage : public ::testing::Test {
+ protected:
+  TextPrinterPage() { WriteFileBytes(FontFile, Font); }
+
+  // Shows the page and waits for its list of devices.
+  void Show(TfrmTextPrinter& page) {
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Child<QLabel>(&page, "lStatus")->text() != "Поиск устройств…"; }, 10000));
+  }
+  // Presses "Создать"; returns the failure shown, if any.
+  static std::string Create(TfrmTextPrinter& page) {
+    return MessageShownBy([&] { Child<QPushButton>(&page, "bCreate")->click(); }).toStdString();
+  }
+
+  // A download file of codes 65 and 66, as the wizard saves it.
+  const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) +
+                           std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
+  TTempDir Dir;
+  std::string FontFile = Dir / "MyFont.fnt";
+  TFakeSpooler Spooler;
+};
+
+TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
+  TfrmTextPrinter page(FontFile, Spooler);
+  Show(page);
+  EXPECT_EQ(Child<QLineEdit>(&page, "editName")->text(), "MyFont");
+  EXPECT_EQ(Child<QLineEdit>(&page, "editFontFile")->text().toStdString(), FontFile);
+  ASSERT_EQ(Child<QComboBox>(&page, "comboDevice")->count(), 2);
+  EXPECT_EQ(Child<QComboBox>(&page, "comboDevice")->itemText(0),
+            "EPSON LX-300+ USB #1 — usb://EPSON/LX-300+?serial=42");
+  EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(), "");
+  EXPECT_EQ(page.DeviceUri(), "usb://EPSON/LX-300+?serial=42");
+
+  Child<QCheckBox>(&page, "cbDefault")->setChecked(true);
+  EXPECT_EQ(Create(page), "");
+  ASSERT_EQ(Spooler.PrintQueues.Added.size(), 1u);
+  EXPECT_EQ(Spooler.PrintQueues.Added[0].Name, "MyFont");
+  EXPECT_EQ(Spooler.PrintQueues.Added[0].DeviceUri, "usb://EPSON/LX-300+?serial=42");
+  EXPECT_EQ(Spooler.PrintQueues.Added[0].Ppd, TextQueuePpd(Font));
+  EXPECT_EQ(Spooler.PrintQueues.Defaults, std::vector<std::string>{"MyFont"});
+  EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text().toStdString(),
+            "Создан принтер «MyFont»: тексты на нём печатаются шрифтом " + FontFile +
+                " (устройство usb://EPSON/LX-300+?serial=42). Он выбран принтером по умолчанию.");
+  EXPECT_TRUE(page.isVisible());
+
+  // A network printer is typed; the queue of that name is updated.
+  Child<QComboBox>(&page, "comboDevice")->setEditText("socket://192.168.1.20:9100");
+  Child<QCheckBox>(&page, "cbDefault")->setChecked(false);
+  EXPECT_EQ(Create(page), "");
+  ASSERT_EQ(Spooler.PrintQueues.Added.size(), 2u);
+  EXPECT_EQ(Spooler.PrintQueues.Added[1].DeviceUri, "socket://192.168.1.20:9100");
+  EXPECT_EQ(Spooler.PrintQueues.Defaults.size(), 1u);
+  EXPECT_TRUE(Child<QLabel>(&page, "lStatus")->text().startsWith("Принтер «MyFont» обновлён"))
+      << Child<QLabel>(&page, "lStatus")->text().toStdString();
+
+  Child<QPushButton>(&page, "bClose")->click();
+  EXPECT_FALSE(page.isVisible());
+}
+
+TEST_F(TextPrinterPage, FailuresAreShownAndThePageStaysUsable) {
+  Spooler.PrintQueues.FailAt = {"Devices"};
+  Spooler.PrintQueues.Reasons = {
+      {"Devices", "служба печати (localhost) не отвечает"},
+      {"AddModify",
+       "служба печати не разрешает пользователю anna управлять принтерами. Это могут "
+       "члены группы lpadmin"}};
+  TfrmTextPrinter page(FontFile, Spooler);
+  Show(page);
+  EXPECT_EQ(Child<QComboBox>(&page, "comboDevice")->count(), 0);
+  EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(),
+            "Список устройств не получен: служба печати (localhost) не отвечает");
+
+  Child<QComboBox>(&page, "comboDevice")->setEditText("socket://192.168.1.20:9100");
+  Spooler.PrintQueues.FailAt = {"AddModify"};
+  EXPECT_EQ(Create(page),
+            "Не удалось создать принтер «MyFont»: служба печати не разрешает пользователю anna "
+            "управлять принтерами. Это могут члены группы lpadmin");
+  EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(), "");
+
+  // Not a font: nothing reaches the print service.
+  Spooler.PrintQueues.FailAt.clear();
+  WriteFileBytes(Dir / "junk.fnt", "\x1B@");
+  Child<QLineEdit>(&page, "editFontFile")->setText(QString::fromStdString(Dir / "junk.fnt"));
+  const std::string notAFont = Create(page);
+  EXPECT_TRUE(notAFont.ends_with("не является файлом шрифта: неизвестная команда в байте 0"))
+      << notAFont;
+  EXPECT_TRUE(Spooler.PrintQueues.Added.empty());
+
+  // The module could not be loaded: the spooler's reason.
+  Child<QLineEdit>(&page, "editFontFile")->setText(QString::fromStdString(FontFile));
+  Spooler.HasQueues = false;
+  Spooler.FailAt = {"List"};
+  Spooler.Reasons = {{"List", "Не удалось загрузить модуль печати: нет файла"}};
+  Spooler.GetPrinterList();
+  EXPECT_EQ(Create(page),
+            "Не удалось создать принтер «MyFont»: Не удалось загрузить модуль печати: нет файла");
+  EXPECT_TRUE(page.isVisible());
+}
+
+TEST_F(TextPrinterPage, TheQueueIsNamedForTheFontWhenTheServiceWouldTakeTheName) {
+  const std::pair<std::string, QString> cases[] = {
+      {"MyFont.fnt", "MyFont"},
+      {"lx-300_ru.v2.fnt", "lx-300_ru.v2"},
+      {"Мой шрифт.fnt", "dotfont"},
+      {"my font.fnt", "dotfont"},
+  };
+  for (const auto& [file, name] : cases) {
+    TfrmTextPrinter page(Dir / file, Spooler);
+    EXPECT_EQ(Child<QLineEdit>(&page, "editName")->text(), name) << file;
+  }
+}
+
+}  // namespace
