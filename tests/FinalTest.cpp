@@ -8,6 +8,7 @@
 #include "DotGrid.h"
 #include "PathLabel.h"
 #include "TestLineView.h"
+#include "TextPrinterPage.h"
 #include "WizardUi.h"
 
 namespace {
@@ -101,13 +102,23 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
   // The preview comes last in the tab chain; Enter there presses nothing, Esc finishes.
   EXPECT_EQ(TabChain(Control("bOk"), FinalPage()),
             (std::vector<QString>{"bOk", "bPrint", "Button1", "comboPrinter", "editSampleText",
-                                  "scrollTestLine"}));
+                                  "scrollTestLine", "bTextPrinter"}));
   Control("scrollTestLine")->setFocus();
   Key(Qt::Key_Return);
   EXPECT_EQ(Shown(), "frmFinal");
   Key(Qt::Key_Escape);
   EXPECT_EQ(Closed.count(), 1);
   EXPECT_TRUE(Spooler.Jobs.empty());
+}
+
+TEST_F(TestPrint, TheTextPrinterDialogTakesTheFontJustSaved) {
+  ToFinalPage(65, 66);
+  TModalAnswers answers;
+  answers.When<TfrmTextPrinter>([this](TfrmTextPrinter* dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "editFontFile")->text().toStdString(), FontFile);
+    dialog->reject();
+  });
+  Click("bTextPrinter");
 }
 
 TEST_F(TestPrint, PreviewSaysWhatThePrinterPrintsInstead) {

@@ -906,6 +906,14 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Создание шрифта завершено! Файл шрифта сохранён как %1</source>
         <translation>The font is finished! The font file is saved as %1</translation>
     </message>
+    <message>
+        <source>Принтер для текстов…</source>
+        <translation>Text printer…</translation>
+    </message>
+    <message>
+        <source>Сделать принтер, который печатает текстовые файлы этим шрифтом (lp файл.txt)</source>
+        <translation>Make a printer that prints text files with this font (lp file.txt)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmFontFill</name>

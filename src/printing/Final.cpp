@@ -17,6 +17,7 @@
 #include "PrinterCombo.h"
 #include "SendFont.h"
 #include "TestLineView.h"
+#include "TextPrinterPage.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, QWidget* parent)
   Bevel1->setFrameShadow(QFrame::Sunken);
   bOk = MakeButton(this, "bOk", tr("Завершить"));
   Button1 = MakeButton(this, "Button1", tr("<< Назад"));
+  bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для текстов…"));
+  bTextPrinter->setToolTip(
+      tr("Сделать принтер, который печатает текстовые файлы этим шрифтом (lp файл.txt)"));
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +70,7 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, QWidget* parent)
   page->addStretch();
   page->addSpacing(page->spacing());
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bTextPrinter);
   buttons->addStretch();
   buttons->addWidget(Button1);
   buttons->addWidget(bOk);
@@ -73,12 +78,14 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, QWidget* parent)
 
   // The buttons keep their order from Finish; the printer, the text and the
   // preview follow them.
-  QWidget* tabOrder[] = {bOk, bPrint, Button1, comboPrinter, editSampleText, scrollTestLine};
+  QWidget* tabOrder[] = {bOk,         bPrint, Button1, comboPrinter, editSampleText, scrollTestLine,
+                         bTextPrinter};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   connect(bOk, &QPushButton::clicked, this, &TfrmFinal::FinishClicked);
   connect(Button1, &QPushButton::clicked, this, &TfrmFinal::BackClicked);
   connect(bPrint, &QPushButton::clicked, this, Guarded([this] { bPrintClick(); }));
+  connect(bTextPrinter, &QPushButton::clicked, this, Guarded([this] { bTextPrinterClick(); }));
   connect(editSampleText, &QLineEdit::textChanged, this,
           Guarded([this] { editSampleTextChange(); }));
 }
@@ -205,6 +212,11 @@ void TfrmFinal::keyPressEvent(QKeyEvent* event) {
   // preview) Enter presses nothing: the page has no default button.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return event->accept();
   QWidget::keyPressEvent(event);
+}
+
+void TfrmFinal::bTextPrinterClick() {
+  TfrmTextPrinter frmTextPrinter(FileName, Spooler(), window());
+  frmTextPrinter.exec();
 }
 
 void TfrmFinal::bPrintClick() {

@@ -45,6 +45,7 @@ class TfrmFinal : public QWidget {
   void CreatePrinting(QVBoxLayout& page);
   void CreatePreview(QVBoxLayout& page);
   void bPrintClick();
+  void bTextPrinterClick();
   void editSampleTextChange();
   void ShowPreview();
   std::string TestLineCodes() const;
@@ -54,6 +55,7 @@ class TfrmFinal : public QWidget {
   QPushButton* bOk;
   QPushButton* bPrint;
   QPushButton* Button1;
+  QPushButton* bTextPrinter;
   QLabel* lPrinter;
   TPrinterCombo* comboPrinter;
   QLabel* lSampleText;
