@@ -85,7 +85,7 @@ TFontDots::TFontDots(const QFont& font, int baselineRow)
       Raw(QRawFont::fromFont(Font)) {}
 
 QImage TFontDots::Rendering(int code) const {
-  const QString text = QString::fromStdString(Cp866Glyph(code));
+  const QString text = QString::fromStdString(Cp866ScreenCharacter(code));
   const char32_t ucs4 = text.toUcs4().value(0);
   if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
   // The baseline is the bottom edge of the line's pin.
@@ -113,7 +113,8 @@ QImage TFontDots::Rendering(int code) const {
 std::optional<TDots> TFontDots::Dots(int code) const {
   const QImage image = Rendering(code);
   if (image.isNull()) return std::nullopt;
-  const bool tile = TilesWithNeighbours(QString::fromStdString(Cp866Glyph(code)).toUcs4().value(0));
+  const bool tile =
+      TilesWithNeighbours(QString::fromStdString(Cp866ScreenCharacter(code)).toUcs4().value(0));
   TPinCoverage coverage{};
   TPinDots edges{};
   for (int y = 0; y < ImageHeight; ++y) {

@@ -72,7 +72,7 @@ void TSymbolOverview::SetCharacters(int first, const std::vector<TCharacter>& ch
   Current = -1;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const int code = first + static_cast<int>(i);
-    auto* item = new QListWidgetItem(QString::fromStdString(Cp866Glyph(code)), this);
+    auto* item = new QListWidgetItem(QString::fromStdString(Cp866ScreenCharacter(code)), this);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     item->setData(Qt::AccessibleTextRole,
                   QString::number(code) + ' ' + QString::fromStdString(Cp866Name(code)));

@@ -32,7 +32,7 @@ QString TTestLineView::LegendText() {
   };
   return tr("%1 точку принтер может пропустить; %2 нижний край символов; %3 символ самого "
             "принтера")
-      .arg(mark(FoulInk, "●"), mark(BaselineColor, "━"), mark(ForeignCellColor, "┅"));
+      .arg(mark(FoulInk, "●"), mark(BaselineColor, "━"), mark(LeftToPrinterCellColor, "┅"));
 }
 
 QSize TTestLineView::PaperSize(int halfSteps, int rows) {
@@ -56,10 +56,10 @@ void TTestLineView::paintEvent(QPaintEvent* event) {
   }
 
   // A character of the printer's own: its place is shown, its shape is not known.
-  painter.setPen(QPen(ForeignCellColor, 1, Qt::DashLine));
+  painter.setPen(QPen(LeftToPrinterCellColor, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
   for (const auto& cell : Line.Cells) {
-    if (cell.Downloaded) continue;
+    if (!cell.LeftToPrinter) continue;
     const int top = cell.Line * TPrintedLine::LinePitch;
     painter.drawRect(QRectF(QPointF(PaperX(cell.X), PaperY(top)),
                             QPointF(PaperX(cell.X + TESymbol::ColCount - 1) + RowStep,

@@ -23,7 +23,7 @@ class TTestLineView : public QWidget {
   static inline const QColor Ink{0, 0, 0};
   static inline const QColor FoulInk{255, 128, 0};  // a dot the printer may drop
   static inline const QColor BaselineColor{0, 90, 200};
-  static inline const QColor ForeignCellColor{160, 160, 160};  // the printer's own character
+  static inline const QColor LeftToPrinterCellColor{160, 160, 160};  // the printer's own character
 
   explicit TTestLineView(QWidget* parent = nullptr);
 
