@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <filesystem>
 
+#include "PrinterCombo.h"
 #include "TestLineView.h"
 #include "WizardUi.h"
 
@@ -79,6 +80,8 @@ TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
               "Принтер \"Epson LX-300\" недоступен: The printer or class does not exist.");
     Spooler.FailAt = {"Write"};
     EXPECT_EQ(Print(page), "Ошибка печати документа \"Пробная строка\": Broken pipe");
+    // No printer chosen: the current one is looked up as the job starts.
+    page->comboPrinter->setCurrentIndex(-1);
     Spooler.FailAt = {"List"};
     EXPECT_EQ(Print(page), "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
     Spooler.FailAt = {};
