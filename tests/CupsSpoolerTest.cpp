@@ -151,6 +151,24 @@ TEST_F(CupsSpooler, AServiceThatStopsAnsweringPartWayEndsTheSendSoon) {
   cupsSetServer(nullptr);
 }
 
+// A send runs on a thread of its own while the page reads the printer list
+// on another, through the same spooler; each thread hears its own reasons.
+TEST_F(CupsSpooler, ASendOnAThreadOfItsOwnWhileTheListIsRead) {
+  TSocketPrinter printer;
+  Cups->AddRawQueue("lx300", printer.Uri());
+  Cups->SetDefault("lx300");
+  TRawJob job;
+  std::thread send([&] { job = SendRawToPrinter(Spooler, "", "doc", "abc"); });
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Spooler.GetPrinterList().Printers, std::vector<std::string>{"lx300"});
+    EXPECT_EQ(Spooler.LastErrorText(), "");
+  }
+  send.join();
+  EXPECT_EQ(job.Printer, "lx300");
+  EXPECT_NE(job.Id, 0u);
+  EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"abc"});
+}
+
 // A printer's instance is asked for as "name/instance": an instance the user
 // does not have, or none after the slash, is refused with the reason.
 TEST_F(CupsSpooler, AnInstanceThatIsNotThereIsRefusedWithTheReason) {
