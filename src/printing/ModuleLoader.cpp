@@ -87,7 +87,7 @@ std::string ModuleBuildId(int fd) {
         note.Type != BuildNoteType || note.DescriptionSize != BuildIdSize) {
       return {};
     }
-    return std::string(note.Description, BuildIdSize);
+    return std::string(note.Description.begin(), note.Description.end());
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,14 +25,22 @@ struct TBuildNote {
   std::uint32_t DescriptionSize = BuildIdSize;
   std::uint32_t Type = BuildNoteType;
   char Name[8] = "dotfont";
-  char Description[BuildIdSize + 4] = {};  // the id, its end and padding
+  std::array<char, BuildIdSize> Description{};
 };
 
-// Puts the note of the build it is compiled in into a module.
-#define DOTFONT_MODULE_BUILD_NOTE                                                                  \
-  extern "C"                                                                                       \
-      [[gnu::used, gnu::section(".note.dotfont.build")]] const TBuildNote DotfontModuleBuildNote { \
-    8, BuildIdSize, BuildNoteType, "dotfont", DOTFONT_BUILD_ID                                     \
+// The id's digits without the string's end.
+constexpr std::array<char, BuildIdSize> BuildIdDigits(const char (&id)[BuildIdSize + 1]) {
+  std::array<char, BuildIdSize> digits{};
+  for (std::size_t i = 0; i < BuildIdSize; ++i) digits[i] = id[i];
+  return digits;
+}
+
+// Puts the note of the build it is compiled in into a module. Four-byte
+// aligned, as notes are, whatever the compiler would choose for its size.
+#define DOTFONT_MODULE_BUILD_NOTE                                             \
+  extern "C" [[gnu::used, gnu::section(".note.dotfont.build")]] alignas(4)    \
+      const TBuildNote DotfontModuleBuildNote {                               \
+    8, BuildIdSize, BuildNoteType, "dotfont", BuildIdDigits(DOTFONT_BUILD_ID) \
   }
 
 // The id of the build the program belongs to.
