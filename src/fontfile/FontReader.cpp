@@ -87,24 +87,27 @@ class TFontParser {
     }
   }
 
-  // A block's first and last codes; the blocks after the first are opened by ESC & 0.
+  // The ESC & 0 that opens every block after the first.
+  void BlockOpener() {
+    const std::string_view rest = Bytes.substr(Pos);
+    if (rest.size() < DefineCommand.size() && DefineCommand.starts_with(rest)) {
+      Refuse(FileName, FormatText(Translate("FontReader", "%1, внутри команды %2"),
+                                  {EndsAt(Bytes.size()), At(Pos)}));
+    }
+    if (!rest.starts_with(DefineCommand)) {
+      Refuse(FileName,
+             FormatText(Translate("FontReader",
+                                  "лишние байты после описания последнего символа, начиная с "
+                                  "байта %1"),
+                        {std::to_string(Pos)}));
+    }
+    Pos += DefineCommand.size();
+  }
+
+  // A block's first and last codes, each in the range and in order.
   std::pair<int, int> BlockCodes(bool firstBlock) {
     const std::size_t blockAt = Pos;
-    if (!firstBlock) {
-      const std::string_view rest = Bytes.substr(Pos);
-      if (rest.size() < DefineCommand.size() && DefineCommand.starts_with(rest)) {
-        Refuse(FileName, FormatText(Translate("FontReader", "%1, внутри команды %2"),
-                                    {EndsAt(Bytes.size()), At(Pos)}));
-      }
-      if (!rest.starts_with(DefineCommand)) {
-        Refuse(FileName,
-               FormatText(Translate("FontReader",
-                                    "лишние байты после описания последнего символа, начиная с "
-                                    "байта %1"),
-                          {std::to_string(Pos)}));
-      }
-      Pos += DefineCommand.size();
-    }
+    if (!firstBlock) BlockOpener();
     if (Bytes.size() - Pos < 2) {
       Refuse(FileName,
              FormatText(Translate("FontReader", "%1, до кодов первого и последнего символов"),
@@ -137,25 +140,26 @@ class TFontParser {
                         {std::to_string(first), std::to_string(last)}) +
                  (firstBlock ? "" : " " + At(Pos)));
     }
-    if (!firstBlock) {
-      const std::string block =
-          FormatText(Translate("FontReader", "блок символов %1..%2 %3"),
-                     {std::to_string(first), std::to_string(last), At(blockAt)});
-      const std::string previous =
-          FormatText(Translate("FontReader", "предыдущим блоком (%1..%2)"),
-                     {std::to_string(BlockFirst), std::to_string(Font.LastCode)});
-      const auto refuseBlock = [&](const std::string& pattern) {
-        Refuse(FileName, FormatText(pattern, {block, previous}));
-      };
-      if (first < BlockFirst) refuseBlock(Translate("FontReader", "%1 стоит перед %2"));
-      if (first <= Font.LastCode) refuseBlock(Translate("FontReader", "%1 пересекается с %2"));
-      // The writer makes one block of consecutive codes.
-      if (first == Font.LastCode + 1) {
-        refuseBlock(Translate("FontReader", "%1 идет вплотную за %2"));
-      }
-    }
+    if (!firstBlock) AfterPrevious(first, last, blockAt);
     Pos += 2;
     return {first, last};
+  }
+
+  // A later block comes after the one before it, with a gap between them.
+  void AfterPrevious(int first, int last, std::size_t blockAt) {
+    const std::string block =
+        FormatText(Translate("FontReader", "блок символов %1..%2 %3"),
+                   {std::to_string(first), std::to_string(last), At(blockAt)});
+    const std::string previous =
+        FormatText(Translate("FontReader", "предыдущим блоком (%1..%2)"),
+                   {std::to_string(BlockFirst), std::to_string(Font.LastCode)});
+    const auto refuseBlock = [&](const std::string& pattern) {
+      Refuse(FileName, FormatText(pattern, {block, previous}));
+    };
+    if (first < BlockFirst) refuseBlock(Translate("FontReader", "%1 стоит перед %2"));
+    if (first <= Font.LastCode) refuseBlock(Translate("FontReader", "%1 пересекается с %2"));
+    // The writer makes one block of consecutive codes.
+    if (first == Font.LastCode + 1) refuseBlock(Translate("FontReader", "%1 идет вплотную за %2"));
   }
 
   // The definitions of codes first..last; the codes between this block and
