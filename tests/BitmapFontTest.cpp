@@ -124,8 +124,8 @@ TEST(BitmapFont, Psf2GlyphsGoToTheGridDotForPixel) {
   EXPECT_EQ(dots.Dots(129), std::nullopt) << "Б is not in the font";
   EXPECT_EQ(dots.Dots('y'), dots.Dots(U)) << "the table gives one glyph two characters";
   // On paper: both stand on pin 7, the tail below.
-  EXPECT_TRUE(PrintsOnTopPins(PrintedA));
-  EXPECT_TRUE(PrintsOnTopPins(PrintedU));
+  EXPECT_TRUE(HasDescender(PrintedA));
+  EXPECT_TRUE(HasDescender(PrintedU));
 }
 
 TEST(BitmapFont, Psf1AndGzipReadAsTheSameFont) {

@@ -162,6 +162,31 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
        "",
        ""},
       {"version", {"--version"}, nullptr, 0, "dotfont 1.0.0\n", "", "", ""},
+      {"an empty instance",
+       {"--send", file, "--printer", "lx300/"},
+       nullptr,
+       1,
+       "",
+       "dotfont: Принтер \"lx300/\" недоступен: после «/» нет имени экземпляра\n",
+       "",
+       ""},
+      {"an unknown instance",
+       {"--send", file, "--printer", "lx300/nonexist"},
+       nullptr,
+       1,
+       "",
+       "dotfont: Принтер \"lx300/nonexist\" недоступен: у принтера «lx300» нет экземпляра "
+       "«nonexist»\n",
+       "",
+       ""},
+      {"Qt's own options are the window's",
+       {"-style", "fusion", "--list-printers", "-reverse"},
+       nullptr,
+       0,
+       "lx300\nlx300/draft\noffice (по умолчанию)\n",
+       "",
+       "",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -206,6 +231,46 @@ TEST_F(CommandLine, ATextIsTakenAsTheBytesGiven) {
     const TProgramRun run = Dotfont(args, cups);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "dotfont: Текст не в кодировке UTF-8: байт 0xFF\n");
+  }
+}
+
+// A file is sent whatever bytes its name has, and from a pipe that is slow
+// to give the font, as the shell's <(...) makes one.
+TEST_F(CommandLine, ANameThatIsNoUtf8AndASlowPipeAreSentAsAnyFile) {
+  TPrivateCups cups;
+  TSocketPrinter lx300;
+  cups.AddRawQueue("lx300", lx300.Uri());
+  cups.SetDefault("lx300");
+  const std::string strange = Dir / "\xff\xfe шрифт.fnt";
+  WriteFileBytes(strange, Font);
+  TProgramRun run = Dotfont({"--send", strange}, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+
+  auto env = cups.ClientEnv();
+  env["XDG_CONFIG_HOME"] = Dir / "config";
+  env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
+  run = RunCaptured({"bash", "-c", std::string("exec \"$0\" --send <(sleep 1; cat \"$1\")"),
+                     DOTFONT_EXE, FontFile},
+                    env);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(lx300.WaitForJobs(2), (std::vector<std::string>{Font, Font}));
+}
+
+// An option that is neither dotfont's nor Qt's gets the usage, without a
+// display, and exit status 2.
+TEST_F(CommandLine, AnUnknownOptionGetsTheUsage) {
+  TPrivateCups cups;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"-x", "MyFont.fnt"},
+        std::vector<std::string>{"--send"}}) {
+    SCOPED_TRACE(args.front());
+    const TProgramRun run = Dotfont(args, cups);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("dotfont: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find("--send <FILE>"), std::string::npos) << run.Err;
   }
 }
 

@@ -48,7 +48,7 @@ TEST_F(CupsSpooler, RawJobReachesTheDefaultPrinterByteForByte) {
   std::string data("\x1B@\x1B\x26\x00\x80\x81", 7);
   for (int b = 0; b < 256; ++b) data.push_back(static_cast<char>(b));
   data += "\r\n\r\n";
-  EXPECT_TRUE(SendRawToPrinter(Spooler, "", "Пробная строка", data));
+  EXPECT_NE(SendRawToPrinter(Spooler, "", "Пробная строка", data).Id, 0u);
 
   const auto jobs = printer.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
@@ -62,7 +62,7 @@ TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) 
   Cups->SetDefault("lx300");
   const std::unique_ptr<TSpooler> loaded = LoadCupsSpooler(CUPS_MODULE);
   TSpooler& spooler = *loaded;
-  EXPECT_TRUE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n"));
+  EXPECT_NE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n").Id, 0u);
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n"});
   EXPECT_EQ(UnknownPrinterError(spooler),
             "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
@@ -71,7 +71,7 @@ TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) 
 TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
   TSocketPrinter printer;
   Cups->AddRawQueue("workshop", printer.Uri());
-  EXPECT_TRUE(SendRawToPrinter(Spooler, "workshop on socket", "doc", "abc"));
+  EXPECT_NE(SendRawToPrinter(Spooler, "workshop on socket", "doc", "abc").Id, 0u);
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"abc"});
   EXPECT_EQ(UnknownPrinterError(Spooler),
             "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
@@ -85,7 +85,7 @@ TEST_F(CupsSpooler, ADefaultInstanceSendsItsOptionsWithTheJob) {
   Cups->Lpoptions({"-d", "lx300/draft"});
   ASSERT_EQ(DefaultPrinterName(Spooler), "lx300/draft");
 
-  EXPECT_TRUE(SendRawToPrinter(Spooler, "", "Пробная строка", "\x1B@AB\r\n"));
+  EXPECT_NE(SendRawToPrinter(Spooler, "", "Пробная строка", "\x1B@AB\r\n").Id, 0u);
   // The socket backend sends the copies over one connection.
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n\x1B@AB\r\n"});
 }
@@ -124,7 +124,7 @@ TEST_F(CupsSpooler, TheModuleMakesQueuesAndListsDevicesAsLpadminAndLpinfoDo) {
   EXPECT_TRUE(queues->SetDefaultPrinter("text")) << queues->LastErrorText();
   EXPECT_EQ(DefaultPrinterName(*loaded), "text");
   // A raw job still passes unchanged.
-  EXPECT_TRUE(SendRawToPrinter(*loaded, "text", "doc", "\x1B@AB"));
+  EXPECT_NE(SendRawToPrinter(*loaded, "text", "doc", "\x1B@AB").Id, 0u);
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB"});
 
   EXPECT_FALSE(queues->AddModifyPrinter("text", "nosuch://lx300", ppd));
@@ -135,8 +135,87 @@ TEST_F(CupsSpooler, TheModuleMakesQueuesAndListsDevicesAsLpadminAndLpinfoDo) {
 
 TEST_F(CupsSpooler, NoPrinterAtAllAnswersAtOnce) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(SendRawToPrinter(Spooler, "", "doc", "abc"));
+  EXPECT_EQ(SendRawToPrinter(Spooler, "", "doc", "abc").Id, 0u);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// A print service that stops answering part way through a send, after each
+// request in turn: every send ends soon, with the reason. A send that goes
+// through makes one connection.
+TEST_F(CupsSpooler, AServiceThatStopsAnsweringPartWayEndsTheSendSoon) {
+  TSocketPrinter printer;
+  Cups->AddRawQueue("lx300", printer.Uri());
+  Cups->SetDefault("lx300");
+  int requests = 0;
+  {
+    TStallingProxy answering(Cups->Server(), 1000);
+    cupsSetServer(answering.Server().c_str());
+    TCupsSpooler spooler;
+    EXPECT_NE(SendRawToPrinter(spooler, "", "doc", "abc").Id, 0u);
+    requests = answering.Requests();
+    EXPECT_EQ(answering.Connections(), 1) << "one connection for the whole job";
+  }
+  ASSERT_GE(requests, 3);
+  for (int answered = 0; answered < requests; ++answered) {
+    SCOPED_TRACE("answers " + std::to_string(answered) + " requests");
+    TStallingProxy proxy(Cups->Server(), answered);
+    cupsSetServer(proxy.Server().c_str());
+    TCupsSpooler spooler;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      SendRawToPrinter(spooler, "", "doc", "abc");
+      ADD_FAILURE() << "sent";
+    } catch (const ERAWPrintError& e) {
+      EXPECT_EQ(std::string(e.what()), "Ошибка печати документа \"doc\": служба печати (" +
+                                           proxy.Server() + ") не отвечает");
+    }
+    // A send gives up within 5 s; ten times that only tells a hang, such as
+    // a wait on the library's shared connection (two minutes).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50));
+  }
+  cupsSetServer(nullptr);
+}
+
+// A send runs on a thread of its own while the page reads the printer list
+// on another, through the same spooler; each thread hears its own reasons.
+TEST_F(CupsSpooler, ASendOnAThreadOfItsOwnWhileTheListIsRead) {
+  TSocketPrinter printer;
+  Cups->AddRawQueue("lx300", printer.Uri());
+  Cups->SetDefault("lx300");
+  TRawJob job;
+  std::thread send([&] { job = SendRawToPrinter(Spooler, "", "doc", "abc"); });
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Spooler.GetPrinterList().Printers, std::vector<std::string>{"lx300"});
+    EXPECT_EQ(Spooler.LastErrorText(), "");
+  }
+  send.join();
+  EXPECT_EQ(job.Printer, "lx300");
+  EXPECT_NE(job.Id, 0u);
+  EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"abc"});
+}
+
+// A printer's instance is asked for as "name/instance": an instance the user
+// does not have, or none after the slash, is refused with the reason.
+TEST_F(CupsSpooler, AnInstanceThatIsNotThereIsRefusedWithTheReason) {
+  Cups->AddRawQueue("lx300", "socket://127.0.0.1:9");
+  struct Case {
+    std::string Name, Message;
+  };
+  for (const Case& c :
+       {Case{"lx300/", "Принтер \"lx300/\" недоступен: после «/» нет имени экземпляра"},
+        Case{"lx300/nonexist",
+             "Принтер \"lx300/nonexist\" недоступен: у принтера «lx300» нет экземпляра "
+             "«nonexist»"},
+        Case{"nosuch/draft",
+             "Принтер \"nosuch/draft\" недоступен: The printer or class does not exist."}}) {
+    try {
+      SendRawToPrinter(Spooler, c.Name, "doc", "abc");
+      ADD_FAILURE() << c.Name << ": sent";
+    } catch (const ERAWPrintErrorPrinterName& e) {
+      EXPECT_EQ(std::string(e.what()), c.Message);
+    }
+  }
+  EXPECT_TRUE(Cups->Jobs().empty());
 }
 
 // A server on loopback that is not a working print service: it answers as the

@@ -258,7 +258,7 @@ TEST_F(EndToEnd, ThirtyPageDownsQueuedAtOnceReachTheThirtiethCode) {
   const TDownloadFont font = ReadDownloadFile(Dir / "MyFont.fnt");
   for (int code = 128; code <= 255; ++code) {
     const auto& definition = font.Definitions[static_cast<std::size_t>(code - 128)];
-    EXPECT_EQ(definition[1], code == 158 ? 0x80 : 0) << code;
+    EXPECT_EQ(definition.Columns[0], code == 158 ? 0x80 : 0) << code;
   }
   Xdo("key Escape");
   ASSERT_TRUE(Exited(10s)) << "the program did not end";

@@ -1,11 +1,13 @@
-// Modules that the program must refuse: of another build, without entry
-// points, or whose factory fails.
+// Modules that the program must refuse: of another build, without the note
+// of a build, or whose factory fails.
+#include <cstdlib>
 #include <stdexcept>
 
+#include "ModuleLoader.h"
 #include "SpoolerLoader.h"
 
-#ifdef FAKE_VERSION
-extern "C" int DotfontCupsModuleVersion() { return FAKE_VERSION; }
+#ifdef DOTFONT_BUILD_ID
+DOTFONT_MODULE_BUILD_NOTE;
 #endif
 #ifdef FAKE_FACTORY_NULL
 extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator) { return nullptr; }
@@ -14,4 +16,8 @@ extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator) { return nullptr; }
 extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator) {
   throw std::runtime_error("no scheduler");
 }
+#endif
+#ifdef FAKE_PLANTED
+// What another user's module would do the moment it is loaded.
+[[gnu::constructor]] void Planted() { ::setenv("DOTFONT_PLANTED_MODULE_RAN", "1", 1); }
 #endif

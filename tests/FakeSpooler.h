@@ -76,7 +76,20 @@ class TFakeSpooler : public TSpooler {
   std::vector<std::string> Opened;
   std::vector<Job> Jobs;
 
-  bool OpenPrinter(const std::string& name, THandle& handle) override {
+  // An empty name is the list's current printer, as the spooler finds it.
+  bool OpenPrinter(std::string& name, THandle& handle) override {
+    if (name.empty()) {
+      LastFailed = FailAt.count("List") > 0;
+      if (LastFailed) {
+        LastReason = Reasons["List"];
+        return false;
+      }
+      const bool any = List.PrinterIndex >= 0 &&
+                       static_cast<std::size_t>(List.PrinterIndex) < List.Printers.size();
+      if (!any) return false;
+      name = List.Printers[static_cast<std::size_t>(List.PrinterIndex)];
+      name.erase(std::min(name.find(" on "), name.size()));
+    }
     Opened.push_back(name);
     handle = 42;
     return Step("Open");

@@ -7,6 +7,7 @@
 
 #include "DotGrid.h"
 #include "PathLabel.h"
+#include "PrinterCombo.h"
 #include "TestLineView.h"
 #include "TextPrinterPage.h"
 #include "WizardUi.h"
@@ -73,6 +74,8 @@ TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
   EXPECT_EQ(Print(), "Принтер \"Epson LX-300\" недоступен: The printer or class does not exist.");
   Spooler.FailAt = {"Write"};
   EXPECT_EQ(Print(), "Ошибка печати документа \"Пробная строка\": Broken pipe");
+  // No printer chosen: the current one is looked up as the job starts.
+  Control<QComboBox>("comboPrinter")->setCurrentIndex(-1);
   Spooler.FailAt = {"List"};
   EXPECT_EQ(Print(), "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
   Spooler.FailAt = {};

@@ -88,7 +88,7 @@ TEST(DownloadFont, EachRunOfDrawnCodesIsOneBlock) {
       if (&first != &c.Blocks.front().first) expected += Bytes({0x1B, 0x26, 0x00});
       expected += Bytes({static_cast<unsigned>(first), static_cast<unsigned>(last)});
       for (int code = first; code <= last; ++code) {
-        for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code)))
+        for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code)).Bytes())
           expected.push_back(static_cast<char>(b));
       }
     }
@@ -100,7 +100,7 @@ TEST(DownloadFont, AllCodesLeftToThePrinterIsRefused) {
   try {
     EncodeDownloadFont({}, 65, 72, EightCodesLeaving({65, 66, 67, 68, 69, 70, 71, 72}));
     FAIL() << "written";
-  } catch (const EFontFileError& e) {
+  } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(),
                  "Шрифт не сохранен: все символы с кодами 65–72 оставлены принтеру, и файлу нечего "
                  "описать. Нарисуйте хотя бы один символ.");
@@ -131,9 +131,9 @@ TEST(DownloadFont, CharacterEncoding) {
   for (const auto& c : cases) {
     TESymbol symbol(65);
     symbol.Dots = Dots(c.Dots);
-    const auto data = WriteSymbolData(symbol);
-    EXPECT_EQ(data[0], c.Attribute) << c.Name;
-    for (int col = 1; col <= 11; ++col) EXPECT_EQ(data[col], c.Columns[col - 1]) << c.Name << col;
+    const TSymbolRecord data = WriteSymbolData(symbol);
+    EXPECT_EQ(data.Attribute, c.Attribute) << c.Name;
+    EXPECT_EQ(data.Columns, c.Columns) << c.Name;
   }
 }
 
@@ -141,10 +141,10 @@ TEST(DownloadFont, OnlyCellsHoldingOneCountAsSet) {
   TESymbol symbol(65);
   symbol.Dots[4][4] = 2;
   symbol.Dots[5][0] = 255;
-  const auto data = WriteSymbolData(symbol);
-  EXPECT_EQ(data[0], 0x64);
-  EXPECT_EQ(data[5], 0);
-  EXPECT_EQ(data[6], 0);
+  const TSymbolRecord data = WriteSymbolData(symbol);
+  EXPECT_EQ(data.Attribute, 0x64);
+  EXPECT_EQ(data.Columns[4], 0);
+  EXPECT_EQ(data.Columns[5], 0);
 }
 
 class WriteDownloadFileTest : public ::testing::Test {
@@ -188,7 +188,7 @@ TEST_F(WriteDownloadFileTest, RefusedFontWritesNothing) {
   const std::string name = Dir / "MyFont.fnt";
   WriteFileBytes(name, "previous good font");
   for (int code = 128; code <= 255; ++code) Symbols.ForCode(code).LeftToPrinter = true;
-  EXPECT_THROW(Write(name), EFontFileError);
+  EXPECT_THROW(Write(name), std::runtime_error);
   EXPECT_EQ(ReadFileBytes(name), "previous good font");
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"MyFont.fnt"});
 }
@@ -199,7 +199,7 @@ TEST_F(WriteDownloadFileTest, FailedWriteKeepsThePreviousFileIntact) {
 
   {
     const TFileSizeLimit limit(100);
-    EXPECT_THROW(Write(name), EFontFileError);
+    EXPECT_THROW(Write(name), std::runtime_error);
   }
 
   EXPECT_EQ(ReadFileBytes(name), "previous good font");

@@ -55,8 +55,8 @@ struct TPrintedInk {
 
 TPrintedInk PrintedInkOf(const TDots& dots) {
   const TInk ink = InkOf(dots);
-  const bool topPins = PrintsOnTopPins(dots);
-  return {PinOfRow(topPins, ink.Bottom), PinOfRow(topPins, ink.Top)};
+  const bool descender = HasDescender(dots);
+  return {PinOfRow(descender, ink.Bottom), PinOfRow(descender, ink.Top)};
 }
 
 struct GlyphCase {
@@ -77,7 +77,7 @@ TEST(FontDots, LettersStandOnTheBaselineAndOnlyTailsGoBelow) {
   };
   for (const auto& c : cases) {
     const std::string name = std::string(c.Letter) + " on row " + std::to_string(c.Baseline);
-    ASSERT_EQ(Cp866Glyph(c.Code), c.Letter);
+    ASSERT_EQ(Cp866ScreenCharacter(c.Code), c.Letter);
     const auto dots = TFontDots(QFont(Mono), c.Baseline).Dots(c.Code);
     ASSERT_TRUE(dots.has_value()) << name;
     const TInk ink = InkOf(*dots);
@@ -142,7 +142,7 @@ void ExpectLevelAndDistinct(const QString& family) {
   const TPrintedBaseline baseline = PrintedBaseline(3);
   std::map<std::string, int> lowerTops;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    const std::string letter = Cp866Glyph(codes[i]);
+    const std::string letter = Cp866ScreenCharacter(codes[i]);
     const int left = line.Cells[i].X;
     int bottom = 0, top = 10;
     for (const TPrintedDot& dot : line.Dots) {
@@ -162,7 +162,8 @@ void ExpectLevelAndDistinct(const QString& family) {
     if (!capital && !has(marked, letter) && !has(ascenders, letter)) lowerTops[letter] = top;
     EXPECT_EQ(AdjacentDots(letters[i]), std::vector<TAdjacentDots>{}) << letter;
     for (std::size_t j = 0; j < i; ++j) {
-      EXPECT_NE(letters[i].Dots, letters[j].Dots) << letter << " and " << Cp866Glyph(codes[j]);
+      EXPECT_NE(letters[i].Dots, letters[j].Dots)
+          << letter << " and " << Cp866ScreenCharacter(codes[j]);
     }
   }
   const int xHeight = lowerTops.at("н");
@@ -196,7 +197,7 @@ TEST(FontDots, BoxDrawingLinesRunOnIntoTheNextCharacter) {
       characters.emplace_back(static_cast<std::uint8_t>(code));
       characters.back().Dots = font.Dots(code).value();
       EXPECT_EQ(AdjacentDots(characters.back()), std::vector<TAdjacentDots>{}) << code;
-      text += Cp866Glyph(code);
+      text += Cp866ScreenCharacter(code);
     }
     const TPrintedLine line = PrintedCharacters(characters);
     std::map<int, std::vector<int>> byPin;

@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include "FontBytes.h"
+#include "FontContent.h"
 #include "FontReader.h"
 #include "TempDir.h"
 
@@ -31,16 +35,15 @@ void DrawSomething(TSymbolList& symbols, int first, int last) {
   }
 }
 
+// The list as opening the file makes it.
 TSymbolList SymbolsFrom(const TDownloadFont& font) {
   TSymbolList symbols;
-  symbols.Build(font.FirstCode, font.LastCode);
-  for (int code = font.FirstCode; code <= font.LastCode; ++code) {
-    auto& symbol = symbols.ForCode(code);
-    // Whatever Build left in the record must not survive.
-    for (auto& column : symbol.Dots) column.fill(1);
-    ReadSymbolData(font.Definitions[code - font.FirstCode], symbol);
-    symbol.LeftToPrinter = font.LeftToPrinter.at(code - font.FirstCode);
+  // Whatever the list held before must not survive.
+  symbols.Build(MinCode, MaxCode);
+  for (int code = MinCode; code <= MaxCode; ++code) {
+    for (auto& column : symbols.ForCode(code).Dots) column.fill(1);
   }
+  PutFont(symbols, FontContentOf(font), true);
   return symbols;
 }
 
@@ -155,11 +158,13 @@ TEST(ReadDownloadFont, HeaderCommandsMayComeInAnyOrder) {
 }
 
 TEST(ReadDownloadFont, ColumnBytesSetEveryCellRowOneIsBitZero) {
-  std::array<std::uint8_t, 12> definition{0xFF, 0x01, 0x80, 0x81, 0, 0, 0, 0, 0, 0, 0, 0xFF};
+  const TSymbolRecord definition{0xFF, {0x01, 0x80, 0x81, 0, 0, 0, 0, 0, 0, 0, 0xFF}};
   TESymbol symbol(65);
   for (auto& column : symbol.Dots) column.fill(1);
   ReadSymbolData(definition, symbol);
   EXPECT_EQ(symbol.Code, 65);
+  EXPECT_EQ(symbol.FileAttribute, 0xFF) << "kept for the writer";
+  EXPECT_EQ(symbol.FileDots, symbol.Dots);
   for (int c = 1; c <= 11; ++c) {
     for (int r = 1; r <= 8; ++r) {
       const bool set =
@@ -247,7 +252,7 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
     try {
       ParseDownloadFont(c.Bytes, "bad.fnt");
       ADD_FAILURE() << c.Name << ": accepted";
-    } catch (const EFontReadError& e) {
+    } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "Файл \"bad.fnt\" не является файлом шрифта: " + c.Reason)
           << c.Name;
     }
@@ -257,7 +262,7 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
 std::string ReadError(const std::string& fileName) {
   try {
     ReadDownloadFile(fileName);
-  } catch (const EFontReadError& e) {
+  } catch (const std::runtime_error& e) {
     return e.what();
   }
   return "read";
@@ -274,16 +279,98 @@ TEST(ReadDownloadFile, ReportsWhatKeepsItFromReading) {
             "Не удается открыть файл \"" + (dir / "missing.fnt") + "\": No such file or directory");
   EXPECT_EQ(ReadError(dir.Path.string()),
             "Не удается прочитать файл \"" + dir.Path.string() + "\": Is a directory");
-  // A FIFO with no writer reads as empty instead of waiting for one.
+  // A FIFO that no writer ever comes to is waited for a few seconds, not for ever.
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(ReadError(dir / "fifo"),
-            "Файл \"" + (dir / "fifo") + "\" не является файлом шрифта: файл пуст");
+  EXPECT_EQ(ReadError(dir / "fifo"), "Не удается прочитать файл \"" + (dir / "fifo") +
+                                         "\": файл не отдаёт данные дольше 5 с");
 
   // Far longer than any font: still refused with the exact place where it goes wrong.
   WriteFileBytes(name, ReadFileBytes(name) + std::string(100000, 'x'));
   EXPECT_EQ(ReadError(name), "Файл \"" + name +
                                  "\" не является файлом шрифта: лишние байты после описания "
                                  "последнего символа, начиная с байта 1549");
+}
+
+// A font opened and saved unchanged is the same file, whatever its attribute
+// bytes say; a character drawn anew gets the byte the writer computes.
+TEST(ReadDownloadFile, AnAttributeByteReadIsWrittenBackWhileItsDotsAreUnchanged) {
+  struct Case {
+    const char* Name;
+    std::uint8_t Attribute;  // in the file, for a dot in column 1, row 8
+    std::uint8_t Computed;   // what the writer makes of that dot
+  };
+  TTempDir dir;
+  for (const Case& c : {Case{"descender without dots in rows 1-2", 0x8B, 0x04},
+                        Case{"columns other than the dots'", 0x3A, 0x04},
+                        Case{"as the writer writes it", 0x04, 0x04}}) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = Define + Bytes({65, 66, c.Attribute, 0x80}) + std::string(10, '\0') +
+                             Bytes({0x04, 0x80}) + std::string(10, '\0');
+    WriteFileBytes(dir / "a.fnt", file);
+    TSymbolList symbols = SymbolsFrom(ReadDownloadFile(dir / "a.fnt"));
+    EXPECT_FALSE(symbols.Modified());
+    const HeaderOptions define = OptionsFromMask(0b10000);
+    WriteDownloadFile(dir / "b.fnt", define, 65, 66, symbols);
+    EXPECT_EQ(ReadFileBytes(dir / "b.fnt"), file) << "opened and saved unchanged";
+
+    TESymbol& a = symbols.ForCode(65);
+    a.Dots[1][7] = 1;
+    EXPECT_EQ(WriteSymbolData(a).Attribute, 0x04) << "drawn anew";
+    a.Dots[1][7] = 0;
+    EXPECT_EQ(WriteSymbolData(a).Attribute, c.Attribute) << "the change undone";
+    a.Dots[2][0] = 1;
+    EXPECT_EQ(WriteSymbolData(a).Attribute, 0x84) << "a dot in row 1";
+  }
+}
+
+TEST(PutFont, AnOpenedFileIsSavedAndDrawingsBroughtBackAreChanges) {
+  TTempDir dir;
+  TSymbolList written = Leaving(65, 70, {67});
+  WriteDownloadFile(dir / "a.fnt", OptionsFromMask(0b10101), 65, 70, written);
+  const TFontContent opened = FontContentOf(ReadDownloadFile(dir / "a.fnt"));
+  EXPECT_EQ(opened.Options, OptionsFromMask(0b10101));
+  ASSERT_EQ(opened.Symbols.size(), 6u);
+
+  TSymbolList symbols;
+  symbols.Build(32, 40);
+  symbols.ForCode(33).Dots[0][0] = 1;
+  PutFont(symbols, opened, true);
+  EXPECT_EQ(symbols.FirstCode(), 65);
+  EXPECT_EQ(symbols.LastCode(), 70);
+  EXPECT_TRUE(symbols.ForCode(67).LeftToPrinter);
+  EXPECT_EQ(symbols.ForCode(68).Dots, written.ForCode(68).Dots);
+  EXPECT_FALSE(symbols.Modified()) << "just read from the file";
+  EXPECT_TRUE(symbols.DrawnOutsideRange().empty()) << "the font before it is gone";
+
+  // Drawings brought back reach past their range: the list keeps them.
+  TFontContent kept = opened;
+  kept.FirstCode = 66;
+  kept.LastCode = 68;
+  PutFont(symbols, kept, false);
+  EXPECT_EQ(symbols.FirstCode(), 66);
+  EXPECT_EQ(symbols.LastCode(), 68);
+  EXPECT_EQ(symbols.DrawnOutsideRange(), (std::vector<int>{65, 69, 70}));
+  EXPECT_TRUE(symbols.Modified()) << "nothing of it is saved";
+}
+
+// A pipe (dotfont --send <(...)) or a FIFO is read to its end, however slowly it comes.
+TEST(ReadDownloadFile, APipeIsReadToItsEnd) {
+  TTempDir dir;
+  TSymbolList symbols = Leaving(65, 66, {});
+  WriteDownloadFile(dir / "a.fnt", {}, 65, 66, symbols);
+  const std::string font = ReadFileBytes(dir / "a.fnt");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int fd = ::open((dir / "fifo").c_str(), O_WRONLY);
+    for (std::size_t at = 0; at < font.size(); at += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_GT(::write(fd, font.data() + at, std::min<std::size_t>(10, font.size() - at)), 0);
+    }
+    ::close(fd);
+  });
+  EXPECT_EQ(ReadDownloadFileBytes(dir / "fifo"), font);
+  writer.join();
 }
 
 TEST(ReadDownloadFile, WriterReaderWriterGivesTheSameBytes) {
@@ -397,12 +484,9 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
       EXPECT_EQ(again.Options, font.Options) << i;
       ASSERT_EQ(again.Definitions.size(), font.Definitions.size()) << i;
       EXPECT_EQ(again.LeftToPrinter, font.LeftToPrinter) << i;
-      for (std::size_t k = 0; k < font.Definitions.size(); ++k) {
-        EXPECT_TRUE(std::equal(font.Definitions[k].begin() + 1, font.Definitions[k].end(),
-                               again.Definitions[k].begin() + 1))
-            << i << " definition " << k;
-      }
-    } catch (const EFontReadError& e) {
+      // The attribute bytes too: they are written back as read.
+      EXPECT_EQ(again.Definitions, font.Definitions) << i;
+    } catch (const std::runtime_error& e) {
       ++refused;
       ASSERT_NE(std::string(e.what()).find("\"fuzz.fnt\""), std::string::npos) << i << e.what();
     }

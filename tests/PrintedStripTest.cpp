@@ -58,13 +58,13 @@ TEST(PrintedStrip, TheDrawingPageShowsEveryChangeBetweenTheNeighbours) {
   const TPrintedLine& shown = strip->TestLine();
   ASSERT_EQ(shown.Cells.size(), 3u);
   EXPECT_EQ(shown.Cells[1].Code, 129);
-  EXPECT_FALSE(shown.Cells[2].Downloaded) << "the printer's own character";
+  EXPECT_TRUE(shown.Cells[2].LeftToPrinter) << "the printer's own character";
   EXPECT_EQ(shown.Dots.size(), 1u);
 
   QTest::mouseClick(Child<TDotGrid>(&page, "imageSymbol"), Qt::LeftButton, {},
                     QPoint(60, 150));  // (6, 1)
   const TPrintedLine& changed = strip->TestLine();
   ASSERT_EQ(changed.Dots.size(), 2u);
-  EXPECT_TRUE(changed.Cells[1].TopPins);
+  EXPECT_TRUE(changed.Cells[1].Descender);
   EXPECT_EQ(changed.Dots[1], (TPrintedDot{TPrintedLine::CellWidth + 5, 7, false}));
 }

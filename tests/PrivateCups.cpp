@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -355,4 +356,158 @@ std::vector<std::string> TSocketPrinter::WaitForJobs(std::size_t count, int time
   Changed.wait_for(guard, std::chrono::seconds(timeoutSeconds),
                    [&] { return Received.size() >= count; });
   return Received;
+}
+
+namespace {
+
+int ConnectUnix(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Follows a client's bytes request by request: HTTP heads, then bodies of a
+// stated length or in chunks.
+class TRequestCounter {
+ public:
+  // Whether the byte begins a request.
+  bool Starts(char c) {
+    const bool starts = State == Between;
+    if (starts) State = Head;
+    Take(c);
+    return starts;
+  }
+
+ private:
+  enum { Between, Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer } State = Between;
+
+  void Take(char c) {
+    switch (State) {
+      case Between:
+      case Head:
+        Line += c;
+        if (!Line.ends_with("\r\n\r\n")) return;
+        EndOfHead();
+        return;
+      case Body:
+        if (--Left == 0) State = Between;
+        return;
+      case ChunkSize:
+        Line += c;
+        if (!Line.ends_with("\r\n")) return;
+        Left = std::stoul(Line, nullptr, 16);
+        Line.clear();
+        State = Left == 0 ? Trailer : ChunkData;
+        return;
+      case ChunkData:
+        if (--Left == 0) State = ChunkEnd;
+        return;
+      case ChunkEnd:
+        Line += c;
+        if (Line.size() < 2) return;
+        Line.clear();
+        State = ChunkSize;
+        return;
+      case Trailer:
+        Line += c;
+        if (Line == "\r\n" || Line.ends_with("\r\n\r\n")) {
+          Line.clear();
+          State = Between;
+        }
+        return;
+    }
+  }
+
+  void EndOfHead() {
+    std::string head;
+    for (char c : Line) head += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Line.clear();
+    if (head.find("transfer-encoding: chunked") != std::string::npos) {
+      State = ChunkSize;
+      return;
+    }
+    const auto length = head.find("content-length:");
+    Left = length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
+    State = Left == 0 ? Between : Body;
+  }
+
+  std::string Line;
+  std::size_t Left = 0;
+};
+
+}  // namespace
+
+TStallingProxy::TStallingProxy(const std::string& schedulerSocket, int answered)
+    : Socket(Dir / "proxy.sock"), Scheduler(schedulerSocket), Answered(answered) {
+  ListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, Socket.c_str(), sizeof(addr.sun_path) - 1);
+  if (::bind(ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::listen(ListenFd, 8) != 0) {
+    throw std::runtime_error("cannot listen on " + Socket);
+  }
+  Server_ = std::thread([this] { Serve(); });
+}
+
+TStallingProxy::~TStallingProxy() {
+  Stopping = true;
+  ::shutdown(ListenFd, SHUT_RDWR);
+  Server_.join();
+  ::close(ListenFd);
+  const std::lock_guard guard(Lock);
+  for (std::thread& pump : Pumps) pump.join();
+}
+
+void TStallingProxy::Serve() {
+  for (;;) {
+    pollfd p{ListenFd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 100);
+    if (Stopping || ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
+    if (ready == 0) continue;
+    const int client = ::accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    ++ConnectionCount;
+    const std::lock_guard guard(Lock);
+    Pumps.emplace_back([this, client] { Pass(client); });
+  }
+}
+
+void TStallingProxy::Pass(int client) {
+  const int scheduler = ConnectUnix(Scheduler);
+  TRequestCounter requests;
+  bool stalled = false;
+  char buffer[4096];
+  while (!Stopping && scheduler >= 0) {
+    pollfd fds[2] = {{client, POLLIN, 0}, {scheduler, POLLIN, 0}};
+    if (::poll(fds, stalled ? 1 : 2, 100) <= 0) continue;
+    if (fds[0].revents != 0) {
+      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      // What a stalled service is sent goes nowhere.
+      std::size_t passed = 0;
+      for (; passed < static_cast<std::size_t>(n) && !stalled; ++passed) {
+        if (!requests.Starts(buffer[passed])) continue;
+        if (RequestCount >= Answered) {
+          stalled = true;
+          break;
+        }
+        ++RequestCount;
+      }
+      if (passed > 0) ::send(scheduler, buffer, passed, MSG_NOSIGNAL);
+    }
+    if (!stalled && fds[1].revents != 0) {
+      const ssize_t n = ::recv(scheduler, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      ::send(client, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+    }
+  }
+  if (scheduler >= 0) ::close(scheduler);
+  ::close(client);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -138,4 +139,37 @@ class TSocketPrinter {
   std::condition_variable Changed;
   std::vector<std::string> Received;
   std::thread Server;
+};
+
+// Stands between CUPS clients and a scheduler, on a socket of its own: it
+// passes the first requests on, then stops answering, as a print service that
+// hangs part way. It counts the connections and requests it saw.
+class TStallingProxy {
+ public:
+  // Passes `answered` requests, each with its answer; nothing after them.
+  TStallingProxy(const std::string& schedulerSocket, int answered);
+  ~TStallingProxy();
+  TStallingProxy(const TStallingProxy&) = delete;
+  TStallingProxy& operator=(const TStallingProxy&) = delete;
+
+  // What CUPS_SERVER names for the clients.
+  std::string Server() const { return Socket; }
+  int Connections() const { return ConnectionCount; }
+  int Requests() const { return RequestCount; }
+
+ private:
+  void Serve();
+  void Pass(int client);
+
+  TTempDir Dir;
+  std::string Socket;
+  std::string Scheduler;
+  int Answered;
+  int ListenFd = -1;
+  std::atomic<bool> Stopping = false;
+  std::atomic<int> ConnectionCount = 0;
+  std::atomic<int> RequestCount = 0;
+  std::mutex Lock;
+  std::vector<std::thread> Pumps;
+  std::thread Server_;
 };

@@ -1,10 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "Cp866.h"
 #include "FakeSpooler.h"
+#include "ModuleLoader.h"
 #include "RawPrinting.h"
 #include "SendFont.h"
 #include "SpoolerLoader.h"
@@ -12,13 +19,15 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using Calls = std::vector<std::string>;
 const Calls AllSteps = {"Open", "StartDoc", "StartPage", "Write", "EndPage", "EndDoc", "Close"};
 
 TEST(RawPrinting, SendsTheBytesUnchangedAsOneRawJobToTheCurrentPrinter) {
   TFakeSpooler spooler;
   const std::string data = Bytes({0x1B, 0x40, 0x00, 0xFF, 0x0D, 0x0A});
-  EXPECT_TRUE(SendRawToPrinter(spooler, "", "Пробная строка", data));
+  EXPECT_EQ(SendRawToPrinter(spooler, "", "Пробная строка", data).Id, 1u);
   EXPECT_EQ(spooler.Calls, AllSteps);
   EXPECT_EQ(spooler.Opened, Calls{"Epson LX-300"});
   ASSERT_EQ(spooler.Jobs.size(), 1u);
@@ -31,11 +40,13 @@ TEST(RawPrinting, PrinterNameIsCutAtTheFirstOn) {
   struct Case {
     std::string Given, Opened;
   };
-  for (const Case& c : {Case{"lx300", "lx300"}, Case{"lx300 on usb:1", "lx300"},
-                        Case{"a on b on c", "a"}, Case{"lx300 ON usb", "lx300 ON usb"},
-                        Case{"lx300on usb", "lx300on usb"}, Case{" on usb", ""}}) {
+  for (const Case& c :
+       {Case{"lx300", "lx300"}, Case{"lx300 on usb:1", "lx300"}, Case{"a on b on c", "a"},
+        Case{"lx300 ON usb", "lx300 ON usb"}, Case{"lx300on usb", "lx300on usb"}}) {
     TFakeSpooler spooler;
-    EXPECT_TRUE(SendRawToPrinter(spooler, c.Given, "doc", "x")) << c.Given;
+    const TRawJob job = SendRawToPrinter(spooler, c.Given, "doc", "x");
+    EXPECT_EQ(job.Printer, c.Opened) << c.Given;
+    EXPECT_EQ(job.Id, 1u) << c.Given;
     EXPECT_EQ(spooler.Opened, Calls{c.Opened}) << c.Given;
   }
 }
@@ -44,7 +55,9 @@ TEST(RawPrinting, NoCurrentPrinterReturnsFalseAndOpensNothing) {
   for (TPrinterList list : {TPrinterList{{}, -1}, TPrinterList{{"lx300"}, -1}}) {
     TFakeSpooler spooler;
     spooler.List = list;
-    EXPECT_FALSE(SendRawToPrinter(spooler, "", "doc", "x"));
+    const TRawJob job = SendRawToPrinter(spooler, "", "doc", "x");
+    EXPECT_EQ(job.Id, 0u);
+    EXPECT_EQ(job.Printer, "");
     EXPECT_TRUE(spooler.Calls.empty());
   }
 }
@@ -67,7 +80,8 @@ TEST(RawPrinting, PrinterThatCannotBeOpenedNamesThePrinterAndTheReason) {
     } catch (const ERAWPrintErrorPrinterName& e) {
       EXPECT_EQ(std::string(e.what()), c.Message);
     }
-    EXPECT_EQ(spooler.Calls, Calls{"Open"});
+    // A name that is nothing but a port would open the current printer: it is not asked for.
+    EXPECT_EQ(spooler.Calls, c.Name.starts_with(" on") ? Calls{} : Calls{"Open"});
   }
 }
 
@@ -146,25 +160,28 @@ TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentErrorWithI
 TEST(RawPrinting, FailingCloseIsNotAnError) {
   TFakeSpooler spooler;
   spooler.FailAt = {"Close"};
-  EXPECT_TRUE(SendRawToPrinter(spooler, "", "doc", "x"));
+  EXPECT_EQ(SendRawToPrinter(spooler, "", "doc", "x").Id, 1u);
 }
 
 TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason) {
   TTempDir dir;
   WriteFileBytes(dir / "text.so", "not a library");
+  const std::string other = FAKE_MODULE_OTHER;
+  const int otherFd = ::open(FAKE_MODULE_OTHER, O_RDONLY | O_CLOEXEC);
+  const std::string otherBuild = ModuleBuildId(otherFd);
+  ::close(otherFd);
   struct Case {
     std::string Module, Reason;
   };
-  const std::string other = std::to_string(CupsModuleVersion() + 1);
   for (const Case& c : {
            Case{dir / "missing.so", "No such file or directory"},
-           Case{dir / "text.so", "text.so"},
+           Case{dir / "text.so", dir / "text.so: это не модуль программы"},
            Case{"libm.so.6", "путь \"libm.so.6\" не абсолютный"},
            Case{"dotfont-cups.so", "не абсолютный"},
-           Case{FAKE_MODULE_BARE, "другой сборки: " FAKE_MODULE_BARE ": undefined symbol: "
-                                  "DotfontCupsModuleVersion"},
-           Case{FAKE_MODULE_OTHER, "модуль " FAKE_MODULE_OTHER " другой сборки (версия " + other +
-                                       ", нужна " + std::to_string(CupsModuleVersion()) + ")"},
+           Case{FAKE_MODULE_BARE,
+                "модуль " FAKE_MODULE_BARE " другой сборки: в нём нет отметки о сборке"},
+           Case{other, "модуль " + other + " другой сборки (сборка " + otherBuild.substr(0, 12) +
+                           ", нужна " + std::string(ProgramBuildId().substr(0, 12)) + ")"},
            Case{FAKE_MODULE_NULL, "модуль " FAKE_MODULE_NULL " не создал службу печати"},
            Case{FAKE_MODULE_THROWS,
                 "модуль " FAKE_MODULE_THROWS " не создал службу печати: no scheduler"},
@@ -187,6 +204,55 @@ TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason
   }
 }
 
+// Another user's module, or one that another user could have changed, is
+// refused before any of its code runs; so is a module of another build.
+TEST(RawPrinting, AModuleIsCheckedBeforeItIsLoaded) {
+  TTempDir dir;
+  const auto copy = [&](const std::string& name, fs::perms mode) {
+    const std::string path = dir / name;
+    fs::copy_file(FAKE_MODULE_NULL, path);
+    fs::permissions(path, mode);
+    return path;
+  };
+  const std::string fit = copy("fit.so", fs::perms(0755));
+  const std::string writable = copy("writable.so", fs::perms(0666));
+  fs::create_directory(dir / "open");
+  fs::permissions(dir / "open", fs::perms(0777));
+  const std::string inOpenFolder = dir / "open/fit.so";
+  fs::copy_file(fit, inOpenFolder);
+  fs::create_symlink(fit, dir / "link.so");
+  ASSERT_EQ(::mkfifo((dir / "fifo.so").c_str(), 0600), 0);
+  struct Case {
+    std::string Module, Reason;
+  };
+  std::vector<Case> cases = {
+      {fit, "модуль " + fit + " не создал службу печати"},
+      {writable, "в файл " + writable + " могут писать другие"},
+      {inOpenFolder, "в папку " + (dir / "open") + " могут писать другие"},
+      {dir / "link.so", "Too many levels of symbolic links"},
+      {dir / "fifo.so", dir / "fifo.so не обычный файл"},
+      {FAKE_MODULE_PLANTED, "модуль " FAKE_MODULE_PLANTED " другой сборки (сборка "},
+  };
+  // Only root can give a file to another user.
+  if (::geteuid() == 0) {
+    const std::string theirs = copy("theirs.so", fs::perms(0755));
+    EXPECT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    cases.push_back({theirs, "файл " + theirs + " принадлежит другому пользователю"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Module);
+    const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler(c.Module);
+    std::string reason = "no error";
+    try {
+      SendRawToPrinter(*spooler, "", "Пробная строка", "x");
+    } catch (const ERAWPrintError& e) {
+      reason = e.what();
+    }
+    EXPECT_NE(reason.find(c.Reason), std::string::npos) << reason;
+  }
+  EXPECT_EQ(std::getenv("DOTFONT_PLANTED_MODULE_RAN"), nullptr) << "the planted module's code ran";
+}
+
 // The one send of the final page, the setup page and the command line.
 TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
   TTempDir dir;
@@ -200,6 +266,7 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
     std::optional<std::string> Line;
     TPrinterList List;
     std::string Opened, DocName, Data, Error;  // Error: the message; nothing is sent
+    std::set<std::string> FailAt = {};
   };
   const TPrinterList two{{"lx300", "office"}, 1};
   const std::string noTestPrinter =
@@ -227,8 +294,8 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
        "",
        "",
        "",
-       "Нет принтера для отправки шрифта. Установите принтер и выберите его принтером по "
-       "умолчанию."},
+       "Принтер \"lx300\" недоступен",
+       {"Open"}},
       {"not a font", "lx300", dir / "junk.fnt", "AB", two, "", "", "",
        "Файл \"" + dir / "junk.fnt" +
            "\" не является файлом шрифта: неизвестная команда в байте 0"},
@@ -237,6 +304,7 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
     SCOPED_TRACE(c.Name);
     TFakeSpooler spooler;
     spooler.List = c.List;
+    spooler.FailAt = c.FailAt;
     try {
       const TRawJob job = SendDownloadFont(spooler, c.Printer, c.File, c.Line);
       EXPECT_EQ(c.Error, "");
@@ -247,7 +315,7 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
       EXPECT_EQ(spooler.Opened, Calls{c.Opened});
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.Error);
-      EXPECT_TRUE(spooler.Calls.empty());
+      EXPECT_TRUE(spooler.Jobs.empty());
     }
   }
 }
@@ -301,11 +369,9 @@ TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnc
 
 TEST(RawPrinting, TheModuleIsLookedForOnlyAtFullPathsFixedAtBuildTime) {
   const std::vector<std::string> paths = CupsModulePaths();
-  ASSERT_EQ(paths.size(), 2u);
-  for (const std::string& path : paths) {
-    EXPECT_TRUE(path.starts_with("/")) << path;
-    EXPECT_TRUE(path.ends_with("/dotfont-cups.so")) << path;
-  }
+  // This test is not the build folder's own dotfont: only the install's module is tried.
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_TRUE(paths[0].starts_with("/")) << paths[0];
   EXPECT_TRUE(paths[0].ends_with("/dotfont/dotfont-cups.so")) << "the install's library folder";
 }
 

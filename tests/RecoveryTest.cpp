@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <filesystem>
+#include <set>
 
 #include "DotGrid.h"
 #include "RecoveryStore.h"
@@ -22,10 +24,23 @@ std::int64_t LocalTime(int day, int hour, int minute) {
 
 class Recovery : public TWizardUi {
  protected:
-  bool HasCopy(const std::string& fileName) { return fs::exists(Store.CopyPath(fileName)); }
-  TRecoveryCopy CopyOf(const std::string& fileName) {
-    return DecodeRecoveryCopy(ReadFileBytes(Store.CopyPath(fileName)));
+  // The copies in the folder of the file's drawings, whichever program wrote them.
+  std::vector<TRecoveryCopy> CopiesOf(const std::string& fileName) {
+    std::vector<TRecoveryCopy> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(Folder, error)) {
+      // A copy being replaced may be gone by the time it is read.
+      const std::string bytes = ReadFileBytes(entry.path());
+      if (entry.path().extension() != ".recovery" || bytes.empty()) continue;
+      const TRecoveryCopy copy = DecodeRecoveryCopy(bytes);
+      if (copy.FileName == fileName) found.push_back(copy);
+    }
+    return found;
   }
+  bool HasCopy(const std::string& fileName) { return !CopiesOf(fileName).empty(); }
+  TRecoveryCopy CopyOf(const std::string& fileName) { return CopiesOf(fileName).at(0); }
+  // A copy left by a program that has ended.
+  void WriteDeadCopy(const TRecoveryCopy& copy) { TRecoveryStore(Folder).Write(copy); }
   // The copy of a font of codes 65..67 whose "A" has its top-left dot and
   // whose "B" is left to the printer, without ESC 6.
   TRecoveryCopy Copy(const std::string& fileName, std::int64_t writtenAt) {
@@ -52,8 +67,8 @@ class Recovery : public TWizardUi {
 TEST_F(Recovery, CopiesAreOfferedNewestFirstAndDaBringsOneBack) {
   const std::string older = Dir / "old.fnt";
   const std::string newer = Dir / "new.fnt";
-  Store.Write(Copy(older, LocalTime(15, 9, 5)));
-  Store.Write(Copy(newer, LocalTime(16, 20, 31)));
+  WriteDeadCopy(Copy(older, LocalTime(15, 9, 5)));
+  WriteDeadCopy(Copy(newer, LocalTime(16, 20, 31)));
 
   QString first, second;
   {
@@ -152,7 +167,7 @@ TEST_F(Recovery, NetToSavingDropsTheCopyAndCancelKeepsIt) {
 
 TEST_F(Recovery, CopyDeclinedAtStartUpOutlivesNewDrawingsOfThatFontUntilItIsSaved) {
   const TRecoveryCopy declined = Copy(FontFile, LocalTime(16, 12, 0));
-  Store.Write(declined);
+  WriteDeadCopy(declined);
   {
     TModalAnswers answers;
     answers.When<QMessageBox>(Answer("Нет"));
@@ -160,27 +175,61 @@ TEST_F(Recovery, CopyDeclinedAtStartUpOutlivesNewDrawingsOfThatFontUntilItIsSave
   }
   EXPECT_EQ(Edit("editFileName")->text().toStdString(), FontFile) << "nothing restored";
 
-  auto copies = [&] {
-    std::vector<TRecoveryCopy> found;
-    for (const auto& entry : fs::directory_iterator(Folder)) {
-      // A copy being set aside or replaced may be gone by the time it is read.
-      const std::string bytes = ReadFileBytes(entry.path());
-      if (entry.path().extension() == ".recovery" && !bytes.empty()) {
-        found.push_back(DecodeRecoveryCopy(bytes));
-      }
-    }
-    return found;
-  };
   Start(70, 70);
   ClickDot(60, 150);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return copies().size() == 2; }, 4000));
-  bool kept = false;
-  for (const TRecoveryCopy& copy : copies()) kept = kept || copy.FirstCode == 65;
-  EXPECT_TRUE(kept) << "the declined drawings";
-  EXPECT_EQ(CopyOf(FontFile).FirstCode, 70) << "the new drawings";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 2; }, 4000));
+  std::set<int> ranges;
+  for (const TRecoveryCopy& copy : CopiesOf(FontFile)) ranges.insert(copy.FirstCode);
+  EXPECT_EQ(ranges, (std::set<int>{65, 70})) << "the declined drawings and the new ones";
   Click("bOk");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return copies().empty(); }, 5000)) << "saved";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).empty(); }, 5000)) << "saved";
   Click("bOk");
+}
+
+// A program that had the font died while this one ran: its drawings are not
+// this program's to remove, and the next program to start offers them.
+TEST_F(Recovery, ACopyWhoseProgramDiedMeanwhileOutlivesTheSaveAndIsOfferedNextTime) {
+  auto other = std::make_unique<TRecoveryStore>(Folder);
+  auto otherLock = other->Lock(FontFile);
+  ASSERT_NE(otherLock, nullptr);
+  other->Write(Copy(FontFile, LocalTime(16, 12, 0)));
+
+  Window.KeepRecoveryCopies(Folder);  // nothing is offered: its program runs
+  otherLock.reset();                  // killed
+  other.reset();
+  Start(70, 70);
+  ClickDot(60, 150);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 2; }, 4000))
+      << "this program keeps a copy of its own beside theirs";
+  Click("bOk");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 1; }, 5000));
+  Click("bOk");
+  ASSERT_EQ(CopiesOf(FontFile).size(), 1u) << "saving ended this program's copy only";
+  EXPECT_EQ(CopiesOf(FontFile)[0].FirstCode, 65);
+
+  TRecoveryStore next(Folder);
+  std::vector<std::string> problems;
+  const std::vector<TFoundCopy> offered = next.StaleCopies(problems);
+  ASSERT_EQ(offered.size(), 1u) << "offered at the next start";
+  EXPECT_EQ(offered[0].Copy.FirstCode, 65);
+}
+
+// A relative XDG_DATA_HOME is none (the XDG rules): the copies do not go
+// wherever the program happened to start.
+TEST(RecoveryFolder, ARelativeDataHomeIsIgnored) {
+  const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", "relative/data");
+  const fs::path relative = TRecoveryKeeper::UserFolder();
+  qputenv("XDG_DATA_HOME", "/absolute/data");
+  const fs::path absolute = TRecoveryKeeper::UserFolder();
+  if (saved.isNull()) {
+    qunsetenv("XDG_DATA_HOME");
+  } else {
+    qputenv("XDG_DATA_HOME", saved);
+  }
+  EXPECT_EQ(relative, fs::path(QDir::homePath().toStdString()) / ".local/share" /
+                          QCoreApplication::applicationName().toStdString() / "recovery");
+  EXPECT_EQ(absolute.string().rfind("/absolute/data/", 0), 0u) << absolute;
 }
 
 }  // namespace

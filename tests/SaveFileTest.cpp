@@ -92,7 +92,7 @@ class SaveTargetTest : public ::testing::Test {
           } else {
             WriteDownloadFile(name, HeaderOptions{}, 128, 255, Symbols);
           }
-        } catch (const EFontFileError& e) {
+        } catch (const std::runtime_error& e) {
           message = e.what();
         }
       }
@@ -198,10 +198,6 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
   int ptyMaster = -1;
   int ptySlave = -1;
   std::string acl;
-  // fs.protected_symlinks: the kernel refuses to follow another user's link
-  // in a sticky world-writable folder, unless the folder is that user's own.
-  // Where an administrator turned it off, such a link is followed as any other.
-  const bool linksProtected = ReadFileBytes("/proc/sys/fs/protected_symlinks").substr(0, 1) == "1";
   const char* stalled =
       "файл не принимает данные дольше 5 с (файл может быть записан не полностью)";
   const std::vector<TSaveCase> cases = {
@@ -248,6 +244,9 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
          EXPECT_EQ(LinkTarget(d / "link"), "MyFont.fnt");
          EXPECT_EQ(ReadFileBytes(d / "MyFont.fnt"), Font);
        }},
+      // The kernel refuses to follow another user's link in a sticky folder
+      // that anyone may write, unless the folder is that user's own; the save
+      // keeps to it also where fs.protected_symlinks is switched off.
       {"another user's link to the user's file in a sticky folder", true,
        [&](const fs::path& d) {
          MakeFile(d / "mine.fnt", 0644);
@@ -256,12 +255,41 @@ TEST_F(SaveTargetTest, EachTargetIsSavedOrRefusedAsTheUserExpects) {
          EXPECT_EQ(::lchown((d / "shared/MyFont.fnt").c_str(), OtherUid, OtherGid), 0);
          return d / "shared/MyFont.fnt";
        },
-       linksProtected ? std::strerror(EACCES) : nullptr,
+       std::strerror(EACCES),
        [&](const fs::path& d) {
-         EXPECT_EQ(ReadFileBytes(d / "mine.fnt"), linksProtected ? "old contents" : Font);
+         EXPECT_EQ(ReadFileBytes(d / "mine.fnt"), "old contents");
          EXPECT_EQ(LinkTarget(d / "shared/MyFont.fnt"), d / "mine.fnt");
          EXPECT_EQ(Entries(d), (std::vector<std::string>{"mine.fnt", "shared"}));
        }},
+      {"another user's link to a folder of the user's in a sticky folder", true,
+       [&](const fs::path& d) {
+         MakeDir(d / "fonts");
+         MakeFile(d / "fonts/mine.fnt", 0644);
+         MakeDir(d / "shared", 01777, 0, 0);
+         fs::create_symlink(d / "fonts", d / "shared/fonts");
+         EXPECT_EQ(::lchown((d / "shared/fonts").c_str(), OtherUid, OtherGid), 0);
+         return d / "shared/fonts/mine.fnt";
+       },
+       std::strerror(EACCES),
+       [&](const fs::path& d) { EXPECT_EQ(ReadFileBytes(d / "fonts/mine.fnt"), "old contents"); }},
+      {"the folder owner's link in a sticky folder", true,
+       [&](const fs::path& d) {
+         MakeFile(d / "mine.fnt", 0644);
+         MakeDir(d / "shared", 01777, OtherUid, OtherGid);
+         fs::create_symlink(d / "mine.fnt", d / "shared/MyFont.fnt");
+         EXPECT_EQ(::lchown((d / "shared/MyFont.fnt").c_str(), OtherUid, OtherGid), 0);
+         return d / "shared/MyFont.fnt";
+       },
+       nullptr, [&](const fs::path& d) { EXPECT_EQ(ReadFileBytes(d / "mine.fnt"), Font); }},
+      {"another user's link in a folder that is not sticky", true,
+       [&](const fs::path& d) {
+         MakeFile(d / "mine.fnt", 0644);
+         MakeDir(d / "open", 0777, 0, 0);
+         fs::create_symlink(d / "mine.fnt", d / "open/MyFont.fnt");
+         EXPECT_EQ(::lchown((d / "open/MyFont.fnt").c_str(), OtherUid, OtherGid), 0);
+         return d / "open/MyFont.fnt";
+       },
+       nullptr, [&](const fs::path& d) { EXPECT_EQ(ReadFileBytes(d / "mine.fnt"), Font); }},
       {"the user's own link in a sticky folder", true,
        [&](const fs::path& d) {
          MakeFile(d / "mine.fnt", 0644);
@@ -498,7 +526,7 @@ TEST_F(SaveTargetTest, FailureWritingInPlaceSaysTheFileMayBeIncomplete) {
   try {
     const TFileSizeLimit limit(100);
     WriteDownloadFile(name, HeaderOptions{}, 128, 255, Symbols);
-  } catch (const EFontFileError& e) {
+  } catch (const std::runtime_error& e) {
     message = e.what();
   }
 
@@ -513,7 +541,7 @@ TEST_F(SaveTargetTest, TheCheckBeforeAPassRefusesWhatASaveWouldAndCreatesNothing
     std::function<std::string(const fs::path& dir)> Make;
     const char* Error;  // nullptr: the save may go ahead
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"new file", [](const fs::path& d) { return d / "MyFont.fnt"; }, nullptr},
       {"missing folder", [](const fs::path& d) { return d / "missing/MyFont.fnt"; },
        std::strerror(ENOENT)},
@@ -556,6 +584,19 @@ TEST_F(SaveTargetTest, TheCheckBeforeAPassRefusesWhatASaveWouldAndCreatesNothing
        },
        std::strerror(ENOENT)},
   };
+  // Only root can make another user's link.
+  if (Saver.Drop) {
+    cases.push_back({"another user's link in a sticky folder",
+                     [&](const fs::path& d) {
+                       MakeFile(d / "mine.fnt", 0644);
+                       MakeDir(d / "shared", 01777, 0, 0);
+                       fs::create_symlink(d / "mine.fnt", d / "shared/MyFont.fnt");
+                       EXPECT_EQ(::lchown((d / "shared/MyFont.fnt").c_str(), OtherUid, OtherGid),
+                                 0);
+                       return d / "shared/MyFont.fnt";
+                     },
+                     std::strerror(EACCES)});
+  }
   int i = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

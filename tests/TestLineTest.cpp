@@ -65,14 +65,13 @@ TEST(AdjacentDots, PairsInARowAndTheWarning) {
   }
 }
 
-std::array<std::uint8_t, 12> Definition(std::uint8_t attribute, const TDotList& dots) {
-  std::array<std::uint8_t, 12> definition{attribute};
-  for (auto [c, r] : dots) definition[c] |= static_cast<std::uint8_t>(1 << (r - 1));
+TSymbolRecord Definition(std::uint8_t attribute, const TDotList& dots) {
+  TSymbolRecord definition{attribute, {}};
+  for (auto [c, r] : dots) definition.Columns[c - 1] |= static_cast<std::uint8_t>(1 << (r - 1));
   return definition;
 }
 
-TDownloadFont Font(int first, std::vector<std::array<std::uint8_t, 12>> definitions,
-                   HeaderOptions options = {}) {
+TDownloadFont Font(int first, std::vector<TSymbolRecord> definitions, HeaderOptions options = {}) {
   TDownloadFont font;
   font.Options = options;
   font.FirstCode = first;
@@ -84,7 +83,7 @@ TDownloadFont Font(int first, std::vector<std::array<std::uint8_t, 12>> definiti
 
 struct DotsCase {
   const char* Name;
-  std::array<std::uint8_t, 12> Definition;
+  TSymbolRecord Definition;
   std::vector<TPrintedDot> Dots;  // of the second character, at x 12
 };
 
@@ -107,7 +106,7 @@ TEST(PrintedTestLine, DotsLandOnThePinsBitSevenChooses) {
     EXPECT_EQ(line.Dots, c.Dots) << c.Name;
     ASSERT_EQ(line.Cells.size(), 2u);
     EXPECT_EQ(line.Cells[1].X, 12) << c.Name;
-    EXPECT_EQ(line.Cells[1].TopPins, (c.Definition[0] & 0x80) != 0) << c.Name;
+    EXPECT_EQ(line.Cells[1].Descender, (c.Definition.Attribute & 0x80) != 0) << c.Name;
     EXPECT_EQ(line.Notice, "") << c.Name;
   }
 }
@@ -139,7 +138,7 @@ struct HeaderCase {
   int First;
   int Last;
   std::vector<int> PrintedCodes;
-  bool Downloaded;
+  bool LeftToPrinter;
   std::string Notice;
 };
 
@@ -158,35 +157,29 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
       "Без команды ESC & принтер ничего не загрузит: описания символов он примет за текст и "
       "команды, а пробную строку напечатает не теми символами, что нарисованы.";
   const std::vector<HeaderCase> cases = {
-      {"all commands", {}, 120, 170, codes({{120, 170}}), true, ""},
+      {"all commands", {}, 120, 170, codes({{120, 170}}), false, ""},
       {"no ESC 6, codes 128..159 print nothing",
        {true, true, true, false, true},
        120,
        170,
        codes({{120, 127}, {160, 170}}),
-       true,
+       false,
        noEsc6},
       {"no ESC 6, no such codes",
        {true, true, true, false, true},
        160,
        170,
        codes({{160, 170}}),
-       true,
-       ""},
-      {"no ESC % 1",
-       {true, true, false, true, true},
-       120,
-       170,
-       codes({{120, 170}}),
        false,
-       noEsc25},
-      {"no ESC &", {true, true, true, true, false}, 120, 170, codes({{120, 170}}), false, noEsc26},
+       ""},
+      {"no ESC % 1", {true, true, false, true, true}, 120, 170, codes({{120, 170}}), true, noEsc25},
+      {"no ESC &", {true, true, true, true, false}, 120, 170, codes({{120, 170}}), true, noEsc26},
       {"none of them",
        {false, false, false, false, false},
        120,
        170,
        codes({{120, 127}, {160, 170}}),
-       false,
+       true,
        noEsc26 + " " + noEsc6},
   };
   for (const auto& c : cases) {
@@ -195,13 +188,13 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
     std::vector<int> printed;
     for (const auto& cell : line.Cells) {
       printed.push_back(cell.Code);
-      EXPECT_EQ(cell.Downloaded, c.Downloaded) << c.Name << cell.Code;
+      EXPECT_EQ(cell.LeftToPrinter, c.LeftToPrinter) << c.Name << cell.Code;
     }
     EXPECT_EQ(printed, c.PrintedCodes) << c.Name;
     // Control codes take no room: the cells stay side by side.
     for (std::size_t i = 0; i < line.Cells.size(); ++i)
       EXPECT_EQ(line.Cells[i].X, 12 * static_cast<int>(i));
-    EXPECT_EQ(line.Dots.size(), c.Downloaded ? line.Cells.size() : 0u) << c.Name;
+    EXPECT_EQ(line.Dots.size(), c.LeftToPrinter ? 0u : line.Cells.size()) << c.Name;
     EXPECT_EQ(line.Notice, c.Notice) << c.Name;
   }
 }
@@ -209,9 +202,9 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
 TEST(PrintedTestLine, CodesTheFileDoesNotDefineAreNotDrawn) {
   const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), 64, 66);
   ASSERT_EQ(line.Cells.size(), 3u);
-  EXPECT_FALSE(line.Cells[0].Downloaded);
-  EXPECT_TRUE(line.Cells[1].Downloaded);
-  EXPECT_FALSE(line.Cells[2].Downloaded);
+  EXPECT_TRUE(line.Cells[0].LeftToPrinter);
+  EXPECT_FALSE(line.Cells[1].LeftToPrinter);
+  EXPECT_TRUE(line.Cells[2].LeftToPrinter);
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 1, false}}));
   EXPECT_EQ(line.Notice,
             "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
@@ -247,7 +240,7 @@ TEST(PrintedTestLine, CodesLeftToThePrinterAreItsOwn) {
         PrintedTestLine(EncodeDownloadFont(c.Options, 65, 70, symbols), "MyFont.fnt", 65, 70);
     std::vector<int> downloaded;
     for (const auto& cell : line.Cells) {
-      if (cell.Downloaded) downloaded.push_back(cell.Code);
+      if (!cell.LeftToPrinter) downloaded.push_back(cell.Code);
     }
     if (c.Options.SelectUserDefinedSet) {
       EXPECT_EQ(downloaded, (std::vector<int>{65, 66, 69, 70})) << c.Name;
@@ -266,17 +259,33 @@ TEST(PrintedTestLine, ReadsTheFileAsWritten) {
   const std::string bytes = EncodeDownloadFont({}, 65, 66, symbols);
   const auto line = PrintedTestLine(bytes, "MyFont.fnt", 65, 66);
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 7, false}}));
-  EXPECT_THROW(PrintedTestLine(bytes + "x", "MyFont.fnt", 65, 66), EFontReadError);
+  EXPECT_THROW(PrintedTestLine(bytes + "x", "MyFont.fnt", 65, 66), std::runtime_error);
+}
+
+// A character opened from a file is shown at the pins its attribute byte
+// selects, as the printer prints it, until it is drawn anew.
+TEST(PrintedCharacters, ACharacterReadFromAFileIsShownAtThePinsItsByteSelects) {
+  TESymbol symbol(65);
+  ReadSymbolData(Definition(0x8B, {{1, 8}}), symbol);
+  TPrintedLine line = PrintedCharacters({symbol});
+  ASSERT_EQ(line.Cells.size(), 1u);
+  EXPECT_TRUE(line.Cells[0].Descender);
+  EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 0, false}})) << "row 8 on pin 1";
+
+  symbol.Dots[2][7] = 1;
+  line = PrintedCharacters({symbol});
+  EXPECT_FALSE(line.Cells[0].Descender) << "drawn anew: the writer's byte";
+  EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 1, false}, {2, 1, false}}));
 }
 
 TEST(PrintedTestLine, ASampleTextMixesTheFontsCharactersAndThePrintersOwn) {
   // "A\tBA": a control code takes no room; B and the printer's own characters keep their places.
   const auto line =
       PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), std::string_view("A\tBA\x86", 5));
-  std::vector<std::pair<int, bool>> cells;  // code, downloaded
-  for (const auto& cell : line.Cells) cells.push_back({cell.Code, cell.Downloaded});
+  std::vector<std::pair<int, bool>> cells;  // code, left to the printer
+  for (const auto& cell : line.Cells) cells.push_back({cell.Code, cell.LeftToPrinter});
   EXPECT_EQ(cells, (std::vector<std::pair<int, bool>>{
-                       {65, true}, {66, false}, {65, true}, {0x86, false}}));
+                       {65, false}, {66, true}, {65, false}, {0x86, true}}));
   EXPECT_EQ(line.Cells[3].X, 36);
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 1, false}, {24, 1, false}}));
   EXPECT_EQ(line.Notice,

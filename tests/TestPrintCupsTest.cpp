@@ -81,6 +81,8 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
     std::function<void(TPrivateCups&)> Release = nullptr;  // lets a waiting job print
   };
   const std::string docError = "Ошибка печати документа \"Пробная строка\": ";
+  // The printer chosen on the page is looked up as the job starts.
+  const std::string unavailable = "Принтер \"lx300\" недоступен: ";
   const std::vector<Case> cases = {
       {"queue rejecting jobs", false, [](TPrivateCups& c) { c.Reject("lx300"); },
        docError + "Destination \"lx300\" is not accepting jobs.", false},
@@ -88,13 +90,11 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
        [](TPrivateCups& c) { c.Enable("lx300"); }},
       {"default printer deleted after the page was shown", false,
        [](TPrivateCups& c) { c.Delete("lx300"); },
-       "Нет принтера для пробной печати. Установите принтер и выберите его принтером по "
-       "умолчанию.",
-       false},
+       unavailable + "The printer or class does not exist.", false},
       {"scheduler stopped", false, [](TPrivateCups& c) { c.Stop(); },
-       docError + "нет связи со службой печати ($SERVER)", false},
+       unavailable + "нет связи со службой печати ($SERVER)", false},
       {"scheduler not answering", false, [](TPrivateCups& c) { c.Freeze(); },
-       docError + "служба печати ($SERVER) не отвечает", false},
+       unavailable + "служба печати ($SERVER) не отвечает", false},
       {"device unreachable", true, nullptr, "", true},
   };
   for (const Case& c : cases) {

@@ -86,7 +86,7 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
   for (const char byte : codes) {
     const int code = static_cast<unsigned char>(byte);
     const auto dots = bitmap ? bitmap->Dots(code) : installed->Dots(code);
-    const bool topPins = dots && PrintsOnTopPins(*dots);
+    const bool topPins = dots && HasDescender(*dots);
     const TShape shape = dots ? PrintedShape(*dots) : TShape{};
     char cell[16];
     std::snprintf(

@@ -309,6 +309,14 @@
         <source>служба печати (%1) закрыла соединение, не ответив</source>
         <translation>the print service (%1) closed the connection without answering</translation>
     </message>
+    <message>
+        <source>после «/» нет имени экземпляра</source>
+        <translation>there is no instance name after “/”</translation>
+    </message>
+    <message>
+        <source>у принтера «%1» нет экземпляра «%2»</source>
+        <translation>the printer “%1” has no instance “%2”</translation>
+    </message>
 </context>
 <context>
     <name>FontFile</name>
@@ -403,6 +411,10 @@
         <source>Не удается прочитать файл &quot;%1&quot;: %2</source>
         <translation>Cannot read the file &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>файл не отдаёт данные дольше %1 с</source>
+        <translation>the file has given no data for more than %1 s</translation>
+    </message>
 </context>
 <context>
     <name>Glyph</name>
@@ -429,6 +441,45 @@
     <message>
         <source>в строке %1 рисунка непонятный знак «%2»</source>
         <translation>line %1 of the drawing has an unknown mark “%2”</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleLoader</name>
+    <message>
+        <source>папка %1 принадлежит другому пользователю</source>
+        <translation>the folder %1 belongs to another user</translation>
+    </message>
+    <message>
+        <source>файл %1 принадлежит другому пользователю</source>
+        <translation>the file %1 belongs to another user</translation>
+    </message>
+    <message>
+        <source>в папку %1 могут писать другие</source>
+        <translation>others may write to the folder %1</translation>
+    </message>
+    <message>
+        <source>в файл %1 могут писать другие</source>
+        <translation>others may write to the file %1</translation>
+    </message>
+    <message>
+        <source>это не модуль программы</source>
+        <translation>this is not a module of the program</translation>
+    </message>
+    <message>
+        <source>путь &quot;%1&quot; не абсолютный</source>
+        <translation>the path &quot;%1&quot; is not absolute</translation>
+    </message>
+    <message>
+        <source>%1 не обычный файл</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>модуль %1 другой сборки: в нём нет отметки о сборке</source>
+        <translation>the module %1 is from another build: it carries no build note</translation>
+    </message>
+    <message>
+        <source>модуль %1 другой сборки (сборка %2, нужна %3)</source>
+        <translation>the module %1 is from another build (build %2, %3 needed)</translation>
     </message>
 </context>
 <context>
@@ -488,6 +539,14 @@
         <source>лишнее после конца</source>
         <translation>extra data after the end</translation>
     </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>копия записана более новой версией dotfont (версия %1)</source>
+        <translation>the copy was written by a newer version of dotfont (version %1)</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryStore</name>
@@ -502,10 +561,6 @@
     <message>
         <source>Копия для восстановления не записана</source>
         <translation>The recovery copy was not written</translation>
-    </message>
-    <message>
-        <source>Копия для восстановления «%1» не отложена</source>
-        <translation>The recovery copy “%1” was not set aside</translation>
     </message>
     <message>
         <source>Файл блокировки «%1» не открыт</source>
@@ -526,6 +581,30 @@
     <message>
         <source> Переименовать её не удалось: %1.</source>
         <translation> It could not be renamed: %1.</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
+    <message>
+        <source>Папка копий для восстановления «%1» не используется</source>
+        <translation>The folder for recovery copies “%1” is not used</translation>
+    </message>
+    <message>
+        <source>её владелец — другой пользователь</source>
+        <translation>it belongs to another user</translation>
+    </message>
+    <message>
+        <source>в неё могут писать другие пользователи</source>
+        <translation>other users may write to it</translation>
+    </message>
+    <message>
+        <source>копия длиннее, чем бывают копии</source>
+        <translation>the copy is longer than any copy can be</translation>
+    </message>
+    <message>
+        <source> Она оставлена на месте.</source>
+        <translation> It was left where it is.</translation>
     </message>
 </context>
 <context>
@@ -576,18 +655,6 @@
 </context>
 <context>
     <name>SpoolerLoader</name>
-    <message>
-        <source>путь &quot;%1&quot; не абсолютный</source>
-        <translation>the path &quot;%1&quot; is not absolute</translation>
-    </message>
-    <message>
-        <source>модуль %1 другой сборки: %2</source>
-        <translation>the module %1 is from another build: %2</translation>
-    </message>
-    <message>
-        <source>модуль %1 другой сборки (версия %2, нужна %3)</source>
-        <translation>the module %1 is from another build (version %2, %3 needed)</translation>
-    </message>
     <message>
         <source>модуль %1 не создал службу печати</source>
         <translation>the module %1 did not create a print service</translation>

@@ -16,7 +16,7 @@ using TPinBitmap = std::vector<std::vector<bool>>;
 bool TilesWithNeighbours(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
 
 char32_t Ucs4OfCode(int code) {
-  const std::string text = Cp866Glyph(code);
+  const std::string text = Cp866ScreenCharacter(code);
   if (text.empty()) return 0;
   // One character of UTF-8.
   const auto lead = static_cast<unsigned char>(text[0]);

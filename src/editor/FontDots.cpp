@@ -87,7 +87,7 @@ TFontDots::TFontDots(const QFont& font, int baselineRow)
       Raw(QRawFont::fromFont(Font)) {}
 
 QImage TFontDots::Rendering(int code, const TRaster& raster) const {
-  const QString text = QString::fromStdString(Cp866Glyph(code));
+  const QString text = QString::fromStdString(Cp866ScreenCharacter(code));
   const char32_t ucs4 = text.toUcs4().value(0);
   if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
   // The baseline is the bottom edge of the line's pin.
@@ -116,7 +116,8 @@ QImage TFontDots::Rendering(int code, const TRaster& raster) const {
 std::optional<TDots> TFontDots::DotsOf(int code, const TRaster& raster) const {
   const QImage image = Rendering(code, raster);
   if (image.isNull()) return std::nullopt;
-  const bool tile = TilesWithNeighbours(QString::fromStdString(Cp866Glyph(code)).toUcs4().value(0));
+  const bool tile =
+      TilesWithNeighbours(QString::fromStdString(Cp866ScreenCharacter(code)).toUcs4().value(0));
   TPinCoverage coverage{};
   TPinDots edges{};
   for (int y = 0; y < ImageHeight; ++y) {
@@ -159,7 +160,7 @@ TShape TFontDots::GlyphShape(const QString& text) const {
 
 std::optional<TDots> TFontDots::Dots(int code) const {
   auto dots = DotsOf(code, {});
-  const QString text = QString::fromStdString(Cp866Glyph(code));
+  const QString text = QString::fromStdString(Cp866ScreenCharacter(code));
   if (!dots || TilesWithNeighbours(text.toUcs4().value(0)) || !text.front().isLetter()) return dots;
   const TShape glyph = GlyphShape(text);
   auto misses = [&](const TDots& candidate) {

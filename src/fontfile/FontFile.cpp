@@ -1,29 +1,58 @@
 #include "FontFile.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "SaveFile.h"
 #include "Translate.h"
 
-#include <algorithm>
+TSymbolRecord TSymbolRecord::FromBytes(std::span<const std::uint8_t, Size> bytes) {
+  TSymbolRecord record;
+  record.Attribute = bytes[0];
+  std::copy(bytes.begin() + 1, bytes.end(), record.Columns.begin());
+  return record;
+}
 
-std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol) {
-  std::array<std::uint8_t, 12> data{};
+std::array<std::uint8_t, TSymbolRecord::Size> TSymbolRecord::Bytes() const {
+  std::array<std::uint8_t, Size> bytes{Attribute};
+  std::copy(Columns.begin(), Columns.end(), bytes.begin() + 1);
+  return bytes;
+}
+
+std::uint8_t ColumnByte(const TDots& dots, int col) {
+  std::uint8_t byte = 0;
+  for (int r = 1; r <= TESymbol::RowCount; ++r) {
+    if (IsSet(dots, col, r)) byte |= static_cast<std::uint8_t>(1u << (r - 1));
+  }
+  return byte;
+}
+
+void SetColumn(TDots& dots, int col, std::uint8_t byte) {
+  for (int r = 1; r <= TESymbol::RowCount; ++r) dots[col - 1][r - 1] = (byte >> (r - 1)) & 1;
+}
+
+TSymbolRecord WriteSymbolData(const TESymbol& symbol) {
+  TSymbolRecord record;
   int start = 7;
   int end = 4;
-  int descender = 0;
+  bool descender = false;
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    std::uint8_t column = 0;
-    for (int r = 1; r <= TESymbol::RowCount; ++r) {
-      if (!IsSet(symbol.Dots, c, r)) continue;
-      column |= static_cast<std::uint8_t>(1u << (r - 1));
-      if (r < 3) descender = 1;
-      start = std::min(start, c);
-      end = std::max(end, c + 1);
-    }
-    data[c] = column;
+    const std::uint8_t column = ColumnByte(symbol.Dots, c);
+    record.Columns[c - 1] = column;
+    if (column == 0) continue;
+    // Rows 1 and 2 are the column byte's two lowest bits.
+    if ((column & 0x03) != 0) descender = true;
+    start = std::min(start, c);
+    end = std::max(end, c + 1);
   }
   end = std::min(end, 11);
-  data[0] = static_cast<std::uint8_t>(descender * DescenderBit + (start - 1) * 16 + end);
-  return data;
+  record.Attribute =
+      static_cast<std::uint8_t>((descender ? DescenderBit : 0) + (start - 1) * 16 + end);
+  // What the file said is kept: printers read these bits differently.
+  if (symbol.FileAttribute && symbol.Dots == symbol.FileDots) {
+    record.Attribute = *symbol.FileAttribute;
+  }
+  return record;
 }
 
 std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last,
@@ -43,17 +72,17 @@ std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last
     bytes.push_back(static_cast<char>(code));
     bytes.push_back(static_cast<char>(end));
     for (; code <= end; ++code) {
-      for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code)))
+      for (std::uint8_t b : WriteSymbolData(symbols.ForCode(code)).Bytes())
         bytes.push_back(static_cast<char>(b));
     }
     code = end;
   }
   if (!anyBlock) {
-    throw EFontFileError(FormatText(Translate("FontFile",
-                                              "Шрифт не сохранен: все символы с кодами %1–%2 "
-                                              "оставлены принтеру, и файлу нечего описать. "
-                                              "Нарисуйте хотя бы один символ."),
-                                    {std::to_string(first), std::to_string(last)}));
+    throw std::runtime_error(FormatText(Translate("FontFile",
+                                                  "Шрифт не сохранен: все символы с кодами %1–%2 "
+                                                  "оставлены принтеру, и файлу нечего описать. "
+                                                  "Нарисуйте хотя бы один символ."),
+                                        {std::to_string(first), std::to_string(last)}));
   }
   return bytes;
 }

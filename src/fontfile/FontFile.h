@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,17 +42,40 @@ inline constexpr std::array<THeaderCommand, 5> HeaderCommands{{
 inline constexpr std::string_view DefineCommand = HeaderCommands[4].Bytes;
 static_assert(HeaderCommands[4].Flag == &HeaderOptions::DefineUserDefinedCharacters);
 
-// The attribute byte's bit 7, set for a character with dots in row 1 or 2.
+// The attribute byte's bit 7, the descender: set for a character with dots
+// in row 1 or 2, which the printer then prints one pin higher.
 inline constexpr std::uint8_t DescenderBit = 0x80;
 
-// The 12 bytes of one ESC & character definition: attribute byte, then columns 1..11.
-std::array<std::uint8_t, 12> WriteSymbolData(const TESymbol& symbol);
+// One ESC & character definition as the file holds it: the attribute byte,
+// then one byte per column 1..11.
+struct TSymbolRecord {
+  static constexpr std::size_t Size = 1 + TESymbol::ColCount;
+
+  std::uint8_t Attribute = 0;
+  std::array<std::uint8_t, TESymbol::ColCount> Columns{};
+
+  // The record from its bytes in file order, and back.
+  static TSymbolRecord FromBytes(std::span<const std::uint8_t, Size> bytes);
+  std::array<std::uint8_t, Size> Bytes() const;
+
+  friend bool operator==(const TSymbolRecord&, const TSymbolRecord&) = default;
+};
+
+// A column's dots as a column byte holds them: row r is bit r - 1.
+std::uint8_t ColumnByte(const TDots& dots, int col);
+void SetColumn(TDots& dots, int col, std::uint8_t byte);
+
+// The character's definition. The attribute byte is the one its file gave
+// while the dots are those it came with; otherwise it is computed: the
+// descender for dots in rows 1-2, bits 6..4 the first column drawn less one,
+// bits 3..0 one past the last (at most 11).
+TSymbolRecord WriteSymbolData(const TESymbol& symbol);
 
 // The whole download file as bytes: the header commands, then one block
 // (first code, last code, definitions) for each run of consecutive codes of
 // first..last that are not left to the printer, in ascending order, the
-// blocks after the first each opened by DefineCommand. Raises EFontFileError
-// when every code is left to the printer.
+// blocks after the first each opened by DefineCommand. Raises an error when
+// every code is left to the printer.
 std::string EncodeDownloadFont(const HeaderOptions& options, int first, int last,
                                const TSymbolList& symbols);
 

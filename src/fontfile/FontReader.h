@@ -1,8 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +12,8 @@ struct TDownloadFont {
   // The first block's first code to the last block's last code.
   int FirstCode = 0;
   int LastCode = 0;
-  // One ESC & definition (attribute byte, then columns 1..11) per code
-  // FirstCode..LastCode; all zero for a code left to the printer.
-  std::vector<std::array<std::uint8_t, 12>> Definitions;
+  // One definition per code FirstCode..LastCode; all zero for a code left to the printer.
+  std::vector<TSymbolRecord> Definitions;
   // Per code FirstCode..LastCode: true for the codes between blocks, which
   // the printer keeps as its own.
   std::vector<bool> LeftToPrinter;
@@ -26,28 +22,23 @@ struct TDownloadFont {
   bool Defines(int code) const;
 };
 
-// A file that is not one of our download files, or cannot be read; the
-// message names the file and what is wrong.
-class EFontReadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // Parses a download file's bytes. The header commands may come in any order,
 // each at most once; then blocks as EncodeDownloadFont writes them: ascending,
 // each after the first opened by ESC & 0 and at least one code past the
 // previous one. fileName only names the file in messages; byte positions
-// in them count from 0, as hex editors do.
+// in them count from 0, as hex editors do. Raises an error that names the
+// file and what is wrong.
 TDownloadFont ParseDownloadFont(std::string_view bytes, const std::string& fileName);
 
 // The bytes of the file named exactly as given, or of a longer file as many
 // as it takes to tell that it is not a download file. A FIFO or a device
-// named as the font neither stalls nor floods the program. Raises EFontReadError.
+// named as the font neither stalls nor floods the program: a pipe is read to
+// its end, for a few seconds at most.
 std::string ReadDownloadFileBytes(const std::string& fileName);
 
 // Reads and parses the file named exactly as given.
 TDownloadFont ReadDownloadFile(const std::string& fileName);
 
-// Sets all 88 cells of symbol from a definition's column bytes (row 1 = bit 0);
-// the attribute byte is not needed and the code is left alone.
-void ReadSymbolData(const std::array<std::uint8_t, 12>& definition, TESymbol& symbol);
+// Sets all 88 cells of symbol from a definition's column bytes and keeps its
+// attribute byte with them, for the writer; the code is left alone.
+void ReadSymbolData(const TSymbolRecord& definition, TESymbol& symbol);

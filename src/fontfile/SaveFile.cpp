@@ -1,7 +1,6 @@
 #include "SaveFile.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,56 +8,29 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <deque>
 #include <filesystem>
-#include <random>
+#include <stdexcept>
 
+#include "FileIo.h"
 #include "Translate.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using TClock = std::chrono::steady_clock;
-
-// How long a device or pipe may take the file before the save gives up.
-constexpr std::chrono::seconds WriteTimeLimit{5};
-// What write() reports for a stalled device; the message says it in words.
-constexpr int ETookTooLong = ETIMEDOUT;
-
 [[noreturn]] void RaiseSaveError(const std::string& fileName, int error, bool midWrite = false) {
   const std::string reason =
       error == ETookTooLong
           ? FormatText(Translate("SaveFile", "файл не принимает данные дольше %1 с"),
-                       {std::to_string(WriteTimeLimit.count())})
+                       {std::to_string(TransferTimeLimit.count())})
           : std::string(std::strerror(error));
   std::string message = FormatText(
       Translate("SaveFile", "Не удалось сохранить файл шрифта \"%1\": %2"), {fileName, reason});
   if (midWrite) message += Translate("SaveFile", " (файл может быть записан не полностью)");
-  throw EFontFileError(message);
+  throw std::runtime_error(message);
 }
-
-// A descriptor closed with its owner.
-class TFd {
- public:
-  explicit TFd(int fd = -1) : Fd(fd) {}
-  ~TFd() {
-    if (Fd >= 0) ::close(Fd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return Fd; }
-  void Reset(int fd) {
-    const int error = errno;
-    if (Fd >= 0) ::close(Fd);
-    Fd = fd;
-    errno = error;
-  }
-
- private:
-  int Fd;
-};
 
 // The name under which the kernel reaches an open descriptor's file.
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -70,32 +42,67 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// On a non-blocking descriptor, a device or pipe that stops taking data
-// ends the write with errno ETookTooLong once the time limit has passed.
-bool WriteAll(int fd, const std::string& bytes) {
-  const TClock::time_point deadline = TClock::now() + WriteTimeLimit;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n >= 0) {
-      done += static_cast<std::size_t>(n);
+// Where a name leads, its links followed one by one as the kernel follows
+// them, and whether any of it lies in a sticky folder that anyone may write.
+// There a link is followed only when it is the user's or the folder owner's,
+// as the kernel does with fs.protected_symlinks on; a system may have that
+// off, the save keeps to it. Raises the save error for any other link.
+struct TFollowedName {
+  fs::path Path;
+  bool InSharedFolder = false;
+};
+
+TFollowedName FollowLinks(const std::string& fileName) {
+  TFollowedName followed;
+  std::error_code error;
+  fs::path base = fs::path(fileName).is_absolute() ? fs::path("/") : fs::current_path(error);
+  if (error) RaiseSaveError(fileName, error.value());
+  std::deque<fs::path> rest;
+  for (const fs::path& part : fs::path(fileName).relative_path()) rest.push_back(part);
+  constexpr int MaxLinks = 40;  // the kernel's own limit
+  int links = 0;
+  while (!rest.empty()) {
+    const fs::path part = rest.front();
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    // base holds no link: its parent is what the kernel reaches by "..".
+    if (part == "..") {
+      base = base.parent_path();
       continue;
     }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return false;
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
-    pollfd ready{fd, POLLOUT, 0};
-    if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) == 0) {
-      errno = ETookTooLong;
-      return false;
+    struct stat folder {};
+    if (::stat(base.c_str(), &folder) != 0) RaiseSaveError(fileName, errno);
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    followed.InSharedFolder = followed.InSharedFolder || shared;
+    const fs::path next = base / part;
+    struct stat link {};
+    if (::lstat(next.c_str(), &link) != 0) {
+      if (errno != ENOENT) RaiseSaveError(fileName, errno);
+      // Not there (yet): nothing further on is a link.
+      base = next;
+      for (const fs::path& left : rest) base /= left;
+      break;
     }
+    if (!S_ISLNK(link.st_mode)) {
+      base = next;
+      continue;
+    }
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) {
+      RaiseSaveError(fileName, EACCES);
+    }
+    if (++links > MaxLinks) RaiseSaveError(fileName, ELOOP);
+    const fs::path target = fs::read_symlink(next, error);
+    if (error) RaiseSaveError(fileName, error.value());
+    if (target.is_absolute()) base = "/";
+    const fs::path parts = target.relative_path();
+    rest.insert(rest.begin(), parts.begin(), parts.end());
   }
-  return true;
+  followed.Path = base;
+  return followed;
 }
 
-// Where the kernel resolved a name to. Links are never followed by hand:
-// without /proc only a name that is no link can be saved.
+// Where the kernel resolved a name to; without /proc only a name that is no
+// link can be saved.
 fs::path ResolvedPath(int fd, const std::string& fileName) {
   std::error_code error;
   fs::path path = fs::read_symlink(FdPath(fd), error);
@@ -152,71 +159,6 @@ bool CopyAttributes(const fs::path& from, int to) {
   return true;
 }
 
-// The new file beside the target. It has no name while it is written where
-// the file system allows (O_TMPFILE), so that a crash leaves nothing behind;
-// elsewhere it is a hidden temporary file. Removed unless it was renamed.
-class TNewFile {
- public:
-  explicit TNewFile(const fs::path& dir) : Dir(dir) {
-    // Linking an unnamed file needs /proc; the mode is set once the file is written.
-    if (::access("/proc/self/fd", X_OK) == 0) {
-      Fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-      // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
-      if (Fd >= 0 || (errno != EISDIR && errno != EOPNOTSUPP)) return;
-    }
-    Name = (dir / ".dotfont-XXXXXX").string();
-    Fd = ::mkostemp(Name.data(), O_CLOEXEC);
-    if (Fd < 0) Name.clear();
-  }
-  ~TNewFile() {
-    Close();
-    if (!Name.empty()) ::unlink(Name.c_str());
-  }
-  TNewFile(const TNewFile&) = delete;
-  TNewFile& operator=(const TNewFile&) = delete;
-
-  int Get() const { return Fd; }
-
-  // Closes the written file; false with errno when it was not all stored.
-  bool Close() {
-    const int fd = Fd;
-    Fd = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
-  // Gives an unnamed file a hidden name for the rename. Before Close().
-  bool Link() {
-    if (!Name.empty()) return true;
-    std::random_device seed;
-    std::mt19937 random(seed());
-    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = ".dotfont-";
-      for (int i = 0; i < 6; ++i) name += letters[pick(random)];
-      const std::string path = (Dir / name).string();
-      if (::linkat(AT_FDCWD, FdPath(Fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        Name = path;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
-  }
-
-  // Moves the file to the target's name; afterwards nothing is left to remove.
-  bool RenameTo(const fs::path& target) {
-    if (::rename(Name.c_str(), target.c_str()) != 0) return false;
-    Name.clear();
-    return true;
-  }
-
- private:
-  fs::path Dir;
-  std::string Name;  // empty while the file has no name
-  int Fd = -1;
-};
-
 // A writer whose reader has gone must get EPIPE, not a SIGPIPE that ends the
 // program with the user's drawings.
 class TPipeSignalBlock {
@@ -253,9 +195,16 @@ class TPipeSignalBlock {
 // nothing, when the folder refuses, or an attribute cannot be copied, and an
 // old file could still be written in place.
 bool ReplaceAtomically(const std::string& fileName, const fs::path& target, const struct stat* old,
-                       const std::string& bytes) {
+                       const std::string& bytes, const TFollowedName& followed) {
   const fs::path dir = FolderOf(target);
-  TNewFile file(dir);
+  const TFd dirFd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.Get() < 0) RaiseSaveError(fileName, errno);
+  // Another user may have put a link where a folder was missing when the links were looked at.
+  if (followed.InSharedFolder &&
+      ResolvedPath(dirFd.Get(), dir.string()) != FolderOf(followed.Path)) {
+    RaiseSaveError(fileName, EACCES);
+  }
+  TNewFile file(dirFd.Get(), ".dotfont-");
   if (file.Get() < 0) {
     if (old != nullptr && FolderRefuses(errno)) return false;
     RaiseSaveError(fileName, errno);
@@ -273,16 +222,11 @@ bool ReplaceAtomically(const std::string& fileName, const fs::path& target, cons
       !file.Link() || !file.Close()) {
     RaiseSaveError(fileName, errno);
   }
-  if (!file.RenameTo(target)) {
+  if (!file.RenameTo(target.filename())) {
     if (old != nullptr && FolderRefuses(errno)) return false;
     RaiseSaveError(fileName, errno);
   }
-
-  // The rename lives in the folder: sync it, or the new name may not survive a power cut.
-  const TFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.Get() >= 0 && ::fsync(dirFd.Get()) != 0 && errno != EINVAL) {
-    RaiseSaveError(fileName, errno);
-  }
+  if (!SyncFolder(dirFd.Get())) RaiseSaveError(fileName, errno);
   return true;
 }
 
@@ -308,15 +252,15 @@ void WriteInPlace(const std::string& fileName, const fs::path& target, const std
 }  // namespace
 
 void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
-  // The kernel follows the links, so that its protections apply, such as
-  // fs.protected_symlinks refusing another user's link in a shared folder.
+  const TFollowedName followed = FollowLinks(fileName);
+  // The kernel follows the links, so that its protections apply as well.
   TFd file(::open(fileName.c_str(), O_PATH | O_CLOEXEC));
   bool created = false;
   if (file.Get() < 0 && errno == ENOENT) {
     struct stat link {};
     if (::lstat(fileName.c_str(), &link) != 0) {
       if (errno != ENOENT) RaiseSaveError(fileName, errno);
-      ReplaceAtomically(fileName, fileName, nullptr, bytes);
+      ReplaceAtomically(fileName, fileName, nullptr, bytes, followed);
       return;
     }
     // A link to a file not there yet: the kernel makes the file where it points.
@@ -330,6 +274,8 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
   const fs::path target = ResolvedPath(file.Get(), fileName);
 
   try {
+    // A link put in a shared folder after the links were looked at.
+    if (followed.InSharedFolder && target != followed.Path) RaiseSaveError(fileName, EACCES);
     if (S_ISDIR(old.st_mode)) RaiseSaveError(fileName, EISDIR);
     // Asked of the file itself: a folder that would let the file be replaced
     // gives no right to overwrite a file the user may not write.
@@ -339,10 +285,10 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
     // Replacing would make a new file where the name stood for a device or
     // FIFO, split a hard link, or take another user's file over.
     const bool keepFile = !S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != ::geteuid();
-    if (keepFile || !ReplaceAtomically(fileName, target, &old, bytes)) {
+    if (keepFile || !ReplaceAtomically(fileName, target, &old, bytes, followed)) {
       WriteInPlace(fileName, target, bytes);
     }
-  } catch (const EFontFileError&) {
+  } catch (const std::exception&) {
     // The empty file made through the link goes again.
     if (created) ::unlink(target.c_str());
     throw;
@@ -350,6 +296,7 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
 }
 
 void CheckCanSave(const std::string& fileName) {
+  FollowLinks(fileName);
   // The name as the save opens it: the kernel follows the links.
   TFd file(::open(fileName.c_str(), O_PATH | O_CLOEXEC));
   if (file.Get() >= 0) {

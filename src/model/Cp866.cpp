@@ -28,7 +28,7 @@ std::string Cp866Character(int code) {
   return ok ? std::string(out, outPtr) : replacement;
 }
 
-std::string Cp866Glyph(int code) { return code == 127 ? "⌂" : Cp866Character(code); }
+std::string Cp866ScreenCharacter(int code) { return code == 127 ? "⌂" : Cp866Character(code); }
 
 std::string Cp866Name(int code) {
   switch (code) {
@@ -37,7 +37,7 @@ std::string Cp866Name(int code) {
     case 255:
       return Translate("Cp866", "неразрывный пробел");
     default:
-      return Cp866Glyph(code);
+      return Cp866ScreenCharacter(code);
   }
 }
 

@@ -14,9 +14,9 @@
 std::string Cp866Character(int code);
 
 // What a CP866 screen draws for a code: its character, and a house for 127 (DEL).
-std::string Cp866Glyph(int code);
+std::string Cp866ScreenCharacter(int code);
 
-// What to show a user for a code: its glyph, or a name where the character
+// What to show a user for a code: its screen character, or a name where the character
 // has no visible glyph (32, 255).
 std::string Cp866Name(int code);
 
@@ -94,6 +94,6 @@ std::string CodePointName(char32_t codePoint);
 // The character of a code point, in UTF-8.
 std::string CodePointUtf8(char32_t codePoint);
 
-// The code whose character, glyph or name (as Cp866Name gives it) text is;
+// The code whose character, screen character or name (as Cp866Name gives it) text is;
 // -1 for none.
 int Cp866Code(const std::string& text);

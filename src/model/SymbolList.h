@@ -4,9 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ranges>
 #include <set>
 #include <vector>
+
+// The codes a download font may define, and the range a new font starts with.
+inline constexpr int MinCode = 32;
+inline constexpr int MaxCode = 255;
+inline constexpr int DefaultFirstCode = 128;
+inline constexpr int DefaultLastCode = MaxCode;
 
 // A character's 11 x 8 dot matrix. dots[c - 1][r - 1] is column c (1 = left)
 // and row r (1 = lowest dot); a cell is set when it holds exactly 1.
@@ -26,6 +33,10 @@ class TESymbol {
   TDots Dots{};
   // The file does not define this code: the printer prints its own character.
   bool LeftToPrinter = false;
+  // The attribute byte a file gave this character, and the dots it came
+  // with: the file is written back with that byte while the dots are these.
+  std::optional<std::uint8_t> FileAttribute;
+  TDots FileDots{};
 };
 
 // What a character is besides its code: what undo brings back, what the

@@ -4,14 +4,14 @@
 
 namespace {
 
-// The dots that print on their pins when the printer shifts them as topPins
-// says, with how many they are; false when the character so drawn would be
-// shifted the other way.
-std::pair<TDots, int> Encoded(const TPinDots& dots, bool topPins) {
+// The dots that print on their pins when the printer shifts them as the
+// descender bit says, with how many they are; -1 when the character so drawn
+// would be shifted the other way.
+std::pair<TDots, int> Encoded(const TPinDots& dots, bool descender) {
   TDots matrix{};
   int kept = 0;
   for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
-    const int row = RowOfPin(topPins, pin);
+    const int row = RowOfPin(descender, pin);
     if (row < 1 || row > TESymbol::RowCount) continue;
     for (int c = 1; c <= TESymbol::ColCount; ++c) {
       if (!dots[pin - 1][c - 1]) continue;
@@ -21,13 +21,13 @@ std::pair<TDots, int> Encoded(const TPinDots& dots, bool topPins) {
   }
   // The lowest rows are what decide the shift; dropping them from the bottom
   // leaves a character that prints where it was meant to.
-  for (int row = 1; row <= TESymbol::RowCount && PrintsOnTopPins(matrix) != topPins; ++row) {
+  for (int row = 1; row <= TESymbol::RowCount && HasDescender(matrix) != descender; ++row) {
     for (auto& column : matrix) {
       if (column[row - 1] == 1) --kept;
       column[row - 1] = 0;
     }
   }
-  if (PrintsOnTopPins(matrix) != topPins) kept = -1;
+  if (HasDescender(matrix) != descender) kept = -1;
   return {matrix, kept};
 }
 
@@ -36,7 +36,7 @@ std::pair<TDots, int> Encoded(const TPinDots& dots, bool topPins) {
 TDots PlacedDots(const TPinDots& dots) {
   // Ties go to the lower pins, where a character without a tail always was.
   auto best = Encoded(dots, false);
-  if (auto top = Encoded(dots, true); top.second > best.second) best = top;
+  if (auto raised = Encoded(dots, true); raised.second > best.second) best = raised;
   return best.first;
 }
 
@@ -64,16 +64,16 @@ TPrintedBaseline PrintedBaseline(int baselineRow) {
   // A capital's stem from the baseline row to the top row.
   TDots capital{};
   for (int r = baselineRow; r <= TESymbol::RowCount; ++r) capital[0][r - 1] = 1;
-  const bool topPins = PrintsOnTopPins(capital);
+  const bool descender = HasDescender(capital);
   TPrintedBaseline baseline;
-  baseline.Line = PinOfRow(topPins, baselineRow);
-  baseline.CapTop = PinOfRow(topPins, TESymbol::RowCount);
+  baseline.Line = PinOfRow(descender, baselineRow);
+  baseline.CapTop = PinOfRow(descender, TESymbol::RowCount);
   // A mark on the top pin above a capital's foot.
   TPinDots marked{};
   marked[0][0] = true;
   marked[baseline.Line - 1][0] = true;
   const TDots placed = PlacedDots(marked);
-  const int markRow = RowOfPin(PrintsOnTopPins(placed), 1);
+  const int markRow = RowOfPin(HasDescender(placed), 1);
   const bool markPrints =
       markRow >= 1 && markRow <= TESymbol::RowCount && IsSet(placed, 1, markRow);
   baseline.Top = markPrints ? 1 : baseline.CapTop;

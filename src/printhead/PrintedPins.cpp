@@ -2,14 +2,14 @@
 
 #include "FontFile.h"
 
-bool PrintsOnTopPins(std::uint8_t attribute) { return (attribute & DescenderBit) != 0; }
+bool HasDescender(std::uint8_t attribute) { return (attribute & DescenderBit) != 0; }
 
-bool PrintsOnTopPins(const TDots& dots) {
+bool HasDescender(const TDots& dots) {
   TESymbol symbol(0);
   symbol.Dots = dots;
-  return PrintsOnTopPins(WriteSymbolData(symbol)[0]);
+  return HasDescender(WriteSymbolData(symbol).Attribute);
 }
 
-int PinOfRow(bool topPins, int row) { return (topPins ? 1 : 2) + TESymbol::RowCount - row; }
+int PinOfRow(bool descender, int row) { return (descender ? 1 : 2) + TESymbol::RowCount - row; }
 
-int RowOfPin(bool topPins, int pin) { return (topPins ? 1 : 2) + TESymbol::RowCount - pin; }
+int RowOfPin(bool descender, int pin) { return (descender ? 1 : 2) + TESymbol::RowCount - pin; }

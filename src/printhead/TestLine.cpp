@@ -16,7 +16,7 @@ void AddSentence(std::string& text, const std::string& sentence) {
   text += sentence;
 }
 
-void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell& cell,
+void AddDots(const TSymbolRecord& definition, const TPrintedCell& cell,
              std::vector<TPrintedDot>& dots) {
   TESymbol symbol(static_cast<std::uint8_t>(cell.Code));
   ReadSymbolData(definition, symbol);
@@ -29,7 +29,7 @@ void AddDots(const std::array<std::uint8_t, 12>& definition, const TPrintedCell&
   for (int c = 1; c <= TESymbol::ColCount; ++c) {
     for (int r = TESymbol::RowCount; r >= 1; --r) {
       if (!IsSet(symbol.Dots, c, r)) continue;
-      const int pin = PinOfRow(cell.TopPins, r);
+      const int pin = PinOfRow(cell.Descender, r);
       dots.push_back(
           {cell.X + c - 1, cell.Line * TPrintedLine::LinePitch + pin - 1, IsSet(foul, c, r)});
     }
@@ -112,10 +112,10 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
     cell.Line = printed / TPrintedLine::LineLength;
     cell.X = printed % TPrintedLine::LineLength * TPrintedLine::CellWidth;
     ++printed;
-    cell.Downloaded = fontUsed && font.Defines(c);
-    if (cell.Downloaded) {
-      const auto& definition = font.Definitions[c - font.FirstCode];
-      cell.TopPins = PrintsOnTopPins(definition[0]);
+    cell.LeftToPrinter = !fontUsed || !font.Defines(c);
+    if (!cell.LeftToPrinter) {
+      const TSymbolRecord& definition = font.Definitions[c - font.FirstCode];
+      cell.Descender = HasDescender(definition.Attribute);
       AddDots(definition, cell, line.Dots);
     }
     line.Cells.push_back(cell);
@@ -130,10 +130,10 @@ TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters) {
     TPrintedCell cell;
     cell.Code = symbol.Code;
     cell.X = printed++ * TPrintedLine::CellWidth;
-    cell.Downloaded = !symbol.LeftToPrinter;
-    if (cell.Downloaded) {
-      const auto definition = WriteSymbolData(symbol);
-      cell.TopPins = PrintsOnTopPins(definition[0]);
+    cell.LeftToPrinter = symbol.LeftToPrinter;
+    if (!cell.LeftToPrinter) {
+      const TSymbolRecord definition = WriteSymbolData(symbol);
+      cell.Descender = HasDescender(definition.Attribute);
       AddDots(definition, cell, line.Dots);
     }
     line.Cells.push_back(cell);

@@ -25,10 +25,11 @@ struct TPrintedCell {
   int Code = 0;
   int Line = 0;  // 0 = the first printed line
   int X = 0;     // left edge
-  // False where the printer prints a character of its own, whose shape is not ours to draw.
-  bool Downloaded = false;
-  // Attribute bit 7: the 8 rows go to pins 1..8; otherwise to pins 2..9, one row lower.
-  bool TopPins = false;
+  // The printer prints a character of its own here, whose shape is not ours to draw.
+  bool LeftToPrinter = false;
+  // The attribute's descender bit: the 8 rows go to pins 1..8; otherwise to
+  // pins 2..9, one row lower.
+  bool Descender = false;
 };
 
 // The test line as a 9-pin printer prints it, character by character in code
@@ -64,11 +65,12 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
 // is sent. Codes below 32 are the printer's commands and take no room.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes);
 
-// Characters side by side on one line as the writer encodes them; one left
-// to the printer prints as the printer's own.
+// Characters side by side on one line as the writer encodes them (a
+// character read from a file at the pins its attribute byte selects); one
+// left to the printer prints as the printer's own.
 TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters);
 
-// The test line from the file's bytes as sent; raises EFontReadError naming
-// fileName when they are not a download file.
+// The test line from the file's bytes as sent; raises the reader's error
+// naming fileName when they are not a download file.
 TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
                              int last);

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -19,9 +20,27 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 // How long one call may take, however the scheduler answers. After a call
-// that timed out none follows on its connection, so the user hears within 5
-// seconds that nobody answers.
+// that timed out none follows on its connection.
 constexpr std::chrono::milliseconds Patience(2000);
+// How long all the calls on one connection may take together: a job, or a
+// reading of the printer list. The library's look for network printers
+// while it reads the list adds at most a second, so the user hears within 5
+// seconds that nobody answers, however slowly the scheduler trickles.
+constexpr std::chrono::milliseconds Budget(4000);
+
+// The scheduler asks for a password: nobody is there to type it (the program
+// may run from a udev rule), and the library's own prompt would wait on the terminal.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// A list of destinations freed with its owner.
+struct TDests {
+  int Count = 0;
+  cups_dest_t* Dests = nullptr;
+  TDests() = default;
+  TDests(const TDests&) = delete;
+  TDests& operator=(const TDests&) = delete;
+  ~TDests() { cupsFreeDests(Count, Dests); }
+};
 
 // CUPS writes an instance as "name/instance".
 std::pair<std::string, std::string> SplitInstance(const std::string& printerName) {
@@ -46,6 +65,8 @@ class TCupsSpooler::TConnection {
   TConnection()
       : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           static_cast<int>(Patience.count()), nullptr)) {
+    // The library keeps its callback per thread: set on the thread that uses this connection.
+    cupsSetPasswordCB2(NoPassword, nullptr);
     if (Http == nullptr) return;
     // Silence ends a call at once after the deadline.
     httpSetTimeout(Http, 0.25, OnSilence, this);
@@ -63,13 +84,21 @@ class TCupsSpooler::TConnection {
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
 
-  // Gives the next call its time.
+  // Gives the next call its time, within what is left of the connection's.
   void Begin() {
     {
       const std::lock_guard lock(Mutex);
-      Deadline = TClock::now() + Patience;
+      Deadline = std::min(TClock::now() + Patience, Opened + Budget);
     }
     Wake.notify_one();
+  }
+
+  // Whether the destinations could not be read: count of them came back.
+  bool ListFailed(int count) const {
+    if (TimedOut) return true;
+    // No destinations is an answer; anything else that left the list empty is a failure.
+    return count == 0 && (HttpFailed() || (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND &&
+                                           !IsSuccessfulIppStatus(cupsLastError())));
   }
 
   // Why the last call on the connection failed.
@@ -133,7 +162,8 @@ class TCupsSpooler::TConnection {
 
   std::mutex Mutex;
   std::condition_variable Wake;
-  TClock::time_point Deadline = TClock::now() + Patience;
+  const TClock::time_point Opened = TClock::now();
+  TClock::time_point Deadline = Opened + Patience;
   bool Closing = false;
   std::thread Watchdog;
 };
@@ -141,17 +171,29 @@ class TCupsSpooler::TConnection {
 TCupsSpooler::TCupsSpooler() = default;
 
 TCupsSpooler::~TCupsSpooler() {
-  for (auto& [handle, printer] : Printers) CancelJob(printer);
+  for (auto& [handle, printer] : Printers) CancelJob(*printer);
+}
+
+void TCupsSpooler::SetError(std::string text) {
+  const std::lock_guard lock(Mutex);
+  Errors[std::this_thread::get_id()] = std::move(text);
+}
+
+std::string TCupsSpooler::LastErrorText() {
+  const std::lock_guard lock(Mutex);
+  const auto it = Errors.find(std::this_thread::get_id());
+  return it == Errors.end() ? std::string() : it->second;
 }
 
 TCupsSpooler::TOpenPrinter* TCupsSpooler::Find(THandle handle) {
+  const std::lock_guard lock(Mutex);
   const auto it = Printers.find(handle);
-  return it == Printers.end() ? nullptr : &it->second;
+  return it == Printers.end() ? nullptr : it->second.get();
 }
 
 bool TCupsSpooler::Begin(TOpenPrinter& printer) {
   if (printer.Connection->TimedOut) {
-    ErrorText = printer.Connection->Reason();
+    SetError(printer.Connection->Reason());
     return false;
   }
   printer.Connection->Begin();
@@ -166,72 +208,108 @@ void TCupsSpooler::CancelJob(TOpenPrinter& printer) {
   printer.JobId = 0;
 }
 
-bool TCupsSpooler::OpenPrinter(const std::string& printerName, THandle& handle) {
-  ErrorText.clear();
-  if (printerName.empty()) return false;
+bool TCupsSpooler::OpenPrinter(std::string& printerName, THandle& handle) {
+  SetError({});
+  const bool current = printerName.empty();
+  const auto [name, instance] = SplitInstance(printerName);
+  if (!current && printerName.find('/') != std::string::npos && instance.empty()) {
+    SetError(Translate("CupsSpooler", "после «/» нет имени экземпляра"));
+    return false;
+  }
   auto connection = std::make_unique<TConnection>();
   if (connection->Http == nullptr) {
-    ErrorText = connection->Reason();
+    SetError(connection->Reason());
     return false;
   }
-  const auto [name, instance] = SplitInstance(printerName);
   // The list, not cupsGetNamedDest: that one looks further on the shared
-  // connection when the scheduler does not answer.
+  // connection when the scheduler does not answer. It holds the user's
+  // instances and default, and each destination's options.
   connection->Begin();
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(connection->Http, &dests);
-  const cups_dest_t* dest =
-      cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(), count, dests);
-  if (dest == nullptr) {
-    cupsFreeDests(count, dests);
-    if (!connection->TimedOut) {
-      // The scheduler's own words about a name it does not know.
-      char uri[HTTP_MAX_URI];
-      httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost",
-                       ippPort(), "/printers/%s", name.c_str());
-      ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-      ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-      connection->Begin();
-      ippDelete(cupsDoRequest(connection->Http, request, "/"));
-    }
-    ErrorText = connection->Reason();
+  TDests dests;
+  dests.Count = cupsGetDests2(connection->Http, &dests.Dests);
+  if (connection->ListFailed(dests.Count)) {
+    SetError(connection->Reason());
     return false;
   }
-  TOpenPrinter printer;
-  printer.Name = name;
-  printer.Connection = std::move(connection);
-  for (int i = 0; i < dest->num_options; ++i) {
-    printer.Options.emplace_back(dest->options[i].name, dest->options[i].value);
+  const cups_dest_t* dest =
+      current ? cupsGetDest(nullptr, nullptr, dests.Count, dests.Dests)
+              : cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(),
+                            dests.Count, dests.Dests);
+  if (dest == nullptr) {
+    // No current printer: nothing failed.
+    if (current) return false;
+    if (!instance.empty() && cupsGetDest(name.c_str(), nullptr, dests.Count, dests.Dests)) {
+      SetError(FormatText(Translate("CupsSpooler", "у принтера «%1» нет экземпляра «%2»"),
+                          {name, instance}));
+      return false;
+    }
+    // The scheduler's own words about a name it does not know.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    connection->Begin();
+    ippDelete(cupsDoRequest(connection->Http, request, "/"));
+    SetError(connection->Reason());
+    return false;
   }
-  cupsFreeDests(count, dests);
+  auto printer = std::make_unique<TOpenPrinter>();
+  printer->Name = dest->name;
+  if (current) {
+    printerName = dest->instance != nullptr ? printer->Name + "/" + dest->instance : printer->Name;
+  }
+  printer->Connection = std::move(connection);
+  for (int i = 0; i < dest->num_options; ++i) {
+    printer->Options.emplace_back(dest->options[i].name, dest->options[i].value);
+  }
+  const std::lock_guard lock(Mutex);
   handle = NextHandle++;
   Printers.emplace(handle, std::move(printer));
   return true;
 }
 
 std::uint32_t TCupsSpooler::StartDocPrinter(THandle handle, const TDocInfo1& docInfo) {
-  ErrorText.clear();
+  SetError({});
   TOpenPrinter* printer = Find(handle);
   if (printer == nullptr || printer->JobId != 0 || !Begin(*printer)) return 0;
   printer->DocName = docInfo.DocName;
-  // The destination's options (an instance's copies, say) go with the job, as lp sends them.
+  // The job is created here, on this connection, as cupsCreateJob would
+  // create it after looking the printer up once more on the shared one. The
+  // destination's options (an instance's copies, say) go with it, as lp sends them.
   cups_option_t* options = nullptr;
   int optionCount = 0;
   for (const auto& [name, value] : printer->Options) {
     optionCount = cupsAddOption(name.c_str(), value.c_str(), optionCount, &options);
   }
-  printer->JobId = cupsCreateJob(printer->Connection->Http, printer->Name.c_str(),
-                                 docInfo.DocName.c_str(), optionCount, options);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", printer->Name.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+               docInfo.DocName.c_str());
+  for (const ipp_tag_t group : {IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION}) {
+    cupsEncodeOptions2(request, optionCount, options, group);
+  }
   cupsFreeOptions(optionCount, options);
+  const std::string resource = "/printers/" + printer->Name;
+  ipp_t* response = cupsDoRequest(printer->Connection->Http, request, resource.c_str());
+  if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) {
+    printer->JobId = ippGetInteger(id, 0);
+  }
+  ippDelete(response);
   if (printer->JobId == 0 || printer->Connection->TimedOut) {
-    ErrorText = printer->Connection->Reason();
+    SetError(printer->Connection->Reason());
     return 0;
   }
   return static_cast<std::uint32_t>(printer->JobId);
 }
 
 bool TCupsSpooler::StartPagePrinter(THandle handle) {
-  ErrorText.clear();
+  SetError({});
   TOpenPrinter* printer = Find(handle);
   if (printer == nullptr || printer->JobId == 0 || printer->DocumentStarted || !Begin(*printer)) {
     return false;
@@ -240,13 +318,13 @@ bool TCupsSpooler::StartPagePrinter(THandle handle) {
       cupsStartDocument(printer->Connection->Http, printer->Name.c_str(), printer->JobId,
                         printer->DocName.c_str(), CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE &&
       !printer->Connection->TimedOut;
-  if (!printer->DocumentStarted) ErrorText = printer->Connection->Reason();
+  if (!printer->DocumentStarted) SetError(printer->Connection->Reason());
   return printer->DocumentStarted;
 }
 
 bool TCupsSpooler::WritePrinter(THandle handle, const void* data, std::size_t count,
                                 std::size_t& written) {
-  ErrorText.clear();
+  SetError({});
   written = 0;
   TOpenPrinter* printer = Find(handle);
   if (printer == nullptr || !printer->DocumentStarted || printer->WriteFailed || !Begin(*printer)) {
@@ -256,7 +334,7 @@ bool TCupsSpooler::WritePrinter(THandle handle, const void* data, std::size_t co
                                          count) != HTTP_STATUS_CONTINUE ||
                     printer->Connection->TimedOut)) {
     printer->WriteFailed = true;
-    ErrorText = printer->Connection->Reason();
+    SetError(printer->Connection->Reason());
     return false;
   }
   written = count;
@@ -264,12 +342,12 @@ bool TCupsSpooler::WritePrinter(THandle handle, const void* data, std::size_t co
 }
 
 bool TCupsSpooler::EndPagePrinter(THandle handle) {
-  ErrorText.clear();
+  SetError({});
   return Find(handle) != nullptr;
 }
 
 bool TCupsSpooler::EndDocPrinter(THandle handle) {
-  ErrorText.clear();
+  SetError({});
   TOpenPrinter* printer = Find(handle);
   if (printer == nullptr || printer->JobId == 0) return false;
   bool ok = true;
@@ -283,8 +361,8 @@ bool TCupsSpooler::EndDocPrinter(THandle handle) {
          !printer->Connection->TimedOut && !printer->WriteFailed;
     if (ok) {
       printer->JobId = 0;
-    } else if (ErrorText.empty()) {
-      ErrorText = printer->Connection->Reason();
+    } else if (LastErrorText().empty()) {
+      SetError(printer->Connection->Reason());
     }
   }
   CancelJob(*printer);
@@ -292,37 +370,38 @@ bool TCupsSpooler::EndDocPrinter(THandle handle) {
 }
 
 bool TCupsSpooler::ClosePrinter(THandle handle) {
-  ErrorText.clear();
+  SetError({});
   TOpenPrinter* printer = Find(handle);
   if (printer == nullptr) return false;
   CancelJob(*printer);
-  Printers.erase(handle);
+  std::unique_ptr<TOpenPrinter> closed;
+  {
+    const std::lock_guard lock(Mutex);
+    const auto it = Printers.find(handle);
+    closed = std::move(it->second);
+    Printers.erase(it);
+  }
   return true;
 }
 
 TPrinterList TCupsSpooler::GetPrinterList() {
-  ErrorText.clear();
+  SetError({});
   TPrinterList list;
   TConnection connection;
   if (connection.Http == nullptr) {
-    ErrorText = connection.Reason();
+    SetError(connection.Reason());
     return list;
   }
   connection.Begin();
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(connection.Http, &dests);
-  // No destinations is an answer; anything else that left the list empty is a failure.
-  if (count == 0 && (connection.TimedOut || connection.HttpFailed() ||
-                     (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND &&
-                      !IsSuccessfulIppStatus(cupsLastError())))) {
-    ErrorText = connection.Reason();
-  }
-  for (int i = 0; i < count; ++i) {
-    std::string name = dests[i].name;
-    if (dests[i].instance != nullptr) name += std::string("/") + dests[i].instance;
-    if (dests[i].is_default) list.PrinterIndex = static_cast<int>(list.Printers.size());
+  TDests dests;
+  dests.Count = cupsGetDests2(connection.Http, &dests.Dests);
+  if (connection.ListFailed(dests.Count)) SetError(connection.Reason());
+  for (int i = 0; i < dests.Count; ++i) {
+    const cups_dest_t& dest = dests.Dests[i];
+    std::string name = dest.name;
+    if (dest.instance != nullptr) name += std::string("/") + dest.instance;
+    if (dest.is_default) list.PrinterIndex = static_cast<int>(list.Printers.size());
     list.Printers.push_back(std::move(name));
   }
-  cupsFreeDests(count, dests);
   return list;
 }

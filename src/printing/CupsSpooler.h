@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,10 +14,13 @@
 // successful-ok and its variants, such as ignored-or-substituted-attributes.
 bool IsSuccessfulIppStatus(int status);
 
-// The spooler on CUPS: a job is created by StartDocPrinter with the
-// destination's options, its one raw document is streamed between
-// StartPagePrinter and EndDocPrinter. Every call uses a connection of its own
-// that gives up when the scheduler does not answer within a few seconds.
+// The spooler on CUPS. OpenPrinter looks the destination up, its options
+// included, on a connection of the job's own; StartDocPrinter creates the job
+// on it with those options, and its one raw document is streamed between
+// StartPagePrinter and EndDocPrinter. Every call gives up when the scheduler
+// does not answer within two seconds, and a whole job within five; none
+// falls back on the library's shared connection. Jobs may run on threads of
+// their own.
 class TCupsSpooler : public TSpooler {
  public:
   TCupsSpooler();
@@ -23,7 +28,7 @@ class TCupsSpooler : public TSpooler {
   TCupsSpooler& operator=(const TCupsSpooler&) = delete;
   ~TCupsSpooler() override;
 
-  bool OpenPrinter(const std::string& printerName, THandle& handle) override;
+  bool OpenPrinter(std::string& printerName, THandle& handle) override;
   std::uint32_t StartDocPrinter(THandle handle, const TDocInfo1& docInfo) override;
   bool StartPagePrinter(THandle handle) override;
   bool WritePrinter(THandle handle, const void* data, std::size_t count,
@@ -32,12 +37,13 @@ class TCupsSpooler : public TSpooler {
   bool EndDocPrinter(THandle handle) override;
   bool ClosePrinter(THandle handle) override;
   TPrinterList GetPrinterList() override;
-  std::string LastErrorText() override { return ErrorText; }
+  std::string LastErrorText() override;
   TPrintQueues* Queues() override { return &PrintQueues; }
 
  private:
   class TConnection;
 
+  // A printer opened for a job; only the thread that opened it uses it.
   struct TOpenPrinter {
     std::string Name;
     std::vector<std::pair<std::string, std::string>> Options;
@@ -53,9 +59,12 @@ class TCupsSpooler : public TSpooler {
   // the scheduler has stopped answering on it.
   bool Begin(TOpenPrinter& printer);
   void CancelJob(TOpenPrinter& printer);
+  void SetError(std::string text);
 
-  std::map<THandle, TOpenPrinter> Printers;
+  // Guards the maps, not the calls: a job's calls never wait for another thread's.
+  std::mutex Mutex;
+  std::map<THandle, std::unique_ptr<TOpenPrinter>> Printers;
   THandle NextHandle = 1;
-  std::string ErrorText;
+  std::map<std::thread::id, std::string> Errors;
   TCupsQueues PrintQueues;
 };

@@ -10,6 +10,11 @@ std::string WithReason(const std::string& message, const std::string& reason) {
   return reason.empty() ? message : message + ": " + reason;
 }
 
+[[noreturn]] void RaisePrinterError(const std::string& printerName, const std::string& reason) {
+  throw ERAWPrintErrorPrinterName(WithReason(
+      FormatText(Translate("RawPrinting", "Принтер \"%1\" недоступен"), {printerName}), reason));
+}
+
 }  // namespace
 
 std::string DefaultPrinterName(TSpooler& spooler) {
@@ -30,38 +35,25 @@ void RaiseDocError(const std::string& documentName, const std::string& reason) {
       reason));
 }
 
-TPrinterList PrinterListFor(TSpooler& spooler, const std::string& documentName) {
-  TPrinterList list = spooler.GetPrinterList();
-  // A list the spooler could not read says nothing about there being no printer.
-  if (list.Printers.empty()) {
-    if (const std::string reason = spooler.LastErrorText(); !reason.empty()) {
-      RaiseDocError(documentName, reason);
-    }
-  }
-  return list;
-}
-
-bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::string& documentName,
-                      std::string_view data) {
-  return SendRawJob(spooler, std::move(printerName), documentName, data).Id != 0;
-}
-
-TRawJob SendRawJob(TSpooler& spooler, std::string printerName, const std::string& documentName,
-                   std::string_view data) {
-  if (printerName.empty()) {
-    printerName = DefaultPrinterName(PrinterListFor(spooler, documentName));
-    if (printerName.empty()) return {};
-  }
+TRawJob SendRawToPrinter(TSpooler& spooler, std::string printerName,
+                         const std::string& documentName, std::string_view data) {
+  const bool current = printerName.empty();
   // Printer lists may show "name on port"; the spooler knows the bare name.
   if (const auto cut = printerName.find(" on "); cut != std::string::npos) {
     printerName.erase(cut);
   }
+  // An empty name would open the current printer instead.
+  if (!current && printerName.empty()) RaisePrinterError(printerName, {});
 
   TSpooler::THandle handle{};
   if (!spooler.OpenPrinter(printerName, handle)) {
-    throw ERAWPrintErrorPrinterName(
-        WithReason(FormatText(Translate("RawPrinting", "Принтер \"%1\" недоступен"), {printerName}),
-                   spooler.LastErrorText()));
+    const std::string reason = spooler.LastErrorText();
+    if (current) {
+      // No current printer is no failure; not knowing which one it is, is one.
+      if (reason.empty()) return {};
+      RaiseDocError(documentName, reason);
+    }
+    RaisePrinterError(printerName, reason);
   }
 
   // Every stage that was started is ended, in reverse order, whatever fails;

@@ -24,25 +24,17 @@ std::string DefaultPrinterName(const TPrinterList& list);
 // Raises ERAWPrintError for the document, with the spooler's reason when it gave one.
 [[noreturn]] void RaiseDocError(const std::string& documentName, const std::string& reason);
 
-// The printers, read for printing the document; a list that cannot be read
-// raises ERAWPrintError with the spooler's reason.
-TPrinterList PrinterListFor(TSpooler& spooler, const std::string& documentName);
-
 // A job the spooler took: the printer as opened, and the job's identifier (0: none was made).
 struct TRawJob {
   std::string Printer;
   std::uint32_t Id = 0;
 };
 
-// Sends data unchanged to a printer as one job of data type "RAW". An empty
-// printer name means the current printer. Returns false, sending nothing, when
-// there is no printer to send to; raises ERAWPrintError (or its
-// ERAWPrintErrorPrinterName) when the spooler fails, also when it cannot tell
-// which printer is current. A job that was started and failed is ended.
-bool SendRawToPrinter(TSpooler& spooler, std::string printerName, const std::string& documentName,
-                      std::string_view data);
-
-// The same, saying which printer took which job; a job of Id 0 where
-// SendRawToPrinter returns false.
-TRawJob SendRawJob(TSpooler& spooler, std::string printerName, const std::string& documentName,
-                   std::string_view data);
+// Sends data unchanged to a printer as one job of data type "RAW", and says
+// which printer took which job. An empty printer name means the current
+// printer; when there is none, nothing is sent and the job's Id is 0. Raises
+// ERAWPrintError (or its ERAWPrintErrorPrinterName) when the spooler fails,
+// also when it cannot tell which printer is current. A job that was started
+// and failed is ended.
+TRawJob SendRawToPrinter(TSpooler& spooler, std::string printerName,
+                         const std::string& documentName, std::string_view data);

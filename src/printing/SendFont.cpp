@@ -1,6 +1,7 @@
 #include "SendFont.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "Cp866.h"
 #include "FontReader.h"
@@ -14,14 +15,11 @@ TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
   if (line) data += *line + "\r\n\r\n";
   const std::string document =
       line ? Translate("SendFont", "Пробная строка") : Translate("SendFont", "Загружаемый шрифт");
-  // Read at the moment of sending: the printer chosen on a page shown a while
-  // ago may be gone, and the print service with it.
-  const TPrinterList list = PrinterListFor(spooler, document);
-  const std::string printer = list.Printers.empty() ? std::string()
-                              : printerName.empty() ? DefaultPrinterName(list)
-                                                    : printerName;
-  if (printer.empty()) {
-    throw ENoPrinterError(
+  // The printer is looked up as the job starts: the one chosen on a page
+  // shown a while ago may be gone, and the print service with it.
+  const TRawJob job = SendRawToPrinter(spooler, printerName, document, data);
+  if (job.Id == 0) {
+    throw std::runtime_error(
         line ? Translate("SendFont",
                          "Нет принтера для пробной печати. Установите принтер и выберите его "
                          "принтером по умолчанию.")
@@ -29,7 +27,7 @@ TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                          "Нет принтера для отправки шрифта. Установите принтер и выберите его "
                          "принтером по умолчанию."));
   }
-  return SendRawJob(spooler, printer, document, data);
+  return job;
 }
 
 std::string SentMessage(const TRawJob& job) {

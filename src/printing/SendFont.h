@@ -8,12 +8,6 @@
 #include "RawPrinting.h"
 #include "Spooler.h"
 
-// No printer to send to.
-class ENoPrinterError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // A sample text that would reach the printer as commands.
 class ESampleTextError : public std::runtime_error {
  public:
@@ -23,9 +17,10 @@ class ESampleTextError : public std::runtime_error {
 // Sends the download file named fileName to a printer (empty: the current
 // one) as one raw job: the file's bytes and, when a line is given, the line's
 // codes and CR LF CR LF. Nothing is sent for a file that the reader refuses
-// (EFontReadError) or when there is no printer (ENoPrinterError); the
+// or when there is no printer, both raised as errors that say so; the
 // spooler's failures raise ERAWPrintError. The final page, the setup page and
-// the command line all send through here.
+// the command line all send through here. It touches nothing but its
+// arguments: it may run on a thread of its own.
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                          const std::string& fileName, const std::optional<std::string>& line);
 

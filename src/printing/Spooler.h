@@ -21,14 +21,17 @@ struct TPrinterList {
 };
 
 // The print spooler's operations for one raw job. Each reports success; a
-// handle names the printer that OpenPrinter opened.
+// handle names the printer that OpenPrinter opened. A job's operations may
+// run on a thread of their own, while another thread reads the printer list.
 class TSpooler {
  public:
   using THandle = std::uintptr_t;
 
   virtual ~TSpooler() = default;
 
-  virtual bool OpenPrinter(const std::string& printerName, THandle& handle) = 0;
+  // An empty name opens the current printer and is set to its name; when
+  // there is none, the call fails without a reason (LastErrorText empty).
+  virtual bool OpenPrinter(std::string& printerName, THandle& handle) = 0;
   // Returns the job's identifier, 0 on failure.
   virtual std::uint32_t StartDocPrinter(THandle handle, const TDocInfo1& docInfo) = 0;
   virtual bool StartPagePrinter(THandle handle) = 0;
@@ -42,8 +45,8 @@ class TSpooler {
   // LastErrorText says why.
   virtual TPrinterList GetPrinterList() = 0;
 
-  // Why the last operation failed, in the spooler's own words; empty after
-  // one that succeeded or when the spooler gave no reason.
+  // Why the calling thread's last operation failed, in the spooler's own
+  // words; empty after one that succeeded or when the spooler gave no reason.
   virtual std::string LastErrorText() = 0;
 
   // The same print service's queues; none where the spooler cannot manage

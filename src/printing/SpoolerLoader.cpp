@@ -1,12 +1,13 @@
 #include "SpoolerLoader.h"
 
-#include <dlfcn.h>
+#include <unistd.h>
 
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "ModuleLoader.h"
 #include "Translate.h"
 
 namespace {
@@ -16,7 +17,7 @@ class TUnavailableSpooler : public TSpooler {
  public:
   explicit TUnavailableSpooler(std::string reason) : Reason(std::move(reason)) {}
 
-  bool OpenPrinter(const std::string&, THandle&) override { return false; }
+  bool OpenPrinter(std::string&, THandle&) override { return false; }
   std::uint32_t StartDocPrinter(THandle, const TDocInfo1&) override { return 0; }
   bool StartPagePrinter(THandle) override { return false; }
   bool WritePrinter(THandle, const void*, std::size_t, std::size_t& written) override {
@@ -33,34 +34,12 @@ class TUnavailableSpooler : public TSpooler {
   std::string Reason;
 };
 
-std::string DlError(const std::string& fallback) {
-  const char* reason = ::dlerror();
-  return reason != nullptr ? reason : fallback;
-}
-
 // The module's spooler; a reason to refuse it is thrown.
 std::unique_ptr<TSpooler> Load(const std::string& path) {
-  if (!std::filesystem::path(path).is_absolute()) {
-    throw std::runtime_error(
-        FormatText(Translate("SpoolerLoader", "путь \"%1\" не абсолютный"), {path}));
-  }
-  // The module stays loaded: libcups keeps state of its own until the process ends.
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) throw std::runtime_error(DlError(path));
-  using TVersion = int (*)();
-  auto* version = reinterpret_cast<TVersion>(::dlsym(module, "DotfontCupsModuleVersion"));
-  if (version == nullptr) {
-    throw std::runtime_error(FormatText(Translate("SpoolerLoader", "модуль %1 другой сборки: %2"),
-                                        {path, DlError(path)}));
-  }
-  if (version() != CupsModuleVersion()) {
-    throw std::runtime_error(
-        FormatText(Translate("SpoolerLoader", "модуль %1 другой сборки (версия %2, нужна %3)"),
-                   {path, std::to_string(version()), std::to_string(CupsModuleVersion())}));
-  }
+  void* module = LoadModule(path);
   using TNewSpooler = TSpooler* (*)(TTranslator);
-  auto* newSpooler = reinterpret_cast<TNewSpooler>(::dlsym(module, "DotfontNewCupsSpooler"));
-  if (newSpooler == nullptr) throw std::runtime_error(DlError(path));
+  auto* newSpooler =
+      reinterpret_cast<TNewSpooler>(ModuleSymbol(module, path, "DotfontNewCupsSpooler"));
   const std::string failed =
       FormatText(Translate("SpoolerLoader", "модуль %1 не создал службу печати"), {path});
   TSpooler* spooler = nullptr;
@@ -75,12 +54,22 @@ std::unique_ptr<TSpooler> Load(const std::string& path) {
   return std::unique_ptr<TSpooler>(spooler);
 }
 
+#ifdef DOTFONT_BUILD_TREE_EXE
+// Whether this is the build folder's own program, not a copy of it installed elsewhere.
+bool RunFromBuildTree() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error) == DOTFONT_BUILD_TREE_EXE;
+}
+#endif
+
 }  // namespace
 
-int CupsModuleVersion() { return DOTFONT_CUPS_MODULE_VERSION; }
-
 std::vector<std::string> CupsModulePaths() {
-  return {DOTFONT_CUPS_MODULE_INSTALLED, DOTFONT_CUPS_MODULE_BUILT};
+  std::vector<std::string> paths{DOTFONT_CUPS_MODULE_INSTALLED};
+#ifdef DOTFONT_BUILD_TREE_EXE
+  if (RunFromBuildTree()) paths.push_back(DOTFONT_CUPS_MODULE_BUILT);
+#endif
+  return paths;
 }
 
 std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath) {
@@ -88,9 +77,8 @@ std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath) {
   if (path.empty()) {
     const std::vector<std::string> paths = CupsModulePaths();
     path = paths.front();
-    std::error_code error;
     for (const std::string& candidate : paths) {
-      if (std::filesystem::exists(candidate, error)) {
+      if (::access(candidate.c_str(), F_OK) == 0) {
         path = candidate;
         break;
       }

@@ -3,25 +3,23 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "Translate.h"
 
 namespace {
 
 constexpr std::string_view Magic = "dotfont recovery copy\n";
-constexpr int Version = 1;
-
-std::string Hex(std::uint64_t value, int digits) {
-  std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) {
-    text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 0xF];
-  }
-  return text;
-}
+// Version 2 adds the attribute byte a file gave a character, where it is not
+// the one the writer would compute; a copy without such a byte stays version
+// 1, which older programs read.
+constexpr int PlainVersion = 1;
+constexpr int Version = 2;
 
 std::string HexBytes(std::string_view bytes) {
   std::string text;
-  for (const char c : bytes) text += Hex(static_cast<unsigned char>(c), 2);
+  for (const char c : bytes) text += HexDigits(static_cast<unsigned char>(c), 2);
   return text;
 }
 
@@ -96,7 +94,46 @@ std::uint64_t StableHash(std::string_view bytes) {
   return hash;
 }
 
+std::string HexDigits(std::uint64_t value, int digits) {
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) {
+    text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 0xF];
+  }
+  return text;
+}
+
+namespace {
+
+// The attribute byte a character keeps from its file where the writer would
+// write another one; nothing otherwise.
+std::optional<std::uint8_t> KeptAttribute(const TESymbol& symbol) {
+  if (!symbol.FileAttribute || symbol.Dots != symbol.FileDots) return std::nullopt;
+  TESymbol drawn = symbol;
+  drawn.FileAttribute.reset();
+  if (WriteSymbolData(drawn).Attribute == *symbol.FileAttribute) return std::nullopt;
+  return symbol.FileAttribute;
+}
+
+// The longest line of each kind, end included.
+constexpr std::size_t HeadSize = Magic.size() + std::string_view("version 2\n").size() +
+                                 std::string_view("size  \n").size() + 20 + 16;
+constexpr std::size_t CodeLineSize =
+    std::string_view("code 255 1  ff\n").size() + 2 * TESymbol::ColCount;
+constexpr std::size_t BodySize =
+    std::string_view("file \n").size() + 2 * MaxCopiedFileName +
+    std::string_view("written \n").size() + 19 + std::string_view("range 255 255\n").size() +
+    std::string_view("options\n").size() + 2 * HeaderCommands.size() +
+    CodeLineSize * (MaxCode - MinCode + 1) + std::string_view("end\n").size();
+
+}  // namespace
+
+const std::size_t MaxRecoveryCopySize = HeadSize + BodySize;
+
 std::string EncodeRecoveryCopy(const TRecoveryCopy& copy) {
+  if (copy.FileName.size() > MaxCopiedFileName) {
+    throw ERecoveryCopyError(Translate("RecoveryCopy", "слишком длинное имя файла"));
+  }
+  int version = PlainVersion;
   std::string body = "file " + HexBytes(copy.FileName) + "\n";
   body += "written " + std::to_string(copy.WrittenAt) + "\n";
   body += "range " + std::to_string(copy.FirstCode) + " " + std::to_string(copy.LastCode) + "\n";
@@ -106,21 +143,20 @@ std::string EncodeRecoveryCopy(const TRecoveryCopy& copy) {
   }
   body += "\n";
   for (const TESymbol& symbol : copy.Symbols) {
-    // One byte per column, bit r - 1 for row r.
     std::string columns;
-    for (int c = 1; c <= TESymbol::ColCount; ++c) {
-      unsigned column = 0;
-      for (int r = 1; r <= TESymbol::RowCount; ++r) {
-        if (IsSet(symbol.Dots, c, r)) column |= 1u << (r - 1);
-      }
-      columns += Hex(column, 2);
+    for (int c = 1; c <= TESymbol::ColCount; ++c)
+      columns += HexDigits(ColumnByte(symbol.Dots, c), 2);
+    body +=
+        "code " + std::to_string(symbol.Code) + (symbol.LeftToPrinter ? " 1 " : " 0 ") + columns;
+    if (const auto attribute = KeptAttribute(symbol)) {
+      body += " " + HexDigits(*attribute, 2);
+      version = Version;
     }
-    body += "code " + std::to_string(symbol.Code) + (symbol.LeftToPrinter ? " 1 " : " 0 ") +
-            columns + "\n";
+    body += "\n";
   }
   body += "end\n";
-  return std::string(Magic) + "version " + std::to_string(Version) + "\n" + "size " +
-         std::to_string(body.size()) + " " + Hex(StableHash(body), 16) + "\n" + body;
+  return std::string(Magic) + "version " + std::to_string(version) + "\n" + "size " +
+         std::to_string(body.size()) + " " + HexDigits(StableHash(body), 16) + "\n" + body;
 }
 
 TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
@@ -128,16 +164,25 @@ TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
     Damaged(Translate("RecoveryCopy", "это не копия для восстановления"));
   TLineReader head(bytes.substr(Magic.size()));
   const auto version = head.Line("version", 1);
-  if (version[0] != std::to_string(Version)) {
+  int number = 0;
+  const auto [end, error] =
+      std::from_chars(version[0].data(), version[0].data() + version[0].size(), number);
+  if (error != std::errc() || end != version[0].data() + version[0].size() ||
+      number < PlainVersion) {
     throw ERecoveryCopyError(FormatText(
         Translate("RecoveryCopy", "копия записана неизвестной версией программы (версия %1)"),
+        {std::string(version[0])}));
+  }
+  if (number > Version) {
+    throw ENewerRecoveryCopy(FormatText(
+        Translate("RecoveryCopy", "копия записана более новой версией dotfont (версия %1)"),
         {std::string(version[0])}));
   }
   const auto size = head.Line("size", 2);
   const std::string_view body = head.Rest();
   if (Number<std::size_t>(size[0], 0, SIZE_MAX) != body.size())
     Damaged(Translate("RecoveryCopy", "длина не совпадает"));
-  if (size[1] != Hex(StableHash(body), 16))
+  if (size[1] != HexDigits(StableHash(body), 16))
     Damaged(Translate("RecoveryCopy", "контрольная сумма не совпадает"));
 
   TLineReader reader(body);
@@ -145,26 +190,30 @@ TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
   copy.FileName = UnHexBytes(reader.Line("file", 1)[0]);
   copy.WrittenAt = Number<std::int64_t>(reader.Line("written", 1)[0], 0, INT64_MAX);
   const auto range = reader.Line("range", 2);
-  copy.FirstCode = Number(range[0], 32, 255);
-  copy.LastCode = Number(range[1], copy.FirstCode, 255);
+  copy.FirstCode = Number(range[0], MinCode, MaxCode);
+  copy.LastCode = Number(range[1], copy.FirstCode, MaxCode);
   const auto options = reader.Line("options", HeaderCommands.size());
   for (std::size_t i = 0; i < HeaderCommands.size(); ++i) {
     copy.Options.*HeaderCommands[i].Flag = Number(options[i], 0, 1) == 1;
   }
   for (auto words = reader.Next(); words != std::vector<std::string_view>{"end"};
        words = reader.Next()) {
-    if (words.size() != 4 || words[0] != "code" || words[3].size() != 2 * TESymbol::ColCount) {
+    const bool attribute = number >= Version && words.size() == 5;
+    if ((words.size() != 4 && !attribute) || words[0] != "code" ||
+        words[3].size() != 2 * TESymbol::ColCount) {
       Damaged(FormatText(Translate("RecoveryCopy", "строка «%1»"), {"code"}));
     }
     // Codes come in order, each once.
-    const int lowest = copy.Symbols.empty() ? 32 : copy.Symbols.back().Code + 1;
-    TESymbol symbol(static_cast<std::uint8_t>(Number(words[1], lowest, 255)));
+    const int lowest = copy.Symbols.empty() ? MinCode : copy.Symbols.back().Code + 1;
+    TESymbol symbol(static_cast<std::uint8_t>(Number(words[1], lowest, MaxCode)));
     symbol.LeftToPrinter = Number(words[2], 0, 1) == 1;
     for (int c = 1; c <= TESymbol::ColCount; ++c) {
       const auto column = Number<unsigned>(words[3].substr(2 * (c - 1), 2), 0, 255, 16);
-      for (int r = 1; r <= TESymbol::RowCount; ++r) {
-        symbol.Dots[c - 1][r - 1] = (column >> (r - 1)) & 1u;
-      }
+      SetColumn(symbol.Dots, c, static_cast<std::uint8_t>(column));
+    }
+    if (attribute) {
+      symbol.FileAttribute = static_cast<std::uint8_t>(Number<unsigned>(words[4], 0, 255, 16));
+      symbol.FileDots = symbol.Dots;
     }
     copy.Symbols.push_back(symbol);
   }

@@ -1,5 +1,6 @@
 #include "RecoveryStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,241 +9,348 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <set>
+#include <optional>
+#include <random>
+#include <thread>
+#include <utility>
 
+#include "FileIo.h"
 #include "Translate.h"
 
-namespace {
-
 namespace fs = std::filesystem;
+
+namespace {
 
 constexpr std::string_view CopySuffix = ".recovery";
 constexpr std::string_view LockSuffix = ".lock";
 constexpr std::string_view DamagedSuffix = ".damaged";
-constexpr std::size_t KeySize = 16;
+// Keys and program ids are 64 bits in hexadecimal.
+constexpr std::size_t IdSize = 16;
 
-[[noreturn]] void Fail(const std::string& what, int error) {
-  throw ERecoveryError(what + ": " + std::strerror(error));
+[[noreturn]] void Fail(const std::string& what, const std::string& reason) {
+  throw ERecoveryError(what + ": " + reason);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+[[noreturn]] void Fail(const std::string& what, int error) { Fail(what, std::strerror(error)); }
+
+std::string NotRegular() { return Translate("RecoveryStore", "это не обычный файл"); }
+
+bool IsId(std::string_view text) {
+  return text.size() == IdSize &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
+std::string Key(const std::string& fileName) { return HexDigits(StableHash(fileName), IdSize); }
+
+// What a name in the folder is. Copies are "<key>.<program>.recovery";
+// those of older programs "<key>.recovery" (kept under the target's lock) and
+// "<key>.<n>.recovery" (set aside: nobody keeps them).
+struct TEntry {
+  enum TKind { None, Lock, Copy, Unfinished, Damaged } Kind = None;
+  // The lock file, "<id>.lock", held while the entry's program runs; empty when none is.
+  std::string Owner;
+};
+
+TEntry ParseName(std::string_view name) {
+  if (name.size() <= IdSize || !IsId(name.substr(0, IdSize)) || name[IdSize] != '.') return {};
+  const std::string key(name.substr(0, IdSize));
+  std::string_view rest = name.substr(IdSize + 1);
+  if (rest == LockSuffix.substr(1)) return {TEntry::Lock, ""};
+  if (rest.ends_with(DamagedSuffix)) return {TEntry::Damaged, ""};
+  std::string owner = key + std::string(LockSuffix);
+  if (rest.size() > IdSize && IsId(rest.substr(0, IdSize)) && rest[IdSize] == '.') {
+    owner = std::string(rest.substr(0, IdSize)) + std::string(LockSuffix);
+    rest.remove_prefix(IdSize + 1);
+  } else if (const std::size_t dot = rest.find('.');
+             dot != 0 && dot != std::string_view::npos &&
+             std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dot),
+                         [](unsigned char c) { return std::isdigit(c); })) {
+    owner.clear();
+    rest.remove_prefix(dot + 1);
   }
-  return true;
+  if (rest == CopySuffix.substr(1)) return {TEntry::Copy, owner};
+  // What a write left when its program died part way.
+  if (rest.starts_with(std::string(CopySuffix.substr(1)) + ".")) return {TEntry::Unfinished, owner};
+  return {};
 }
 
-// The key of a file in the folder: the hash its name begins with, or empty
-// for a file that is none of ours.
-std::string KeyOf(const std::string& name) {
-  if (name.size() <= KeySize || name[KeySize] != '.') return {};
-  const std::string key = name.substr(0, KeySize);
-  const auto hex = [](unsigned char c) { return std::isxdigit(c) != 0; };
-  if (!std::all_of(key.begin(), key.end(), hex)) return {};
-  return key;
-}
-
-void RemoveFile(const fs::path& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    Fail(FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не удалена"),
-                    {path.string()}),
-         errno);
-  }
+std::string NewWriterId() {
+  std::random_device seed;
+  const std::uint64_t id = (std::uint64_t{seed()} << 32) | seed();
+  return HexDigits(id, IdSize);
 }
 
 }  // namespace
 
+// The folder, opened once for each use: every name is looked up in it, so that
+// a folder that was checked is the one used.
+class TRecoveryStore::TFolder {
+ public:
+  explicit TFolder(int fd) : Fd(fd) {}
+  TFolder(TFolder&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+  ~TFolder() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  TFolder(const TFolder&) = delete;
+  TFolder& operator=(const TFolder&) = delete;
+  TFolder& operator=(TFolder&&) = delete;
+
+  bool Exists() const { return Fd >= 0; }
+  int Get() const { return Fd; }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    const int fd = ::dup(Fd);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+      if (fd >= 0) ::close(fd);
+      return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
+
+  // The file, opened without following a link and without waiting for a FIFO
+  // or device; -1 with errno, EINVAL for anything but a regular file.
+  int OpenRegular(const std::string& name, int flags, mode_t mode = 0) const {
+    const int fd =
+        ::openat(Fd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+      ::close(fd);
+      errno = EINVAL;
+      return -1;
+    }
+    return fd;
+  }
+
+  // Whether the name still stands for the open file.
+  bool StillNames(const std::string& name, int fd) const {
+    struct stat named {
+    }, opened{};
+    return ::fstatat(Fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &opened) == 0 && named.st_ino == opened.st_ino &&
+           named.st_dev == opened.st_dev;
+  }
+
+  // Whether a running program holds the lock file; a missing one is free.
+  bool Held(const std::string& lockName) const {
+    if (lockName.empty()) return false;
+    const int fd = OpenRegular(lockName, O_RDONLY);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+  }
+
+ private:
+  int Fd;
+};
+
 TRecoveryLock::~TRecoveryLock() { ::close(Fd); }
 
-std::string TRecoveryStore::Key(const std::string& fileName) const {
-  const std::uint64_t hash = StableHash(fileName);
-  std::string key(KeySize, '0');
-  for (std::size_t i = 0; i < KeySize; ++i) {
-    key[KeySize - 1 - i] = "0123456789abcdef"[(hash >> (4 * i)) & 0xF];
-  }
-  return key;
-}
+TRecoveryStore::TRecoveryStore(fs::path folder)
+    : Folder(std::move(folder)), Writer(NewWriterId()) {}
+
+TRecoveryStore::~TRecoveryStore() = default;
 
 fs::path TRecoveryStore::CopyPath(const std::string& fileName) const {
-  return Folder / (Key(fileName) + std::string(CopySuffix));
+  return Folder / (Key(fileName) + "." + Writer + std::string(CopySuffix));
 }
 
-fs::path TRecoveryStore::LockPath(const std::string& key) const {
-  return Folder / (key + std::string(LockSuffix));
-}
-
-void TRecoveryStore::MakeFolder() const {
-  std::error_code error;
-  // Drawings are the user's own: the folder is private.
-  if (fs::create_directories(Folder, error)) {
-    fs::permissions(Folder, fs::perms::owner_all, error);
+TRecoveryStore::TFolder TRecoveryStore::OpenFolder(bool create) const {
+  const std::string name = Folder.string();
+  if (create) {
+    std::error_code error;
+    fs::create_directories(Folder.parent_path(), error);
+    // Drawings are the user's own: the folder is private from the start.
+    if (!error && ::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      error.assign(errno, std::generic_category());
+    }
+    if (error) {
+      throw ERecoveryError(FormatText(
+          Translate("RecoveryStore", "Папка копий для восстановления «%1» не создана: %2"),
+          {name, error.message()}));
+    }
   }
-  if (error) {
-    throw ERecoveryError(
-        FormatText(Translate("RecoveryStore", "Папка копий для восстановления «%1» не создана: %2"),
-                   {Folder.string(), error.message()}));
+  TFolder folder(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+  if (!folder.Exists() && !create && errno == ENOENT) return folder;
+  const std::string unused = FormatText(
+      Translate("RecoveryStore", "Папка копий для восстановления «%1» не используется"), {name});
+  if (!folder.Exists()) Fail(unused, errno);
+  // Another user could read the drawings there, or plant files for the program to follow.
+  struct stat dir {};
+  if (::fstat(folder.Get(), &dir) != 0) Fail(unused, errno);
+  if (dir.st_uid != ::geteuid()) {
+    Fail(unused, Translate("RecoveryStore", "её владелец — другой пользователь"));
   }
+  if ((dir.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    Fail(unused, Translate("RecoveryStore", "в неё могут писать другие пользователи"));
+  }
+  return folder;
 }
 
-void TRecoveryStore::Write(const TRecoveryCopy& copy) const {
-  MakeFolder();
-  const std::string bytes = EncodeRecoveryCopy(copy);
-  const fs::path path = CopyPath(copy.FileName);
-  std::string tempName = path.string() + ".XXXXXX";
-  const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-  if (fd < 0) Fail(Translate("RecoveryStore", "Копия для восстановления не записана"), errno);
-  int error = 0;
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(tempName.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(tempName.c_str());
-    Fail(Translate("RecoveryStore", "Копия для восстановления не записана"), error);
-  }
-  // The new name lives in the folder: without this a power cut may lose it.
-  const int dirFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-}
-
-void TRecoveryStore::SetAside(const std::string& fileName) const {
-  const fs::path path = CopyPath(fileName);
-  const std::string key = Key(fileName);
-  for (int n = 1;; ++n) {
-    const fs::path aside = Folder / (key + "." + std::to_string(n) + std::string(CopySuffix));
-    // link() does not replace an existing name, as rename() would.
-    if (::link(path.c_str(), aside.c_str()) == 0) break;
-    if (errno == ENOENT) return;
-    if (errno != EEXIST)
-      Fail(FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не отложена"),
-                      {path.string()}),
-           errno);
-  }
-  RemoveFile(path);
-}
-
-void TRecoveryStore::Remove(const std::string& fileName, bool setAside) const {
-  RemoveFile(CopyPath(fileName));
-  if (!setAside) return;
-  const std::string key = Key(fileName);
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(Folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (KeyOf(name) == key && name.ends_with(CopySuffix)) RemoveFile(entry.path());
-  }
-}
-
-void TRecoveryStore::RemoveFound(const fs::path& path) const { RemoveFile(path); }
-
-bool TRecoveryStore::Locked(const std::string& key) const {
-  const int fd = ::open(LockPath(key).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return locked;
-}
-
-std::unique_ptr<TRecoveryLock> TRecoveryStore::Lock(const std::string& fileName) const {
-  MakeFolder();
-  const fs::path path = LockPath(Key(fileName));
+std::unique_ptr<TRecoveryLock> TRecoveryStore::LockFile(const TFolder& folder,
+                                                        const std::string& name) const {
+  const std::string path = (Folder / name).string();
   for (;;) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-      Fail(
-          FormatText(Translate("RecoveryStore", "Файл блокировки «%1» не открыт"), {path.string()}),
-          errno);
+    const int fd = folder.OpenRegular(name, O_RDWR | O_CREAT, 0600);
+    if (fd < 0) {
+      const std::string what =
+          FormatText(Translate("RecoveryStore", "Файл блокировки «%1» не открыт"), {path});
+      if (errno == EINVAL || errno == ELOOP) Fail(what, NotRegular());
+      Fail(what, errno);
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(fd);
       if (error == EWOULDBLOCK) return nullptr;
-      Fail(FormatText(Translate("RecoveryStore", "Файл блокировки «%1» не заблокирован"),
-                      {path.string()}),
+      Fail(FormatText(Translate("RecoveryStore", "Файл блокировки «%1» не заблокирован"), {path}),
            error);
     }
     // A lock file removed as unused (StaleCopies) while this one was being
     // opened locks nothing: open the name anew.
-    struct stat opened {
-    }, named{};
-    if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
-        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
-      return std::make_unique<TRecoveryLock>(fd);
-    }
+    if (folder.StillNames(name, fd)) return std::make_unique<TRecoveryLock>(fd);
     ::close(fd);
   }
 }
 
-void TRecoveryStore::RemoveUnusedLocks() const {
-  std::set<std::string> locks, inUse;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(Folder, error)) {
-    const std::string name = entry.path().filename().string();
-    const std::string key = KeyOf(name);
-    if (key.empty()) continue;
-    if (name.ends_with(LockSuffix)) {
-      locks.insert(key);
-    } else if (!name.ends_with(DamagedSuffix)) {
-      inUse.insert(key);
-    }
+std::unique_ptr<TRecoveryLock> TRecoveryStore::Lock(const std::string& fileName) {
+  const TFolder folder = OpenFolder(true);
+  return LockFile(folder, Key(fileName) + std::string(LockSuffix));
+}
+
+void TRecoveryStore::Write(const TRecoveryCopy& copy) {
+  const std::string failed = Translate("RecoveryStore", "Копия для восстановления не записана");
+  std::string bytes;
+  try {
+    bytes = EncodeRecoveryCopy(copy);
+  } catch (const ERecoveryCopyError& e) {
+    Fail(failed, e.what());
   }
-  for (const std::string& key : locks) {
-    if (inUse.contains(key)) continue;
-    // Removed while held here, so that nobody holds it meanwhile; Lock() checks
-    // that the file it locked still has the name.
-    const fs::path path = LockPath(key);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-    ::close(fd);
+  const TFolder folder = OpenFolder(true);
+  {
+    const std::lock_guard guard(WriterMutex);
+    // Another program clearing unused locks may hold a new one for a moment.
+    for (int attempt = 0; !WriterLock && attempt < 100; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      WriterLock = LockFile(folder, Writer + std::string(LockSuffix));
+    }
+    if (!WriterLock) Fail(failed, std::strerror(EWOULDBLOCK));
+  }
+  const std::string name = CopyPath(copy.FileName).filename().string();
+  if (!ReplaceFile(folder.Get(), name, bytes, name + ".")) Fail(failed, errno);
+}
+
+void TRecoveryStore::Remove(const std::string& fileName) {
+  const TFolder folder = OpenFolder(false);
+  const std::string name = CopyPath(fileName).filename().string();
+  if (folder.Exists() && ::unlinkat(folder.Get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+    Fail(FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не удалена"),
+                    {(Folder / name).string()}),
+         errno);
   }
 }
 
-std::vector<TFoundCopy> TRecoveryStore::StaleCopies(std::vector<std::string>& problems) const {
+void TRecoveryStore::RemoveFound(const TFoundCopy& found) {
+  const TFolder folder = OpenFolder(false);
+  const std::string name = found.Path.filename().string();
+  if (folder.Exists() && ::unlinkat(folder.Get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+    Fail(FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не удалена"),
+                    {found.Path.string()}),
+         errno);
+  }
+}
+
+std::vector<TFoundCopy> TRecoveryStore::StaleCopies(std::vector<std::string>& problems) {
   std::vector<TFoundCopy> found;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(Folder, error)) {
-    const fs::path& path = entry.path();
-    const std::string name = path.filename().string();
-    const std::string key = KeyOf(name);
-    if (key.empty() || name.ends_with(LockSuffix) || name.ends_with(DamagedSuffix) || Locked(key)) {
+  std::optional<TFolder> folder;
+  try {
+    folder.emplace(OpenFolder(false));
+  } catch (const ERecoveryError&) {
+    // Nothing of a folder unfit for copies is read; the drawing page says why.
+    return found;
+  }
+  if (!folder->Exists()) return found;
+
+  const std::vector<std::string> names = folder->Names();
+  for (const std::string& name : names) {
+    const TEntry entry = ParseName(name);
+    if (entry.Kind != TEntry::Copy && entry.Kind != TEntry::Unfinished) continue;
+    if (folder->Held(entry.Owner)) continue;
+    if (entry.Kind == TEntry::Unfinished) {
+      ::unlinkat(folder->Get(), name.c_str(), 0);
       continue;
     }
-    if (!name.ends_with(CopySuffix)) {
-      // What a write left when the program died part way.
-      if (name.find(std::string(CopySuffix) + ".") != std::string::npos) ::unlink(path.c_str());
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    try {
-      if (!in) throw ERecoveryCopyError(std::strerror(errno));
-      found.push_back({path, DecodeRecoveryCopy(bytes)});
-    } catch (const ERecoveryCopyError& e) {
-      const fs::path aside = path.string() + std::string(DamagedSuffix);
-      std::string message =
-          FormatText(Translate("RecoveryStore", "Копия для восстановления «%1» не загружена: %2."),
-                     {path.string(), e.what()});
-      if (::rename(path.c_str(), aside.c_str()) == 0) {
-        message +=
-            FormatText(Translate("RecoveryStore", " Она переименована в «%1»."), {aside.string()});
+
+    const fs::path path = Folder / name;
+    const auto problem = [&](const std::string& reason) {
+      return FormatText(
+          Translate("RecoveryStore", "Копия для восстановления «%1» не загружена: %2."),
+          {path.string(), reason});
+    };
+    const auto damaged = [&](const std::string& reason) {
+      std::string message = problem(reason);
+      const std::string aside = name + std::string(DamagedSuffix);
+      if (::renameat(folder->Get(), name.c_str(), folder->Get(), aside.c_str()) == 0) {
+        message += FormatText(Translate("RecoveryStore", " Она переименована в «%1»."),
+                              {(Folder / aside).string()});
       } else {
         message += FormatText(Translate("RecoveryStore", " Переименовать её не удалось: %1."),
                               {std::strerror(errno)});
       }
       problems.push_back(message);
+    };
+
+    const int fd = folder->OpenRegular(name, O_RDONLY);
+    if (fd < 0) {
+      if (errno == EINVAL || errno == ELOOP) {
+        damaged(NotRegular());
+      } else if (errno != ENOENT) {
+        problems.push_back(problem(std::strerror(errno)));
+      }
+      continue;
+    }
+    auto hold = std::make_shared<TRecoveryLock>(fd);
+    // Offered to another program just now, or replaced since it was listed.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !folder->StillNames(name, fd)) continue;
+    std::string bytes;
+    if (!ReadAtMost(fd, MaxRecoveryCopySize + 1, bytes)) {
+      problems.push_back(problem(std::strerror(errno)));
+      continue;
+    }
+    try {
+      if (bytes.size() > MaxRecoveryCopySize) {
+        throw ERecoveryCopyError(Translate("RecoveryStore", "копия длиннее, чем бывают копии"));
+      }
+      found.push_back({path, DecodeRecoveryCopy(bytes), std::move(hold)});
+    } catch (const ENewerRecoveryCopy& e) {
+      // Its own version takes it back; this one only says that it is there.
+      problems.push_back(problem(e.what()) +
+                         Translate("RecoveryStore", " Она оставлена на месте."));
+    } catch (const ERecoveryCopyError& e) {
+      damaged(e.what());
     }
   }
-  RemoveUnusedLocks();
+
+  // Lock files nobody holds: their programs have ended.
+  for (const std::string& name : names) {
+    if (ParseName(name).Kind != TEntry::Lock) continue;
+    const int fd = folder->OpenRegular(name, O_RDONLY);
+    if (fd < 0) continue;
+    // Removed while held here, so that nobody takes it meanwhile; a lock
+    // checks that the file it locked still has the name.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(folder->Get(), name.c_str(), 0);
+    ::close(fd);
+  }
+
   std::sort(found.begin(), found.end(), [](const TFoundCopy& a, const TFoundCopy& b) {
     return a.Copy.WrittenAt != b.Copy.WrittenAt ? a.Copy.WrittenAt > b.Copy.WrittenAt
                                                 : a.Path < b.Path;

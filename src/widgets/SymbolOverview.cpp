@@ -63,7 +63,7 @@ QIcon TSymbolOverview::Picture(int code, const TSymbolState& character) const {
     font.setPixelSize(SmallDots::Height * 2 / 3);
     painter.setFont(font);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(Cp866Glyph(code)));
+    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(Cp866ScreenCharacter(code)));
   } else {
     painter.fillRect(box, palette().color(QPalette::Base));
     SmallDots::Paint(painter, box, character.Dots, clRed);
@@ -83,7 +83,7 @@ void TSymbolOverview::SetCharacters(int first, const std::vector<TSymbolState>& 
   Current = -1;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const int code = first + static_cast<int>(i);
-    auto* item = new QListWidgetItem(QString::fromStdString(Cp866Glyph(code)), this);
+    auto* item = new QListWidgetItem(QString::fromStdString(Cp866ScreenCharacter(code)), this);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     item->setData(Qt::AccessibleTextRole,
                   QString::number(code) + ' ' + QString::fromStdString(Cp866Name(code)));

@@ -61,7 +61,7 @@ void TTestLineView::paintEvent(QPaintEvent* event) {
   painter.setPen(QPen(LeftToPrinterColor, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
   for (const auto& cell : Line.Cells) {
-    if (cell.Downloaded) continue;
+    if (!cell.LeftToPrinter) continue;
     const int top = cell.Line * TPrintedLine::LinePitch;
     painter.drawRect(QRectF(QPointF(PaperX(cell.X), PaperY(top)),
                             QPointF(PaperX(cell.X + TESymbol::ColCount - 1) + RowStep,

@@ -120,9 +120,102 @@ struct TOptions {
   }
 };
 
+// The options Qt's window takes out of the command line itself (QGuiApplication,
+// QApplication and the X11 platform), and whether each takes a value.
+struct TQtOption {
+  std::string_view Name;
+  bool TakesValue;
+};
+constexpr TQtOption QtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowtitle", true},    {"title", true},
+    {"qwindowicon", true},     {"icon", true},
+    {"display", true},         {"name", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},           {"testability", false},
+};
+
+// How many arguments from argv[i] on are a Qt option and its value; 0 for none.
+int QtOptionLength(int argc, char** argv, int i) {
+  std::string_view arg = argv[i];
+  if (!arg.starts_with("-")) return 0;
+  arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+  const std::size_t equals = arg.find('=');
+  const std::string_view name = arg.substr(0, equals);
+  for (const TQtOption& option : QtOptions) {
+    if (option.Name != name) continue;
+    const bool valueFollows = option.TakesValue && equals == std::string_view::npos;
+    return valueFollows && i + 1 < argc ? 2 : 1;
+  }
+  return 0;
+}
+
+// UTF-8 bytes as text; a byte that is no UTF-8 becomes a lone surrogate
+// U+DC80..U+DCFF, which ArgumentBytes turns back into it: a file name keeps
+// its bytes, whatever they are, as the file system has them.
+QString ArgumentText(std::string_view bytes) {
+  QString text;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned lead = byte(i);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = length != 0 && i + length <= bytes.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8 either.
+    const char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid = valid && codePoint >= lowest[length] && codePoint <= 0x10FFFF &&
+            (codePoint < 0xD800 || codePoint > 0xDFFF);
+    if (!valid) {
+      text += QChar(static_cast<char16_t>(0xDC00 + lead));
+      ++i;
+      continue;
+    }
+    text += QString::fromUcs4(&codePoint, 1);
+    i += length;
+  }
+  return text;
+}
+
+std::string ArgumentBytes(const QString& text) {
+  std::string bytes;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    if (unit >= 0xDC80 && unit <= 0xDCFF) {
+      bytes.push_back(static_cast<char>(unit - 0xDC00));
+      continue;
+    }
+    const qsizetype length = QChar::isHighSurrogate(unit) && i + 1 < text.size() ? 2 : 1;
+    bytes += text.mid(i, length).toStdString();
+    i += length - 1;
+  }
+  return bytes;
+}
+
+// The arguments as the parser takes them, Qt's own left out.
 QStringList Arguments(int argc, char** argv) {
   QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  for (int i = 0; i < argc;) {
+    const int qt = i > 0 ? QtOptionLength(argc, argv, i) : 0;
+    if (qt > 0) {
+      i += qt;
+      continue;
+    }
+    args << ArgumentText(argv[i]);
+    ++i;
+  }
   return args;
 }
 
@@ -148,7 +241,7 @@ int ListPrinters(TSpooler& spooler) {
 // A command line that is not ours: the reason and the usage on stderr, status 2.
 int Usage(const QString& reason) {
   const TOptions options;
-  std::fprintf(stderr, "dotfont: %s\n%s", reason.toStdString().c_str(),
+  std::fprintf(stderr, "dotfont: %s\n\n%s", ArgumentBytes(reason).c_str(),
                options.Parser.helpText().toStdString().c_str());
   return 2;
 }
@@ -266,30 +359,12 @@ int RunMake(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(DOTFONT_VERSION);
   UseSystemLanguage();
   TOptions options;
-  if (!options.Parser.parse(QCoreApplication::arguments())) {
-    return Usage(options.Parser.errorText());
-  }
+  if (!options.Parser.parse(args)) return Usage(options.Parser.errorText());
   try {
     return Make(options);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-}
-
-// The bytes of an option's value as given: the parser's value went through
-// the locale's decoding, which makes bytes that are no UTF-8 into U+FFFD.
-std::string GivenValue(int argc, char** argv, const QCommandLineParser& parser,
-                       const QCommandLineOption& option) {
-  const QString parsed = parser.value(option);
-  const std::string name = "--" + option.names().first().toStdString();
-  for (int i = argc - 1; i > 0; --i) {
-    const std::string_view arg = argv[i];
-    const char* value = arg == name && i + 1 < argc   ? argv[i + 1]
-                        : arg.starts_with(name + "=") ? argv[i] + name.size() + 1
-                                                      : nullptr;
-    if (value != nullptr && QString::fromLocal8Bit(value) == parsed) return value;
-  }
-  return parsed.toStdString();
 }
 
 // dotfont --add-printer and --ppd: a text queue with the font.
@@ -326,16 +401,17 @@ int RunTextPrinter(TOptions& options) {
 
 bool IsCommandLineRun(int argc, char** argv) {
   TOptions options;
-  // Unknown options belong to Qt (-style, -platform) or to a bad command line;
-  // only ours decide.
-  options.Parser.parse(Arguments(argc, argv));
+  // An option neither of ours nor Qt's is answered here, without a window.
+  if (!options.Parser.parse(Arguments(argc, argv))) return true;
   return options.WantsCommandLine();
 }
 
 int RunCommandLine(int argc, char** argv) {
+  // Read before the application: it takes its own options out of argv.
+  const QStringList arguments = Arguments(argc, argv);
   {
     TOptions options;
-    options.Parser.parse(Arguments(argc, argv));
+    options.Parser.parse(arguments);
     if (options.Parser.isSet(options.Make)) return RunMake(argc, argv);
   }
   QCoreApplication app(argc, argv);
@@ -344,7 +420,7 @@ int RunCommandLine(int argc, char** argv) {
   UseSystemLanguage();
   TOptions options;
   QCommandLineParser& parser = options.Parser;
-  if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
+  if (!parser.parse(arguments)) return Usage(parser.errorText());
   // Help and version exit here, with status 0.
   if (parser.isSet("help-all")) parser.showHelp(0);  // Qt's own options too
   if (parser.isSet("help")) parser.showHelp(0);
@@ -385,9 +461,8 @@ int RunCommandLine(int argc, char** argv) {
                     .toStdString());
   }
   if (!parser.positionalArguments().isEmpty()) {
-    return Fail(QCoreApplication::translate("CommandLine", "лишний аргумент: %1")
-                    .arg(parser.positionalArguments().first())
-                    .toStdString());
+    return Fail(ArgumentBytes(QCoreApplication::translate("CommandLine", "лишний аргумент: %1")
+                                  .arg(parser.positionalArguments().first())));
   }
 
   if (textPrinter) return RunTextPrinter(options);
@@ -395,10 +470,10 @@ int RunCommandLine(int argc, char** argv) {
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     if (!send) return ListPrinters(*spooler);
-    const std::string text = GivenValue(argc, argv, parser, options.Text);
+    const std::string text = ArgumentBytes(parser.value(options.Text));
     const TRawJob job = SendDownloadFont(
-        *spooler, parser.value(options.Printer).toStdString(),
-        parser.value(options.Send).toStdString(),
+        *spooler, ArgumentBytes(parser.value(options.Printer)),
+        ArgumentBytes(parser.value(options.Send)),
         text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text)));
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;

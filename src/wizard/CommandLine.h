@@ -1,8 +1,10 @@
 #pragma once
 
-// The command line of dotfont. With --send, --list-printers, --make, --help
-// or --version it does its work without a window, and needs no display;
-// otherwise the wizard opens, with the FILE given, if any.
+// The command line of dotfont. With --send, --list-printers, --make,
+// --add-printer, --ppd, --help or --version it does its work without a
+// window, and needs no display; an option that is neither dotfont's nor one
+// of Qt's own for the window gets the usage, also without a display.
+// Otherwise the wizard opens, with the FILE given, if any.
 
 // Whether the arguments ask for work without a window.
 bool IsCommandLineRun(int argc, char** argv);

@@ -247,7 +247,7 @@ bool TfrmFileName::MayUseFile(const std::string& fileName) {
   QString notAFont;
   try {
     ReadDownloadFile(fileName);
-  } catch (const EFontReadError& e) {
+  } catch (const std::exception& e) {
     notAFont = QString::fromUtf8(e.what());
   }
   if (!notAFont.isEmpty()) {
@@ -264,9 +264,8 @@ bool TfrmFileName::MayUseFile(const std::string& fileName) {
 }
 
 void TfrmFileName::bOpenClick() {
-  const QString fileName = QFileDialog::getOpenFileName(window(), tr("Открыть файл шрифта"),
-                                                        QString(),
-                                                        tr("Файлы шрифта (*.fnt);;Все файлы (*)"));
+  const QString fileName = QFileDialog::getOpenFileName(
+      window(), tr("Открыть файл шрифта"), QString(), tr("Файлы шрифта (*.fnt);;Все файлы (*)"));
   // Enter goes on to draw, not back into the file dialog.
   if (!fileName.isEmpty() && OpenFontFile(QFile::encodeName(fileName).toStdString())) {
     bOk->setFocus(Qt::OtherFocusReason);
@@ -307,7 +306,7 @@ void TfrmFileName::OpenLastFont() {
   if (last.empty() || !fs::is_regular_file(last, error)) return;
   try {
     OpenFontFile(last);
-  } catch (const EFontReadError&) {
+  } catch (const std::exception&) {
     // No longer a font: the page keeps its defaults, as for a file that is gone.
   }
 }

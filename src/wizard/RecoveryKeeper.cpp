@@ -1,6 +1,8 @@
 #include "RecoveryKeeper.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <utility>
@@ -31,7 +33,13 @@ TRecoveryKeeper::TRecoveryKeeper(fs::path folder, TSource source, QObject* paren
 TRecoveryKeeper::~TRecoveryKeeper() { Writer.waitForDone(); }
 
 fs::path TRecoveryKeeper::UserFolder() {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  // The XDG rules say to ignore a relative XDG_DATA_HOME: the copies would go
+  // wherever the program happened to be started.
+  const QString xdg = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+  const QString data =
+      xdg.isEmpty() || QDir::isAbsolutePath(xdg)
+          ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+          : QDir::homePath() + "/.local/share/" + QCoreApplication::applicationName();
   return fs::path(QFile::encodeName(data).toStdString()) / "recovery";
 }
 
@@ -86,17 +94,32 @@ std::optional<TRecoveryCopy> TRecoveryKeeper::Follow(bool lock) {
   return font;
 }
 
-void TRecoveryKeeper::RemoveOwnCopy() {
-  if (!Lock) return;
-  const std::string target = Target;
-  const std::optional<fs::path> adopted = std::exchange(Adopted, std::nullopt);
-  if (Written || adopted) {
-    Run([this, target, adopted, written = Written] {
-      if (written) Store.Remove(target, false);
-      if (adopted) Store.RemoveFound(*adopted);
-    });
+std::vector<TFoundCopy> TRecoveryKeeper::TakeOffered(bool adopted, const std::string& target) {
+  std::vector<TFoundCopy> taken;
+  const auto passes = [&](const TFoundCopy& found) {
+    return (adopted && Adopted == found.Path) ||
+           (!target.empty() && AbsoluteName(found.Copy.FileName) == target);
+  };
+  for (auto it = Offered.begin(); it != Offered.end();) {
+    if (passes(*it)) {
+      taken.push_back(std::move(*it));
+      it = Offered.erase(it);
+    } else {
+      ++it;
+    }
   }
-  Written = false;
+  if (adopted) Adopted.reset();
+  return taken;
+}
+
+void TRecoveryKeeper::RemoveOwnCopy() {
+  std::vector<TFoundCopy> adopted = TakeOffered(true);
+  const bool written = std::exchange(Written, false);
+  if (!written && adopted.empty()) return;
+  Run([this, target = Target, written, adopted = std::move(adopted)] {
+    if (written) Store.Remove(target);
+    for (const TFoundCopy& found : adopted) Store.RemoveFound(found);
+  });
 }
 
 void TRecoveryKeeper::Claim() {
@@ -113,40 +136,48 @@ void TRecoveryKeeper::Update() {
     return;
   }
   font->WrittenAt = QDateTime::currentSecsSinceEpoch();
-  // A copy of this target that the user did not take back is kept apart, not overwritten.
-  const bool setAside = !Written;
-  const std::optional<fs::path> adopted = std::exchange(Adopted, std::nullopt);
   Written = true;
-  Run([this, font = *std::move(font), setAside, adopted] {
-    if (setAside) Store.SetAside(font.FileName);
+  // The copy taken back goes once its drawings are in this program's own.
+  Run([this, font = *std::move(font), adopted = TakeOffered(true)] {
     Store.Write(font);
-    if (adopted) Store.RemoveFound(*adopted);
+    for (const TFoundCopy& found : adopted) Store.RemoveFound(found);
   });
 }
 
 void TRecoveryKeeper::Saved() {
-  if (!Follow(false)) return;
-  // Saving ends every copy of the font, those set aside too.
-  const std::string target = Target;
-  const std::optional<fs::path> adopted = std::exchange(Adopted, std::nullopt);
-  Run([this, target, adopted] {
-    Store.Remove(target, true);
-    if (adopted) Store.RemoveFound(*adopted);
+  // The copies offered of this font are in the file now, whoever keeps its copy.
+  const std::optional<TRecoveryCopy> font = Follow(false);
+  std::vector<TFoundCopy> offered = TakeOffered(true, Target);
+  const bool written = font.has_value() && std::exchange(Written, false);
+  if (!written && offered.empty()) return;
+  Run([this, target = Target, written, offered = std::move(offered)] {
+    if (written) Store.Remove(target);
+    for (const TFoundCopy& found : offered) Store.RemoveFound(found);
   });
-  Written = false;
 }
 
 void TRecoveryKeeper::Dropped() {
-  if (Follow(false)) RemoveOwnCopy();
+  if (Follow(false)) {
+    RemoveOwnCopy();
+  } else {
+    // The drawings taken back are let go even where another program keeps the copy.
+    std::vector<TFoundCopy> adopted = TakeOffered(true);
+    if (!adopted.empty()) {
+      Run([this, adopted = std::move(adopted)] {
+        for (const TFoundCopy& found : adopted) Store.RemoveFound(found);
+      });
+    }
+  }
 }
 
-std::vector<TFoundCopy> TRecoveryKeeper::StaleCopies(std::vector<std::string>& problems) const {
-  return Store.StaleCopies(problems);
+std::vector<TFoundCopy> TRecoveryKeeper::StaleCopies(std::vector<std::string>& problems) {
+  std::vector<TFoundCopy> found = Store.StaleCopies(problems);
+  Offered.insert(Offered.end(), found.begin(), found.end());
+  return found;
 }
 
 void TRecoveryKeeper::Adopt(const TFoundCopy& found) {
   // The page shows the copy's file name by now.
-  if (!Follow(true)) return;
-  Written = found.Path == Store.CopyPath(Target);
-  if (!Written) Adopted = found.Path;
+  Follow(true);
+  Adopted = found.Path;
 }

@@ -30,7 +30,8 @@ class TRecoveryKeeper : public QObject {
   // Waits for the copy being written.
   ~TRecoveryKeeper() override;
 
-  // Where the program keeps its copies: the user's data folder (XDG_DATA_HOME).
+  // Where the program keeps its copies: the user's data folder (XDG_DATA_HOME
+  // when it is an absolute path).
   static std::filesystem::path UserFolder();
 
   // Something changed: the copy follows within two seconds; later changes
@@ -44,15 +45,17 @@ class TRecoveryKeeper : public QObject {
   void Claim();
   // Nothing to write any more until the next change.
   void Stop() { Timer.stop(); }
-  // The font was saved: its copies go, those set aside too.
+  // The font was saved: its copies go, also those offered at start-up and declined.
   void Saved();
   // The user let the unsaved drawings go: their copy goes.
   void Dropped();
 
-  // Copies that no running program keeps, newest first; what could not be
-  // read is moved aside and told in problems.
-  std::vector<TFoundCopy> StaleCopies(std::vector<std::string>& problems) const;
-  // A copy the user took back: from now on it is this program's copy of its target.
+  // Copies whose programs have ended, newest first, to be offered to the
+  // user; what could not be read is told in problems. They stay this
+  // program's, so that no other program offers them meanwhile.
+  std::vector<TFoundCopy> StaleCopies(std::vector<std::string>& problems);
+  // A copy the user took back: it goes once this program's own copy of its
+  // drawings is written, or they are saved or let go.
   void Adopt(const TFoundCopy& found);
 
   // One line for the drawing page when no copy is kept; empty when all is well.
@@ -66,6 +69,9 @@ class TRecoveryKeeper : public QObject {
   // lock is taken if it can be. Nothing when this program keeps no copy of it.
   std::optional<TRecoveryCopy> Follow(bool lock);
   void RemoveOwnCopy();
+  // Takes the offered copies that pass out of Offered: the one taken back,
+  // and with target, those of that file.
+  std::vector<TFoundCopy> TakeOffered(bool adopted, const std::string& target = {});
   // Store jobs run one after another on a thread of their own, in the order given.
   void Run(std::function<void()> job);
   void SetNotes(const QString& lockNote, const QString& writeNote);
@@ -77,9 +83,12 @@ class TRecoveryKeeper : public QObject {
   // The absolute file name whose copy this program keeps, and its lock.
   std::string Target;
   std::unique_ptr<TRecoveryLock> Lock;
-  // The target's copy in the folder is this program's: written here or taken back.
+  // This program's copy of the target is in the folder.
   bool Written = false;
-  // A copy taken back from under another name, removed once the target's own is written.
+  // Copies offered at start-up and not yet removed: the one taken back, and
+  // those declined, which go when the font they are of is saved.
+  std::vector<TFoundCopy> Offered;
+  // Which of them was taken back.
   std::optional<std::filesystem::path> Adopted;
   QString LockNote;
   QString WriteNote;
