@@ -41,6 +41,7 @@ void ExpectSame(const TRecoveryCopy& a, const TRecoveryCopy& b) {
   EXPECT_EQ(a.LastCode, b.LastCode);
   EXPECT_EQ(a.Options, b.Options);
   EXPECT_EQ(a.WrittenAt, b.WrittenAt);
+  EXPECT_EQ(a.ShownCode, b.ShownCode);
   ASSERT_EQ(a.Symbols.size(), b.Symbols.size());
   for (std::size_t i = 0; i < a.Symbols.size(); ++i) {
     EXPECT_EQ(a.Symbols[i].Code, b.Symbols[i].Code);
@@ -271,7 +272,7 @@ TEST_F(RecoveryStoreTest, DamagedOrForeignCopyIsMovedAsideNotLoaded) {
 // its own version finds it, and each start says that it is there.
 TEST_F(RecoveryStoreTest, ACopyOfANewerVersionIsLeftInPlaceAndNamed) {
   std::string newer = EncodeRecoveryCopy(SampleCopy());
-  newer.replace(newer.find("version 1"), 9, "version 3");
+  newer.replace(newer.find("version 1"), 9, "version 9");
   fs::create_directories(Folder);
   const fs::path path = Folder / "0123456789abcdef.fedcba9876543210.recovery";
   WriteFileBytes(path, newer);
@@ -281,7 +282,7 @@ TEST_F(RecoveryStoreTest, ACopyOfANewerVersionIsLeftInPlaceAndNamed) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "Копия для восстановления «" + path.string() +
                                "» не загружена: копия записана более новой версией dotfont "
-                               "(версия 3). Она оставлена на месте.");
+                               "(версия 9). Она оставлена на месте.");
     EXPECT_EQ(ReadFileBytes(path), newer);
   }
 }
@@ -301,6 +302,18 @@ TEST_F(RecoveryStoreTest, AnAttributeByteKeptFromTheFileComesBack) {
   EXPECT_NE(bytes.find("version 2\n"), std::string::npos);
   copy.Symbols[2].FileAttribute.reset();
   ExpectSame(DecodeRecoveryCopy(bytes), copy);
+}
+
+// The code on screen comes back; a copy needs the version of what it holds.
+TEST_F(RecoveryStoreTest, TheCodeOnScreenComesBack) {
+  TRecoveryCopy copy = SampleCopy();
+  copy.ShownCode = 66;
+  const std::string shown = EncodeRecoveryCopy(copy);
+  EXPECT_NE(shown.find("version 3\n"), std::string::npos);
+  ExpectSame(DecodeRecoveryCopy(shown), copy);
+  copy.Symbols[0].FileAttribute = 0x0B;
+  copy.Symbols[0].FileDots = copy.Symbols[0].Dots;
+  ExpectSame(DecodeRecoveryCopy(EncodeRecoveryCopy(copy)), copy);
 }
 
 TEST_F(RecoveryStoreTest, LockKeepsTheFontFromOtherProgramsUntilItsOwnerDies) {

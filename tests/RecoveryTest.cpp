@@ -102,6 +102,25 @@ TEST_F(Recovery, CopiesAreOfferedNewestFirstAndDaBringsOneBack) {
   EXPECT_TRUE(HasCopy(newer)) << "Нет keeps the copy";
 }
 
+TEST_F(Recovery, RestoredDrawingsGoOnAtTheCodeThatWasOnScreen) {
+  TRecoveryCopy copy = Copy(FontFile, LocalTime(16, 12, 0));
+  copy.ShownCode = 66;
+  WriteDeadCopy(copy);
+  {
+    TModalAnswers answers;
+    answers.When<QMessageBox>(Answer("Да"));
+    Window.KeepRecoveryCopies(Folder);
+  }
+  Click("bOk");
+  EXPECT_EQ(ShownCode(), 66);
+  // A copy made on the drawing page names its code.
+  GoTo(67);
+  Control<TDotGrid>("imageSymbol")->ToggleDot(5, 5);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return CopiesOf(FontFile).size() == 1 && CopiesOf(FontFile)[0].ShownCode == 67; },
+      5000));
+}
+
 TEST_F(Recovery, DrawingIsKeptWithinTwoSecondsAndSavingEndsTheCopy) {
   Window.KeepRecoveryCopies(Folder);
   Start(65, 65);

@@ -113,6 +113,7 @@ void TfrmSymbol::CreateCaption(QVBoxLayout& column) {
   for (const QString& line : {tr("Символ: W "), tr("Код: 255 "), QString("(CP866)")}) {
     captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
   }
+  // Most codes are one character; these two are named in words.
   for (const std::string& name : {Cp866Name(32), Cp866Name(255)}) {
     for (const QString& word : QString::fromStdString(name).split(' ')) {
       captionWidth = std::max(captionWidth, metrics.horizontalAdvance(word + ' '));

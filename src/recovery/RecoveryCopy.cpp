@@ -12,10 +12,12 @@ namespace {
 
 constexpr std::string_view Magic = "dotfont recovery copy\n";
 // Version 2 adds the attribute byte a file gave a character, where it is not
-// the one the writer would compute; a copy without such a byte stays version
-// 1, which older programs read.
+// the one the writer would compute; version 3 the code on screen. A copy
+// needs the version of what it holds, so that older programs read what they can.
 constexpr int PlainVersion = 1;
-constexpr int Version = 2;
+constexpr int AttributeVersion = 2;
+constexpr int ShownVersion = 3;
+constexpr int Version = ShownVersion;
 
 std::string HexBytes(std::string_view bytes) {
   std::string text;
@@ -123,7 +125,8 @@ constexpr std::size_t BodySize =
     std::string_view("file \n").size() + 2 * MaxCopiedFileName +
     std::string_view("written \n").size() + 19 + std::string_view("range 255 255\n").size() +
     std::string_view("options\n").size() + 2 * HeaderCommands.size() +
-    CodeLineSize * (MaxCode - MinCode + 1) + std::string_view("end\n").size();
+    std::string_view("shown 255\n").size() + CodeLineSize * (MaxCode - MinCode + 1) +
+    std::string_view("end\n").size();
 
 }  // namespace
 
@@ -142,6 +145,10 @@ std::string EncodeRecoveryCopy(const TRecoveryCopy& copy) {
     body += copy.Options.*command.Flag ? " 1" : " 0";
   }
   body += "\n";
+  if (copy.ShownCode != 0) {
+    body += "shown " + std::to_string(copy.ShownCode) + "\n";
+    version = ShownVersion;
+  }
   for (const TESymbol& symbol : copy.Symbols) {
     std::string columns;
     for (int c = 1; c <= TESymbol::ColCount; ++c)
@@ -150,7 +157,7 @@ std::string EncodeRecoveryCopy(const TRecoveryCopy& copy) {
         "code " + std::to_string(symbol.Code) + (symbol.LeftToPrinter ? " 1 " : " 0 ") + columns;
     if (const auto attribute = KeptAttribute(symbol)) {
       body += " " + HexDigits(*attribute, 2);
-      version = Version;
+      version = std::max(version, AttributeVersion);
     }
     body += "\n";
   }
@@ -196,9 +203,10 @@ TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
   for (std::size_t i = 0; i < HeaderCommands.size(); ++i) {
     copy.Options.*HeaderCommands[i].Flag = Number(options[i], 0, 1) == 1;
   }
+  if (number >= ShownVersion) copy.ShownCode = Number(reader.Line("shown", 1)[0], MinCode, MaxCode);
   for (auto words = reader.Next(); words != std::vector<std::string_view>{"end"};
        words = reader.Next()) {
-    const bool attribute = number >= Version && words.size() == 5;
+    const bool attribute = number >= AttributeVersion && words.size() == 5;
     if ((words.size() != 4 && !attribute) || words[0] != "code" ||
         words[3].size() != 2 * TESymbol::ColCount) {
       Damaged(FormatText(Translate("RecoveryCopy", "строка «%1»"), {"code"}));

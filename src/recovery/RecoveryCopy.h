@@ -28,6 +28,8 @@ struct TRecoveryCopy : TFontContent {
   std::string FileName;
   // When the copy was made, in seconds since 1970 (UTC).
   std::int64_t WrittenAt = 0;
+  // The code the drawing page showed, where the work goes on; 0 for none.
+  int ShownCode = 0;
 };
 
 // The longest file name a copy holds, in bytes: the system's own limit.

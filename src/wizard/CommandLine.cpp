@@ -278,13 +278,13 @@ int Make(const TOptions& options) {
                      .arg(parser.positionalArguments().first()));
   }
   // The setup page's range unless the command line names another.
-  int codes[2] = {TPassInputs{}.FirstCode, TPassInputs{}.LastCode};
+  int codes[2] = {DefaultFirstCode, DefaultLastCode};
   const QCommandLineOption* bounds[2] = {&options.First, &options.Last};
   for (int i = 0; i < 2; ++i) {
     if (!parser.isSet(*bounds[i])) continue;
     bool number = false;
     codes[i] = parser.value(*bounds[i]).toInt(&number);
-    if (!number || codes[i] < 32 || codes[i] > 255) {
+    if (!number || codes[i] < MinCode || codes[i] > MaxCode) {
       return Usage(QCoreApplication::translate("CommandLine", "--%1: код %2 вне диапазона 32..255")
                        .arg(bounds[i]->names().first(), parser.value(*bounds[i])));
     }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "FontContent.h"
 #include "FontFill.h"
 #include "FontReader.h"
 #include "Guard.h"
@@ -105,11 +106,11 @@ void TfrmFileName::CreateFields(QVBoxLayout& page) {
   Label2->setBuddy(editFileName);
 
   Label3 = MakeLabel(this, "Label3", tr("Код 1-го символа:"));
-  seditFirstCode = new TSpinEdit(32, 255, 128, this);
+  seditFirstCode = new TSpinEdit(MinCode, MaxCode, DefaultFirstCode, this);
   seditFirstCode->setObjectName("seditFirstCode");
   Label3->setBuddy(seditFirstCode);
   Label4 = MakeLabel(this, "Label4", tr("Код посл. символа:"));
-  seditLastCode = new TSpinEdit(32, 255, 255, this);
+  seditLastCode = new TSpinEdit(MinCode, MaxCode, DefaultLastCode, this);
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);
   // Says why Next and the fill are greyed; one line is kept for it, so that
@@ -280,14 +281,7 @@ bool TfrmFileName::OpenFontFile(const std::string& fileName) {
   const TDownloadFont font = ReadDownloadFile(fileName);
 
   SetPassInputs({fileName, font.FirstCode, font.LastCode, font.Options});
-  SymbolList.Clear();
-  SymbolList.Build(font.FirstCode, font.LastCode);
-  for (int code = font.FirstCode; code <= font.LastCode; ++code) {
-    const auto index = static_cast<std::size_t>(code - font.FirstCode);
-    ReadSymbolData(font.Definitions[index], SymbolList.ForCode(code));
-    SymbolList.ForCode(code).LeftToPrinter = font.LeftToPrinter[index];
-  }
-  SymbolList.MarkSaved();
+  PutFont(SymbolList, FontContentOf(font), true);
   SetCurrentFont(fileName, true);
   emit FontChanged();
   return true;

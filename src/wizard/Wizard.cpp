@@ -9,8 +9,10 @@
 #include <QStackedWidget>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "FileName.h"
+#include "FontContent.h"
 #include "Guard.h"
 #include "Question.h"
 #include "Symbol.h"
@@ -79,7 +81,7 @@ void TfrmWizard::frmFileNameNext() {
   // The lock is taken before the first drawing page, so that it can say at once
   // when another program keeps this font's copy.
   if (Recovery) Recovery->Claim();
-  Pass.Start();
+  Pass.Start(std::exchange(ResumeCode, 0));
   if (Pass.Page() != TWizardPage::Symbol) return;
   // Each character's undo history lasts for one pass.
   frmSymbol->ResetHistory();
@@ -241,6 +243,7 @@ TRecoveryCopy TfrmWizard::RecoveryFont() const {
   font.Options = inputs.Options;
   // Every drawing the list holds, also of codes outside the range on the page.
   for (const TESymbol& symbol : SymbolList.Records()) font.Symbols.push_back(symbol);
+  if (Pass.Page() == TWizardPage::Symbol) font.ShownCode = Pass.Code();
   return font;
 }
 
@@ -278,19 +281,9 @@ void TfrmWizard::RestoreRecoveryCopy(const TFoundCopy& found) {
   const TRecoveryCopy& copy = found.Copy;
   frmFileName->SetPassInputs({copy.FileName, copy.FirstCode, copy.LastCode, copy.Options});
   frmFileName->SetCurrentFont(copy.FileName, false);
-  // The list holds what it held when the copy was made, which may reach past
-  // the range on the page until the next pass.
-  int first = copy.FirstCode;
-  int last = copy.LastCode;
-  if (!copy.Symbols.empty()) {
-    first = std::min<int>(first, copy.Symbols.front().Code);
-    last = std::max<int>(last, copy.Symbols.back().Code);
-  }
-  SymbolList.Clear();
-  SymbolList.Build(first, last);
   // Nothing of it is saved: every drawing counts as a change.
-  SymbolList.MarkSaved();
-  for (const TESymbol& symbol : copy.Symbols) SymbolList.ForCode(symbol.Code) = symbol;
+  PutFont(SymbolList, copy, false);
+  ResumeCode = copy.ShownCode;
   Recovery->Adopt(found);
   UpdateTitle();
 }

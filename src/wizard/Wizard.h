@@ -81,4 +81,6 @@ class TfrmWizard : public QDialog, private TPassHost {
   // The page and code shown last, so that a step that changes neither costs nothing.
   TWizardPage ShownPage = TWizardPage::Setup;
   int ShownCode = -1;
+  // Where the next pass starts: the code on screen when restored drawings were copied.
+  int ResumeCode = 0;
 };

@@ -10,7 +10,7 @@
 TWizardPass::TWizardPass(TPassHost& host, TSymbolList& symbols, TSetupInputs setupInputs)
     : Host(host), Symbols(symbols), SetupInputs(std::move(setupInputs)) {}
 
-void TWizardPass::Start() {
+void TWizardPass::Start(int at) {
   if (Shown != TWizardPage::Setup) return;
   TPassInputs inputs = SetupInputs();
   // Found out now, not after the last character.
@@ -22,7 +22,7 @@ void TWizardPass::Start() {
   }
   Pass = std::move(inputs);
   Symbols.Build(Pass.FirstCode, Pass.LastCode);
-  Current = Pass.FirstCode;
+  Current = at >= Pass.FirstCode && at <= Pass.LastCode ? at : Pass.FirstCode;
   Shown = TWizardPage::Symbol;
 }
 

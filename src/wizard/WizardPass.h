@@ -14,8 +14,8 @@ enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 
 // The setup page's inputs, read once when a pass starts.
 struct TPassInputs {
   std::string FileName;
-  int FirstCode = 128;
-  int LastCode = 255;
+  int FirstCode = DefaultFirstCode;
+  int LastCode = DefaultLastCode;
   HeaderOptions Options;
 };
 
@@ -55,8 +55,8 @@ class TWizardPass {
   const TPassInputs& Inputs() const { return Pass; }
 
   // Next on the setup page: reads its inputs, builds the range and shows its
-  // first code, unless the file could not be saved.
-  void Start();
+  // first code, or `at` when the range has it, unless the file could not be saved.
+  void Start(int at = 0);
   // Next on the drawing page: the next code; on the last code the file is
   // written and the final page shown, or on failure the code stays.
   void Next();
