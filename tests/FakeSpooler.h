@@ -1,9 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Spooler.h"
@@ -72,6 +75,9 @@ class TFakeSpooler : public TSpooler {
   std::set<std::string> FailAt;
   std::map<std::string, std::string> Reasons;
   bool ShortWrite = false;
+  // While set, a write waits, as a print service that takes its time: for
+  // the test to see what the page does meanwhile.
+  std::atomic<bool> Slow = false;
   std::vector<std::string> Calls;
   std::vector<std::string> Opened;
   std::vector<Job> Jobs;
@@ -102,6 +108,7 @@ class TFakeSpooler : public TSpooler {
   bool StartPagePrinter(THandle) override { return Step("StartPage"); }
   bool WritePrinter(THandle, const void* data, std::size_t count, std::size_t& written) override {
     written = 0;
+    while (Slow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (!Step("Write")) return false;
     written = ShortWrite ? count - 1 : count;
     Jobs.back().Data.append(static_cast<const char*>(data), written);

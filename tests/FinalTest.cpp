@@ -24,7 +24,10 @@ class TestPrint : public TWizardUi {
   }
 
   QString Print() const {
-    return MessageShownBy([this] { Child<QPushButton>(FinalPage(), "bPrint")->click(); });
+    return MessageShownBy([this] {
+      Child<QPushButton>(FinalPage(), "bPrint")->click();
+      FinishBackgroundWork();
+    });
   }
 
   std::vector<int> PreviewCodes() const {
@@ -56,6 +59,25 @@ TEST_F(TestPrint, SendsTheSavedFileAndALineOfTheNewCharacters) {
     EXPECT_EQ(job.Data, file + line);
   }
   EXPECT_EQ(Spooler.Opened, (std::vector<std::string>{"Epson LX-300", "Epson LX-300"}));
+}
+
+// A print service that takes its time does not hold the window up.
+TEST_F(TestPrint, ThePageStaysUsableWhileTheJobIsOnItsWay) {
+  ToFinalPage(65, 66);
+  Spooler.Slow = true;
+  auto* print = Control<QPushButton>("bPrint");
+  print->click();
+  EXPECT_FALSE(print->isEnabled()) << "one job at a time";
+  EXPECT_EQ(Control<QLabel>("lStatus")->accessibleName(), "Отправка на принтер…");
+  Control<QLineEdit>("editSampleText")->setText("BA");
+  EXPECT_EQ(PreviewCodes(), (std::vector<int>{66, 65})) << "the page answers meanwhile";
+  Spooler.Slow = false;
+  FinishBackgroundWork();
+  EXPECT_TRUE(print->isEnabled());
+  EXPECT_EQ(Control<QLabel>("lStatus")->accessibleName(),
+            "Отправлено на принтер «Epson LX-300» (задание 1).");
+  ASSERT_EQ(Spooler.Jobs.size(), 1u);
+  EXPECT_EQ(Spooler.Jobs[0].Data, ReadFileBytes(FontFile) + "AB\r\n\r\n") << "the line as clicked";
 }
 
 TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
@@ -163,7 +185,10 @@ TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
     EXPECT_FALSE(scroll->isVisible()) << c.Case;
     EXPECT_EQ(Child<QLabel>(&page, "lNotice")->text().toStdString(), c.Reason) << c.Case;
     // The test print refuses it with the same reason and sends nothing.
-    EXPECT_EQ(MessageShownBy([&] { Child<QPushButton>(&page, "bPrint")->click(); }).toStdString(),
+    EXPECT_EQ(MessageShownBy([&] {
+                Child<QPushButton>(&page, "bPrint")->click();
+                FinishBackgroundWork();
+              }).toStdString(),
               c.Reason)
         << c.Case;
   }

@@ -108,8 +108,10 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
     if (c.BeforeClick) c.BeforeClick(cups);
 
     const auto start = std::chrono::steady_clock::now();
-    const std::string message =
-        MessageShownBy([&] { Child<QPushButton>(page.get(), "bPrint")->click(); }).toStdString();
+    const std::string message = MessageShownBy([&] {
+                                  Child<QPushButton>(page.get(), "bPrint")->click();
+                                  FinishBackgroundWork();
+                                }).toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     std::string expected = c.Message;
     if (const auto at = expected.find("$SERVER"); at != std::string::npos) {
@@ -169,7 +171,10 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
   auto* status = Child<QLabel>(page.get(), "lStatus");
   auto* text = Child<QLineEdit>(page.get(), "editSampleText");
   const auto print = [&] {
-    return MessageShownBy([&] { Child<QPushButton>(page.get(), "bPrint")->click(); });
+    return MessageShownBy([&] {
+      Child<QPushButton>(page.get(), "bPrint")->click();
+      FinishBackgroundWork();
+    });
   };
   EXPECT_EQ(items(combo),
             (std::vector<std::string>{"lx300", "lx300/draft", "office (по умолчанию)"}));

@@ -30,7 +30,11 @@ class TextPrinterPage : public ::testing::Test {
   }
   // Presses "Создать"; returns the failure shown, if any.
   static std::string Create(TfrmTextPrinter& page) {
-    return MessageShownBy([&] { Child<QPushButton>(&page, "bCreate")->click(); }).toStdString();
+    return MessageShownBy([&] {
+             Child<QPushButton>(&page, "bCreate")->click();
+             FinishBackgroundWork();
+           })
+        .toStdString();
   }
 
   // A download file of codes 65 and 66, as the wizard saves it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Background.h"
 #include "DotGrid.h"
 #include "Dots.h"
 #include "FakeSpooler.h"
@@ -51,6 +52,13 @@ inline std::vector<QString> TabChain(QWidget* first, QWidget* page = nullptr) {
     w = w->nextInFocusChain();
   } while (w != first);
   return chain;
+}
+
+// Lets the print-service work started in the background end and hand its
+// outcome to the page, as the event loop would.
+inline void FinishBackgroundWork() {
+  WaitForBackgroundWork();
+  QCoreApplication::processEvents();
 }
 
 // Replaces an edit's text as the user types it.

@@ -981,6 +981,10 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Сделать принтер, который печатает текстовые файлы этим шрифтом (lp файл.txt)</source>
         <translation>Make a printer that prints text files with this font (lp file.txt)</translation>
     </message>
+    <message>
+        <source>Отправка на принтер…</source>
+        <translation>Sending to the printer…</translation>
+    </message>
 </context>
 <context>
     <name>TfrmFontFill</name>

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <exception>
 
+#include "Background.h"
 #include "Guard.h"
 #include "PathLabel.h"
 #include "PrinterCombo.h"
@@ -221,7 +222,25 @@ void TfrmFinal::bTextPrinterClick() {
 
 void TfrmFinal::bPrintClick() {
   lStatus->SetPath({}, {});
-  const TRawJob job =
-      SendDownloadFont(Spooler(), comboPrinter->Printer(), FileName, TestLineCodes());
-  lStatus->SetPath("%1", QString::fromStdString(SentMessage(job)));
+  // A text the printer cannot take is refused here, before anything is sent.
+  const std::string codes = TestLineCodes();
+  TSpooler& spooler = Spooler();
+  const std::string printer = comboPrinter->Printer();
+  const std::string fileName = FileName;
+  bPrint->setEnabled(false);
+  setCursor(Qt::BusyCursor);
+  lStatus->SetPath("%1", tr("Отправка на принтер…"));
+  RunInBackground<TRawJob>(
+      this,
+      [&spooler, printer, fileName, codes] {
+        return SendDownloadFont(spooler, printer, fileName, codes);
+      },
+      [this](const TRawJob& job) {
+        lStatus->SetPath("%1", QString::fromStdString(SentMessage(job)));
+      },
+      [this] {
+        lStatus->SetPath({}, {});
+        unsetCursor();
+        bPrint->setEnabled(true);
+      });
 }

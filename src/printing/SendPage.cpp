@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <optional>
 
+#include "Background.h"
 #include "Guard.h"
 #include "PrinterCombo.h"
 #include "SendFont.h"
@@ -58,6 +59,22 @@ TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, QWidget* parent)
 }
 
 void TfrmSend::bSendClick() {
-  Job = SendDownloadFont(Spooler, comboPrinter->Printer(), FileName, std::nullopt);
-  accept();
+  TSpooler& spooler = Spooler;
+  const std::string printer = comboPrinter->Printer();
+  const std::string fileName = FileName;
+  bSend->setEnabled(false);
+  setCursor(Qt::BusyCursor);
+  RunInBackground<TRawJob>(
+      this,
+      [&spooler, printer, fileName] {
+        return SendDownloadFont(spooler, printer, fileName, std::nullopt);
+      },
+      [this](const TRawJob& job) {
+        Job = job;
+        accept();
+      },
+      [this] {
+        unsetCursor();
+        bSend->setEnabled(true);
+      });
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "Background.h"
 #include "Guard.h"
 #include "TextPrinter.h"
 
@@ -125,19 +126,34 @@ std::string TfrmTextPrinter::DeviceUri() const {
 
 void TfrmTextPrinter::FillDevices() {
   lStatus->setText(tr("Поиск устройств…"));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The backends take some seconds: let the page be painted first.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  TPrintQueues* queues = Spooler.Queues();
-  std::vector<TDevice> devices;
-  QString reason;
-  if (queues == nullptr) {
-    reason = QString::fromStdString(Spooler.LastErrorText());
-  } else {
-    devices = queues->GetDevices();
-    if (devices.empty()) reason = QString::fromStdString(queues->LastErrorText());
-  }
-  QApplication::restoreOverrideCursor();
+  setCursor(Qt::BusyCursor);
+  bCreate->setEnabled(false);
+  // The backends take some seconds: the page stays usable meanwhile.
+  struct TFound {
+    std::vector<TDevice> Devices;
+    QString Reason;
+  };
+  TSpooler& spooler = Spooler;
+  RunInBackground<TFound>(
+      this,
+      [&spooler] {
+        TFound found;
+        if (TPrintQueues* queues = spooler.Queues(); queues == nullptr) {
+          found.Reason = QString::fromStdString(spooler.LastErrorText());
+        } else {
+          found.Devices = queues->GetDevices();
+          if (found.Devices.empty()) found.Reason = QString::fromStdString(queues->LastErrorText());
+        }
+        return found;
+      },
+      [this](const TFound& found) { ShowDevices(found.Devices, found.Reason); },
+      [this] {
+        unsetCursor();
+        bCreate->setEnabled(true);
+      });
+}
+
+void TfrmTextPrinter::ShowDevices(const std::vector<TDevice>& devices, const QString& reason) {
   const QString typed = comboDevice->currentText();
   comboDevice->clear();
   for (const TDevice& device : devices) {
@@ -169,7 +185,16 @@ void TfrmTextPrinter::bCreateClick() {
   printer.DeviceUri = DeviceUri();
   printer.FontFile = editFontFile->text().toStdString();
   printer.MakeDefault = cbDefault->isChecked();
-  lStatus->setText(QString::fromStdString(AddTextPrinter(Spooler, printer)));
+  TSpooler& spooler = Spooler;
+  bCreate->setEnabled(false);
+  setCursor(Qt::BusyCursor);
+  RunInBackground<std::string>(
+      this, [&spooler, printer] { return AddTextPrinter(spooler, printer); },
+      [this](const std::string& done) { lStatus->setText(QString::fromStdString(done)); },
+      [this] {
+        unsetCursor();
+        bCreate->setEnabled(true);
+      });
 }
 
 void TfrmTextPrinter::bFontFileClick() {

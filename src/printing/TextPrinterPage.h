@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
 
+#include "PrintQueues.h"
 #include "Spooler.h"
 
 class QCheckBox;
@@ -32,6 +34,7 @@ class TfrmTextPrinter : public QDialog {
  private:
   void bCreateClick();
   void bFontFileClick();
+  void ShowDevices(const std::vector<TDevice>& devices, const QString& reason);
 
   QLabel* Label1;
   QLabel* lName;

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "Background.h"
 #include "Guard.h"
 #include "RecoveryKeeper.h"
 #include "SpoolerLoader.h"
@@ -32,5 +33,8 @@ int main(int argc, char** argv) {
   RunGuarded([&] { restored = frmWizard.KeepRecoveryCopies(TRecoveryKeeper::UserFolder()); });
   // Otherwise the work goes on where it stopped: with the last font.
   if (argc <= 1 && !restored) RunGuarded([&] { frmWizard.OpenLastFont(); });
-  return app.exec();
+  const int status = app.exec();
+  // A test print may still be on its way; the spooler must outlive it.
+  WaitForBackgroundWork();
+  return status;
 }
