@@ -228,7 +228,7 @@ TEST(BitmapFont, AFileThatIsNoSuchFontIsRefusedWithItsNameAndWhy) {
       ADD_FAILURE() << "read";
     } catch (const EBitmapFontError& e) {
       EXPECT_EQ(std::string(e.what()),
-                "Файл \"" + path + "\" не является шрифтом PSF или BDF: " + c.Reason);
+                "Файл «" + path + "» не является шрифтом PSF или BDF: " + c.Reason);
     }
   }
   const std::string missing = dir / "missing.psf";
@@ -238,7 +238,7 @@ TEST(BitmapFont, AFileThatIsNoSuchFontIsRefusedWithItsNameAndWhy) {
           ReadBitmapFont(missing);
         } catch (const EBitmapFontError& e) {
           EXPECT_EQ(std::string(e.what()),
-                    "Не удается открыть файл \"" + missing + "\": No such file or directory");
+                    "Не удается открыть файл «" + missing + "»: No such file or directory");
           throw;
         }
       },

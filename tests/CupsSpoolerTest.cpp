@@ -65,7 +65,7 @@ TEST_F(CupsSpooler, TheModuleTheProgramLoadsPrintsAndGivesTheSchedulersReasons) 
   EXPECT_NE(SendRawToPrinter(spooler, "", "Пробная строка", "\x1B@AB\r\n").Id, 0u);
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n"});
   EXPECT_EQ(UnknownPrinterError(spooler),
-            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
+            "Принтер «nosuch» недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
@@ -74,7 +74,7 @@ TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
   EXPECT_NE(SendRawToPrinter(Spooler, "workshop on socket", "doc", "abc").Id, 0u);
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"abc"});
   EXPECT_EQ(UnknownPrinterError(Spooler),
-            "Принтер \"nosuch\" недоступен: The printer or class does not exist.");
+            "Принтер «nosuch» недоступен: The printer or class does not exist.");
 }
 
 TEST_F(CupsSpooler, ADefaultInstanceSendsItsOptionsWithTheJob) {
@@ -166,7 +166,7 @@ TEST_F(CupsSpooler, AServiceThatStopsAnsweringPartWayEndsTheSendSoon) {
       SendRawToPrinter(spooler, "", "doc", "abc");
       ADD_FAILURE() << "sent";
     } catch (const ERAWPrintError& e) {
-      EXPECT_EQ(std::string(e.what()), "Ошибка печати документа \"doc\": служба печати (" +
+      EXPECT_EQ(std::string(e.what()), "Ошибка печати документа «doc»: служба печати (" +
                                            proxy.Server() + ") не отвечает");
     }
     // A send gives up within 5 s; ten times that only tells a hang, such as
@@ -202,12 +202,12 @@ TEST_F(CupsSpooler, AnInstanceThatIsNotThereIsRefusedWithTheReason) {
     std::string Name, Message;
   };
   for (const Case& c :
-       {Case{"lx300/", "Принтер \"lx300/\" недоступен: после «/» нет имени экземпляра"},
+       {Case{"lx300/", "Принтер «lx300/» недоступен: после «/» нет имени экземпляра"},
         Case{"lx300/nonexist",
-             "Принтер \"lx300/nonexist\" недоступен: у принтера «lx300» нет экземпляра "
+             "Принтер «lx300/nonexist» недоступен: у принтера «lx300» нет экземпляра "
              "«nonexist»"},
         Case{"nosuch/draft",
-             "Принтер \"nosuch/draft\" недоступен: The printer or class does not exist."}}) {
+             "Принтер «nosuch/draft» недоступен: The printer or class does not exist."}}) {
     try {
       SendRawToPrinter(Spooler, c.Name, "doc", "abc");
       ADD_FAILURE() << c.Name << ": sent";
@@ -295,7 +295,7 @@ TEST(CupsSpoolerFaults, AServiceThatIsNotAWorkingOneSaysWhatHappenedWithinSecond
       SendRawToPrinter(spooler, "", "doc", "abc");
       ADD_FAILURE() << c.Reason << ": no error";
     } catch (const ERAWPrintError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Ошибка печати документа \"doc\": ") + c.Reason);
+      EXPECT_EQ(std::string(e.what()), std::string("Ошибка печати документа «doc»: ") + c.Reason);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << c.Reason;
   }
@@ -311,7 +311,7 @@ TEST(CupsSpoolerFaults, TheLoadedModuleSpeaksTheProgramsLanguage) {
     ADD_FAILURE() << "no error";
   } catch (const ERAWPrintError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "[Ошибка печати документа \"doc\"]: [служба печати (127.0.0.1) закрыла соединение, "
+              "[Ошибка печати документа «doc»]: [служба печати (127.0.0.1) закрыла соединение, "
               "не ответив]");
   }
   SetTranslator(nullptr);

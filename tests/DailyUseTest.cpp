@@ -63,8 +63,8 @@ TEST_F(DailyUse, AnExistingFileIsNotReplacedUnasked) {
     const QString expected =
         c.IsFont ? "Файл «" + QString::fromStdString(name) +
                        "» уже есть. Открыть его рисунки или заменить его новым шрифтом?"
-                 : "Файл \"" + QString::fromStdString(name) +
-                       "\" не является файлом шрифта: файл начинается не с команды принтера "
+                 : "Файл «" + QString::fromStdString(name) +
+                       "» не является файлом шрифта: файл начинается не с команды принтера "
                        "(ESC) и не с кодов первого и последнего символов";
     EXPECT_EQ(question, expected);
     auto* pages = window.findChild<QStackedWidget*>();

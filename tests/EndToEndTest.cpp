@@ -41,10 +41,13 @@ std::string Capture(const std::string& command) {
 class TXServer {
  public:
   TXServer() {
-    // Two servers started at once may both pick the same free display and
-    // one of them then ends: start again until one is up and stays.
-    for (int attempt = 0; attempt < 5 && Display.empty(); ++attempt) Start();
-    if (Display.empty()) throw std::runtime_error("Xvfb did not start");
+    // A display number of its own, away from the low ones that servers
+    // started with -displayfd take: one of those that ends removes its
+    // socket, which may be another server's by then.
+    for (int number = 100 + ::getpid() % 500, tries = 0; tries < 20; ++number, ++tries) {
+      if (Start(number)) return;
+    }
+    throw std::runtime_error("Xvfb did not start");
   }
   ~TXServer() {
     ::kill(Pid, SIGTERM);
@@ -53,28 +56,30 @@ class TXServer {
   std::string Display;
 
  private:
-  void Start() {
-    int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
-    Pid = StartProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                        "-nolisten", "tcp"},
-                       {}, "");
-    ::close(fds[1]);
-    // Xvfb writes the display number and a newline, possibly in pieces.
-    std::string number;
-    char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    if (Pid > 0 && !number.empty() && ::waitpid(Pid, nullptr, WNOHANG) == 0 &&
-        std::filesystem::exists("/tmp/.X11-unix/X" + number)) {
-      Display = ":" + number;
-      return;
+  // Whether a server now answers on the display; one that ends had it taken.
+  bool Start(int number) {
+    const std::string display = ":" + std::to_string(number);
+    Pid =
+        StartProgram({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, "");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Pid > 0 && std::chrono::steady_clock::now() < end) {
+      if (::waitpid(Pid, nullptr, WNOHANG) == Pid) return false;
+      // The lock file names the server that has the display: it must be ours.
+      const std::string lock = ReadFileBytes("/tmp/.X" + std::to_string(number) + "-lock");
+      const bool ours = std::atoi(lock.c_str()) == Pid;
+      const std::string probe =
+          "DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1";
+      if (ours && std::system(probe.c_str()) == 0) {
+        Display = display;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (Pid > 0) {
       ::kill(Pid, SIGTERM);
       ::waitpid(Pid, nullptr, 0);
     }
+    return false;
   }
 
   int Pid = -1;
@@ -311,10 +316,7 @@ TEST_F(EndToEnd, DrawingsComeBackAfterTheProgramIsKilled) {
   Xdo("key Return");  // Да
   Window("Подготовка к созданию шрифта*");  // the drawings came back unsaved
   Xdo("key Return");
-  Window("Прорисовка символа*");
-  Xdo("key Return");
-  std::this_thread::sleep_for(500ms);
-  Window("Прорисовка символа*");
+  Window("Прорисовка символа*");  // on "B", where the work stopped: its Next saves
   Xdo("key Return");
   Window("Создание шрифта завершено");
   EXPECT_EQ(ReadFileBytes(Dir / "MyFont.fnt"), FontAB()) << "every dot came back";

@@ -85,7 +85,7 @@ TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
   // The file went missing after it was saved.
   std::filesystem::rename(FontFile, FontFile + ".moved");
   const QString missing = Print();
-  EXPECT_TRUE(missing.startsWith("Не удается открыть файл \"" + QString::fromStdString(FontFile)))
+  EXPECT_TRUE(missing.startsWith("Не удается открыть файл «" + QString::fromStdString(FontFile)))
       << missing.toStdString();
   std::filesystem::rename(FontFile + ".moved", FontFile);
 
@@ -93,13 +93,13 @@ TEST_F(TestPrint, FailuresAreShownAndThePageStaysUsable) {
                      {"Write", "Broken pipe"},
                      {"List", "служба печати не отвечает"}};
   Spooler.FailAt = {"Open"};
-  EXPECT_EQ(Print(), "Принтер \"Epson LX-300\" недоступен: The printer or class does not exist.");
+  EXPECT_EQ(Print(), "Принтер «Epson LX-300» недоступен: The printer or class does not exist.");
   Spooler.FailAt = {"Write"};
-  EXPECT_EQ(Print(), "Ошибка печати документа \"Пробная строка\": Broken pipe");
+  EXPECT_EQ(Print(), "Ошибка печати документа «Пробная строка»: Broken pipe");
   // No printer chosen: the current one is looked up as the job starts.
   Control<QComboBox>("comboPrinter")->setCurrentIndex(-1);
   Spooler.FailAt = {"List"};
-  EXPECT_EQ(Print(), "Ошибка печати документа \"Пробная строка\": служба печати не отвечает");
+  EXPECT_EQ(Print(), "Ошибка печати документа «Пробная строка»: служба печати не отвечает");
   Spooler.FailAt = {};
   Spooler.List = {{}, -1};
   EXPECT_TRUE(Print().startsWith("Нет принтера")) << "no printer is not a silent success";
@@ -175,9 +175,9 @@ TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
     std::string Reason;
   } cases[] = {
       {"removed", [&] { std::filesystem::remove(name); },
-       "Не удается открыть файл \"" + name + "\": No such file or directory"},
+       "Не удается открыть файл «" + name + "»: No such file or directory"},
       {"not a font", [&] { WriteFileBytes(name, "\x1B@"); },
-       "Файл \"" + name + "\" не является файлом шрифта: неизвестная команда в байте 0"},
+       "Файл «" + name + "» не является файлом шрифта: неизвестная команда в байте 0"},
   };
   for (const auto& c : cases) {
     c.Spoil();

@@ -535,7 +535,7 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   EXPECT_TRUE(dialog.lFontFileError->isVisibleTo(&dialog));
   EXPECT_EQ(
       dialog.lFontFileError->text().toStdString(),
-      "Файл \"" + dir / "junk.psf" + "\" не является шрифтом PSF или BDF: неизвестный формат");
+      "Файл «" + dir / "junk.psf" + "» не является шрифтом PSF или BDF: неизвестный формат");
   EXPECT_FALSE(dialog.cbFontFile->isChecked());
   EXPECT_TRUE(dialog.comboFont->isEnabled());
 

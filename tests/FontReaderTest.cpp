@@ -253,7 +253,7 @@ TEST(ReadDownloadFont, RefusesAnythingElseNamingFileAndFault) {
       ParseDownloadFont(c.Bytes, "bad.fnt");
       ADD_FAILURE() << c.Name << ": accepted";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "Файл \"bad.fnt\" не является файлом шрифта: " + c.Reason)
+      EXPECT_EQ(std::string(e.what()), "Файл «bad.fnt» не является файлом шрифта: " + c.Reason)
           << c.Name;
     }
   }
@@ -276,18 +276,18 @@ TEST(ReadDownloadFile, ReportsWhatKeepsItFromReading) {
   WriteDownloadFile(name, OptionsFromMask(0b10110), 128, 255, symbols);
 
   EXPECT_EQ(ReadError(dir / "missing.fnt"),
-            "Не удается открыть файл \"" + (dir / "missing.fnt") + "\": No such file or directory");
+            "Не удается открыть файл «" + (dir / "missing.fnt") + "»: No such file or directory");
   EXPECT_EQ(ReadError(dir.Path.string()),
-            "Не удается прочитать файл \"" + dir.Path.string() + "\": Is a directory");
+            "Не удается прочитать файл «" + dir.Path.string() + "»: Is a directory");
   // A FIFO that no writer ever comes to is waited for a few seconds, not for ever.
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(ReadError(dir / "fifo"), "Не удается прочитать файл \"" + (dir / "fifo") +
-                                         "\": файл не отдаёт данные дольше 5 с");
+  EXPECT_EQ(ReadError(dir / "fifo"), "Не удается прочитать файл «" + (dir / "fifo") +
+                                         "»: файл не отдаёт данные дольше 5 с");
 
   // Far longer than any font: still refused with the exact place where it goes wrong.
   WriteFileBytes(name, ReadFileBytes(name) + std::string(100000, 'x'));
-  EXPECT_EQ(ReadError(name), "Файл \"" + name +
-                                 "\" не является файлом шрифта: лишние байты после описания "
+  EXPECT_EQ(ReadError(name), "Файл «" + name +
+                                 "» не является файлом шрифта: лишние байты после описания "
                                  "последнего символа, начиная с байта 1549");
 }
 
@@ -488,7 +488,7 @@ TEST(ReadDownloadFont, FuzzedInputsAreReadOrRefused) {
       EXPECT_EQ(again.Definitions, font.Definitions) << i;
     } catch (const std::runtime_error& e) {
       ++refused;
-      ASSERT_NE(std::string(e.what()).find("\"fuzz.fnt\""), std::string::npos) << i << e.what();
+      ASSERT_NE(std::string(e.what()).find("«fuzz.fnt»"), std::string::npos) << i << e.what();
     }
   }
   EXPECT_GT(read, 200);

@@ -67,10 +67,10 @@ TEST(RawPrinting, PrinterThatCannotBeOpenedNamesThePrinterAndTheReason) {
     std::string Name, Reason, Message;
   };
   for (const Case& c :
-       {Case{"lx300 on LPT1:", "", "Принтер \"lx300\" недоступен"},
-        Case{" on LPT1:", "", "Принтер \"\" недоступен"},
+       {Case{"lx300 on LPT1:", "", "Принтер «lx300» недоступен"},
+        Case{" on LPT1:", "", "Принтер «» недоступен"},
         Case{"lx300", "The printer or class does not exist.",
-             "Принтер \"lx300\" недоступен: The printer or class does not exist."}}) {
+             "Принтер «lx300» недоступен: The printer or class does not exist."}}) {
     TFakeSpooler spooler;
     spooler.FailAt = {"Open"};
     spooler.Reasons["Open"] = c.Reason;
@@ -99,15 +99,15 @@ TEST(RawPrinting, DocumentErrorsAndTheirReasons) {
          s.FailAt = {"List"};
          s.Reasons["List"] = "служба печати не отвечает";
        },
-       "Ошибка печати документа \"Пробная строка\": служба печати не отвечает", Calls{}},
+       "Ошибка печати документа «Пробная строка»: служба печати не отвечает", Calls{}},
       {"short write", [](TFakeSpooler& s) { s.ShortWrite = true; },
-       "Ошибка печати документа \"Пробная строка\"", AllSteps},
+       "Ошибка печати документа «Пробная строка»", AllSteps},
       {"the first failure gives the reason",
        [](TFakeSpooler& s) {
          s.FailAt = {"Write", "EndPage", "EndDoc"};
          s.Reasons = {{"Write", "Broken pipe"}, {"EndDoc", "Job cancelled"}};
        },
-       "Ошибка печати документа \"Пробная строка\": Broken pipe", AllSteps},
+       "Ошибка печати документа «Пробная строка»: Broken pipe", AllSteps},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -148,7 +148,7 @@ TEST(RawPrinting, SpoolerFailureEndsWhatWasStartedAndRaisesTheDocumentErrorWithI
       } catch (const ERAWPrintErrorPrinterName&) {
         ADD_FAILURE() << c.Fail << ": printer-name error";
       } catch (const ERAWPrintError& e) {
-        EXPECT_EQ(std::string(e.what()), "Ошибка печати документа \"Пробная строка\"" +
+        EXPECT_EQ(std::string(e.what()), "Ошибка печати документа «Пробная строка»" +
                                              (reason.empty() ? "" : ": " + reason))
             << c.Fail;
       }
@@ -176,7 +176,7 @@ TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason
   for (const Case& c : {
            Case{dir / "missing.so", "No such file or directory"},
            Case{dir / "text.so", dir / "text.so: это не модуль программы"},
-           Case{"libm.so.6", "путь \"libm.so.6\" не абсолютный"},
+           Case{"libm.so.6", "путь «libm.so.6» не абсолютный"},
            Case{"dotfont-cups.so", "не абсолютный"},
            Case{FAKE_MODULE_BARE,
                 "модуль " FAKE_MODULE_BARE " другой сборки: в нём нет отметки о сборке"},
@@ -193,7 +193,7 @@ TEST(RawPrinting, APrintingModuleThatCannotBeLoadedIsADocumentErrorWithTheReason
         ADD_FAILURE() << c.Module << ": no error";
       } catch (const ERAWPrintError& e) {
         const std::string message = e.what();
-        EXPECT_EQ(message.rfind("Ошибка печати документа \"Пробная строка\": Не удалось загрузить "
+        EXPECT_EQ(message.rfind("Ошибка печати документа «Пробная строка»: Не удалось загрузить "
                                 "модуль печати: ",
                                 0),
                   0u)
@@ -294,11 +294,11 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
        "",
        "",
        "",
-       "Принтер \"lx300\" недоступен",
+       "Принтер «lx300» недоступен",
        {"Open"}},
       {"not a font", "lx300", dir / "junk.fnt", "AB", two, "", "", "",
-       "Файл \"" + dir / "junk.fnt" +
-           "\" не является файлом шрифта: неизвестная команда в байте 0"},
+       "Файл «" + dir / "junk.fnt" +
+           "» не является файлом шрифта: неизвестная команда в байте 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -197,8 +197,8 @@ TEST_F(Reach, AFolderThatDoesNotExistIsRefusedBeforeTheFirstDrawingPage) {
   const std::string name = (Dir.Path / "missing" / "MyFont.fnt").string();
   Edit("editFileName")->setText(QString::fromStdString(name));
   const QString message = MessageShownBy([this] { Click("bOk"); });
-  EXPECT_EQ(message, QString::fromStdString("Не удалось сохранить файл шрифта \"" + name +
-                                            "\": " + std::strerror(ENOENT)));
+  EXPECT_EQ(message, QString::fromStdString("Не удалось сохранить файл шрифта «" + name +
+                                            "»: " + std::strerror(ENOENT)));
   EXPECT_EQ(Shown(), "frmFileName");
   EXPECT_FALSE(std::filesystem::exists(Dir.Path / "missing"));
   EXPECT_EQ(Closed.count(), 0);

@@ -41,7 +41,7 @@ struct TSaver {
 };
 
 std::string SaveMessage(const std::string& name, const char* reason, const char* tail = "") {
-  return "Не удалось сохранить файл шрифта \"" + name + "\": " + reason + tail;
+  return "Не удалось сохранить файл шрифта «" + name + "»: " + reason + tail;
 }
 
 class SaveTargetTest : public ::testing::Test {

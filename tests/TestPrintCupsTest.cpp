@@ -80,9 +80,9 @@ TEST_F(TestPrintThroughCups, RefusalsAreExplainedAndLeaveNoJobHalfDone) {
     bool JobWaits;                                         // else there is no job at all
     std::function<void(TPrivateCups&)> Release = nullptr;  // lets a waiting job print
   };
-  const std::string docError = "Ошибка печати документа \"Пробная строка\": ";
+  const std::string docError = "Ошибка печати документа «Пробная строка»: ";
   // The printer chosen on the page is looked up as the job starts.
-  const std::string unavailable = "Принтер \"lx300\" недоступен: ";
+  const std::string unavailable = "Принтер «lx300» недоступен: ";
   const std::vector<Case> cases = {
       {"queue rejecting jobs", false, [](TPrivateCups& c) { c.Reject("lx300"); },
        docError + "Destination \"lx300\" is not accepting jobs.", false},
@@ -237,7 +237,7 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
   WriteFileBytes(FontFile, "\x1B@");
   const QString message = MessageShownBy([&] { send->click(); });
   EXPECT_EQ(message.toStdString(),
-            "Файл \"" + FontFile + "\" не является файлом шрифта: неизвестная команда в байте 0");
+            "Файл «" + FontFile + "» не является файлом шрифта: неизвестная команда в байте 0");
   EXPECT_EQ(sendStatus->accessibleName(), "");
   EXPECT_TRUE(office.WaitForJobs(1, 0).empty());
 }

@@ -152,7 +152,7 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
       {"not a font",
        false,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", junk},
-       "dotfont: Файл \"" + junk + "\" не является файлом шрифта: неизвестная команда в байте 0\n"},
+       "dotfont: Файл «" + junk + "» не является файлом шрифта: неизвестная команда в байте 0\n"},
       {"an unknown device",
        false,
        {"--add-printer", "lx300", "--device", "nosuch://lx300", "--font", FontFile},
@@ -214,8 +214,8 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
   run = Dotfont({"--ppd", Dir / "junk.fnt"}, cups);
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "dotfont: Файл \"" + Dir / "junk.fnt" +
-                         "\" не является файлом шрифта: неизвестная команда в байте 0\n");
+  EXPECT_EQ(run.Err, "dotfont: Файл «" + Dir / "junk.fnt" +
+                         "» не является файлом шрифта: неизвестная команда в байте 0\n");
 }
 
 TEST_F(TextQueue, OptionsThatDoNotGoTogetherAreRefused) {

@@ -345,7 +345,7 @@ TEST_F(WizardPassTest, AFileThatCannotBeSavedIsRefusedBeforeAnyDrawingPage) {
     Inputs.FileName = name;
     EXPECT_EQ(Run("start"), (Log{"setup"})) << name;
     ASSERT_EQ(Host.Errors.size(), 1u);
-    EXPECT_EQ(Host.Errors[0].rfind("Не удалось сохранить файл шрифта \"" + name + "\": ", 0), 0u)
+    EXPECT_EQ(Host.Errors[0].rfind("Не удалось сохранить файл шрифта «" + name + "»: ", 0), 0u)
         << Host.Errors[0];
   }
   EXPECT_FALSE(std::filesystem::exists(Dir / "missing"));

@@ -30,7 +30,7 @@
 <context>
     <name>BitmapFont</name>
     <message>
-        <source>Файл &quot;%1&quot; не является шрифтом PSF или BDF: %2</source>
+        <source>Файл «%1» не является шрифтом PSF или BDF: %2</source>
         <translation>The file &quot;%1&quot; is not a PSF or BDF font: %2</translation>
     </message>
     <message>
@@ -102,7 +102,7 @@
         <translation>the file is empty</translation>
     </message>
     <message>
-        <source>Не удается открыть файл &quot;%1&quot;: %2</source>
+        <source>Не удается открыть файл «%1»: %2</source>
         <translation>Cannot open the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
@@ -110,7 +110,7 @@
         <translation>it is not a regular file</translation>
     </message>
     <message>
-        <source>Не удается прочитать файл &quot;%1&quot;: %2</source>
+        <source>Не удается прочитать файл «%1»: %2</source>
         <translation>Cannot read the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
@@ -328,7 +328,7 @@
 <context>
     <name>FontReader</name>
     <message>
-        <source>Файл &quot;%1&quot; не является файлом шрифта: %2</source>
+        <source>Файл «%1» не является файлом шрифта: %2</source>
         <translation>The file &quot;%1&quot; is not a font file: %2</translation>
     </message>
     <message>
@@ -404,11 +404,11 @@
         <translation>%1, in the definition of the character with code %2</translation>
     </message>
     <message>
-        <source>Не удается открыть файл &quot;%1&quot;: %2</source>
+        <source>Не удается открыть файл «%1»: %2</source>
         <translation>Cannot open the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Не удается прочитать файл &quot;%1&quot;: %2</source>
+        <source>Не удается прочитать файл «%1»: %2</source>
         <translation>Cannot read the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
@@ -466,7 +466,7 @@
         <translation>this is not a module of the program</translation>
     </message>
     <message>
-        <source>путь &quot;%1&quot; не абсолютный</source>
+        <source>путь «%1» не абсолютный</source>
         <translation>the path &quot;%1&quot; is not absolute</translation>
     </message>
     <message>
@@ -485,11 +485,11 @@
 <context>
     <name>RawPrinting</name>
     <message>
-        <source>Ошибка печати документа &quot;%1&quot;</source>
+        <source>Ошибка печати документа «%1»</source>
         <translation>Error printing the document &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>Принтер &quot;%1&quot; недоступен</source>
+        <source>Принтер «%1» недоступен</source>
         <translation>The printer &quot;%1&quot; is not available</translation>
     </message>
 </context>
@@ -614,7 +614,7 @@
         <translation>the file has not accepted data for more than %1 s</translation>
     </message>
     <message>
-        <source>Не удалось сохранить файл шрифта &quot;%1&quot;: %2</source>
+        <source>Не удалось сохранить файл шрифта «%1»: %2</source>
         <translation>Could not save the font file &quot;%1&quot;: %2</translation>
     </message>
     <message>

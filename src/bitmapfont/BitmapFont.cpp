@@ -26,7 +26,7 @@ constexpr int MaxGlyphSide = 256;
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& reason) {
   throw EBitmapFontError(
-      FormatText(Translate("BitmapFont", "Файл \"%1\" не является шрифтом PSF или BDF: %2"),
+      FormatText(Translate("BitmapFont", "Файл «%1» не является шрифтом PSF или BDF: %2"),
                  {fileName, reason}));
 }
 
@@ -411,7 +411,7 @@ TBitmapFont ReadBitmapFont(const std::string& fileName) {
     throw EBitmapFontError(FormatText(pattern, {fileName, std::strerror(error)}));
   };
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(Translate("BitmapFont", "Не удается открыть файл \"%1\": %2"), errno);
+  if (fd < 0) fail(Translate("BitmapFont", "Не удается открыть файл «%1»: %2"), errno);
   struct stat status {};
   // A FIFO or a device would stall or flood the program.
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -426,7 +426,7 @@ TBitmapFont ReadBitmapFont(const std::string& fileName) {
     if (got < 0) {
       const int error = errno;
       ::close(fd);
-      fail(Translate("BitmapFont", "Не удается прочитать файл \"%1\": %2"), error);
+      fail(Translate("BitmapFont", "Не удается прочитать файл «%1»: %2"), error);
     }
     if (got == 0 || bytes.size() > MaxFileSize) break;
     bytes.append(buffer, static_cast<std::size_t>(got));

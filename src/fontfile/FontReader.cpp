@@ -17,7 +17,7 @@ constexpr std::size_t MaxFileSize = 16 + 2 + TSymbolRecord::Size * (MaxCode - Mi
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& reason) {
   throw std::runtime_error(FormatText(
-      Translate("FontReader", "Файл \"%1\" не является файлом шрифта: %2"), {fileName, reason}));
+      Translate("FontReader", "Файл «%1» не является файлом шрифта: %2"), {fileName, reason}));
 }
 
 // pattern: the translated message with %1 for the file's name and %2 for the reason.
@@ -211,12 +211,12 @@ std::string ReadDownloadFileBytes(const std::string& fileName) {
   // Without O_NONBLOCK opening a FIFO waits for a writer and reading a device for its data.
   const TFd file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.Get() < 0) {
-    RaiseReadError(Translate("FontReader", "Не удается открыть файл \"%1\": %2"), fileName, errno);
+    RaiseReadError(Translate("FontReader", "Не удается открыть файл «%1»: %2"), fileName, errno);
   }
   // One byte past the largest font is enough to tell that a file is too long.
   std::string bytes;
   if (!ReadAtMost(file.Get(), MaxFileSize + 1, bytes)) {
-    RaiseReadError(Translate("FontReader", "Не удается прочитать файл \"%1\": %2"), fileName,
+    RaiseReadError(Translate("FontReader", "Не удается прочитать файл «%1»: %2"), fileName,
                    errno);
   }
   return bytes;

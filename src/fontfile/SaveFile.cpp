@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
                        {std::to_string(TransferTimeLimit.count())})
           : std::string(std::strerror(error));
   std::string message = FormatText(
-      Translate("SaveFile", "Не удалось сохранить файл шрифта \"%1\": %2"), {fileName, reason});
+      Translate("SaveFile", "Не удалось сохранить файл шрифта «%1»: %2"), {fileName, reason});
   if (midWrite) message += Translate("SaveFile", " (файл может быть записан не полностью)");
   throw std::runtime_error(message);
 }

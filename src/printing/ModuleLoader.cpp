@@ -95,7 +95,7 @@ std::string ModuleBuildId(int fd) {
 void* LoadModule(const std::string& path) {
   namespace fs = std::filesystem;
   if (!fs::path(path).is_absolute()) {
-    Refuse(FormatText(Translate("ModuleLoader", "путь \"%1\" не абсолютный"), {path}));
+    Refuse(FormatText(Translate("ModuleLoader", "путь «%1» не абсолютный"), {path}));
   }
   // Opened once, link not followed, and loaded through this descriptor: the
   // file checked is the file loaded.

@@ -12,7 +12,7 @@ std::string WithReason(const std::string& message, const std::string& reason) {
 
 [[noreturn]] void RaisePrinterError(const std::string& printerName, const std::string& reason) {
   throw ERAWPrintErrorPrinterName(WithReason(
-      FormatText(Translate("RawPrinting", "Принтер \"%1\" недоступен"), {printerName}), reason));
+      FormatText(Translate("RawPrinting", "Принтер «%1» недоступен"), {printerName}), reason));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ std::string DefaultPrinterName(const TPrinterList& list) {
 
 void RaiseDocError(const std::string& documentName, const std::string& reason) {
   throw ERAWPrintError(WithReason(
-      FormatText(Translate("RawPrinting", "Ошибка печати документа \"%1\""), {documentName}),
+      FormatText(Translate("RawPrinting", "Ошибка печати документа «%1»"), {documentName}),
       reason));
 }
 
