@@ -67,8 +67,7 @@ TEST_F(DailyUse, AnExistingFileIsNotReplacedUnasked) {
                        "» не является файлом шрифта: файл начинается не с команды принтера "
                        "(ESC) и не с кодов первого и последнего символов";
     EXPECT_EQ(question, expected);
-    auto* pages = window.findChild<QStackedWidget*>();
-    EXPECT_EQ(pages->currentWidget()->objectName(), c.Shown);
+    EXPECT_EQ(ShownPage(window), c.Shown);
     EXPECT_EQ(ReadFileBytes(name), before) << "untouched until the end";
     if (c.Shown != "frmSymbol") continue;
     EXPECT_TRUE(
@@ -78,7 +77,7 @@ TEST_F(DailyUse, AnExistingFileIsNotReplacedUnasked) {
     }
     // To the end of the pass.
     auto* next = Child<QPushButton>(Child<QWidget>(&window, "frmSymbol"), "bOk");
-    while (pages->currentWidget()->objectName() == "frmSymbol") next->click();
+    while (ShownPage(window) == "frmSymbol") next->click();
     EXPECT_EQ(ReadFileBytes(name) != before, c.Replaced);
   }
 }

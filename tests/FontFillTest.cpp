@@ -533,9 +533,8 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   // Not a font: said under the line, naming the file; the installed font stays the source.
   EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "junk.psf")));
   EXPECT_TRUE(dialog.lFontFileError->isVisibleTo(&dialog));
-  EXPECT_EQ(
-      dialog.lFontFileError->text().toStdString(),
-      "Файл «" + dir / "junk.psf" + "» не является шрифтом PSF или BDF: неизвестный формат");
+  EXPECT_EQ(dialog.lFontFileError->text().toStdString(),
+            "Файл «" + dir / "junk.psf" + "» не является шрифтом PSF или BDF: неизвестный формат");
   EXPECT_FALSE(dialog.cbFontFile->isChecked());
   EXPECT_TRUE(dialog.comboFont->isEnabled());
 

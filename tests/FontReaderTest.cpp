@@ -281,8 +281,8 @@ TEST(ReadDownloadFile, ReportsWhatKeepsItFromReading) {
             "Не удается прочитать файл «" + dir.Path.string() + "»: Is a directory");
   // A FIFO that no writer ever comes to is waited for a few seconds, not for ever.
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(ReadError(dir / "fifo"), "Не удается прочитать файл «" + (dir / "fifo") +
-                                         "»: файл не отдаёт данные дольше 5 с");
+  EXPECT_EQ(ReadError(dir / "fifo"),
+            "Не удается прочитать файл «" + (dir / "fifo") + "»: файл не отдаёт данные дольше 5 с");
 
   // Far longer than any font: still refused with the exact place where it goes wrong.
   WriteFileBytes(name, ReadFileBytes(name) + std::string(100000, 'x'));

@@ -129,7 +129,7 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
   }
 
   // Lays the window out as it will be shown and lists what is wrong with it.
-  static std::vector<std::string> Shown(QWidget& window) {
+  static std::vector<std::string> Shown(QWidget& window, bool firstShow = true) {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
@@ -137,8 +137,10 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
     EXPECT_EQ(window.minimumSize(), window.maximumSize())
         << "resizable " << window.objectName().toStdString();
     // A window larger than the (small, test) screen is kept on it instead.
+    // The window is centred as it first shows; later pages keep its place.
     const QScreen* screen = window.screen();
-    if (screen != nullptr && screen->availableGeometry().contains(window.frameGeometry())) {
+    if (firstShow && screen != nullptr &&
+        screen->availableGeometry().contains(window.frameGeometry())) {
       const QPoint offCentre =
           window.frameGeometry().center() - screen->availableGeometry().center();
       EXPECT_LE(offCentre.manhattanLength(), 2)
@@ -165,20 +167,19 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
 
   using Faults = std::vector<std::string>;
   EXPECT_EQ(Shown(window), Faults{}) << "the setup page";
-  const QSize size = window.size();
   Child<QPushButton>(Child<QWidget>(&window, "frmFileName"), "bOk")->click();
   // The longest caption.
   Child<QPushButton>(Child<QWidget>(&window, "frmSymbol"), "bOk")->click();
   EXPECT_EQ(Child<QLabel>(&window, "lCode")->text(), std::get<1>(GetParam()).LongestCaption);
-  EXPECT_EQ(Shown(window), Faults{}) << "the drawing page";
+  EXPECT_EQ(Shown(window, false), Faults{}) << "the drawing page";
   EXPECT_EQ(Child<TDotGrid>(&window, "imageSymbol")->size(),
             QSize(TDotGrid::PictureWidth, TDotGrid::PictureHeight))
       << "the grid keeps its picture size";
   Child<QPushButton>(Child<QWidget>(&window, "frmSymbol"), "bOk")->click();
-  EXPECT_EQ(Shown(window), Faults{}) << "the final page, its notice and preview";
+  EXPECT_EQ(Shown(window, false), Faults{}) << "the final page, its notice and preview";
   EXPECT_FALSE(Child<QLabel>(&window, "lNotice")->text().isEmpty());
   EXPECT_TRUE(Child<QWidget>(&window, "scrollTestLine")->isVisibleTo(&window));
-  EXPECT_EQ(window.size(), size) << "one size for every page";
+  const QSize size = window.size();
 
   // The final page without its file: the reason in place of the preview.
   window.hide();
@@ -221,9 +222,10 @@ INSTANTIATE_TEST_SUITE_P(Fonts, PageLayout,
                            return name;
                          });
 
-// The window keeps one size and place whatever the drawing page shows: the
-// shortest and the longest captions, a code left to the printer with its
-// notice, a warning for every row; and on the final page a long sample text.
+// The window keeps its place, and one size for each page, whatever the
+// drawing page shows: the shortest and the longest captions, a code left to
+// the printer with its notice, a warning for every row; and whatever the
+// final page shows: a long sample text, a job sent.
 TEST(PageLayoutSize, SameForEveryCodeAndNotice) {
   TTempDir dir;
   TFakeSpooler spooler;
@@ -233,13 +235,16 @@ TEST(PageLayoutSize, SameForEveryCodeAndNotice) {
   TypeInto(Child<QAbstractSpinBox>(&window, "seditFirstCode"), "32");
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  const QRect place = window.geometry();
+  const QPoint place = window.pos();
+  Child<QPushButton>(Child<QWidget>(&window, "frmFileName"), "bOk")->click();
+  QApplication::processEvents();
   auto* page = Child<QWidget>(&window, "frmSymbol");
+  QSize size = window.size();
   const auto same = [&](const char* what) {
     QApplication::processEvents();
-    EXPECT_EQ(window.geometry(), place) << what;
+    EXPECT_EQ(window.pos(), place) << what;
+    EXPECT_EQ(window.size(), size) << what;
   };
-  Child<QPushButton>(Child<QWidget>(&window, "frmFileName"), "bOk")->click();
   same("32, пробел");
   const QRect grid = Child<QWidget>(page, "Panel1")->geometry();
   auto* listSymbols = Child<QListWidget>(page, "listSymbols");
@@ -263,8 +268,13 @@ TEST(PageLayoutSize, SameForEveryCodeAndNotice) {
   same("255, неразрывный пробел");
   EXPECT_EQ(Child<QWidget>(page, "Panel1")->geometry(), grid) << "the grid stays in place";
   Child<QPushButton>(page, "bOk")->click();
+  QApplication::processEvents();
+  size = window.size();
   Child<QLineEdit>(&window, "editSampleText")->setText(QString(200, QChar(0x416)));
   same("the final page with a long sample text");
+  Child<QPushButton>(&window, "bPrint")->click();
+  FinishBackgroundWork();
+  same("the final page with a job sent");
 }
 
 TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
@@ -295,8 +305,11 @@ TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
 }
 
 TEST(PageAccessibility, FieldsAreNamedByTheirLabelsAndTheGridSaysWhatItIs) {
+  TTempDir dir;
   TFakeSpooler spooler;
   TfrmWizard window([&]() -> TSpooler& { return spooler; });
+  Child<QLineEdit>(&window, "editFileName")->setText(QString::fromStdString(dir / "f.fnt"));
+  Child<QPushButton>(&window, "bOk")->click();
   auto text = [&](const char* name, QAccessible::Text which) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Child(&window, name));
     return a != nullptr ? a->text(which) : QString("<none>");

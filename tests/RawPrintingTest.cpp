@@ -66,11 +66,10 @@ TEST(RawPrinting, PrinterThatCannotBeOpenedNamesThePrinterAndTheReason) {
   struct Case {
     std::string Name, Reason, Message;
   };
-  for (const Case& c :
-       {Case{"lx300 on LPT1:", "", "Принтер «lx300» недоступен"},
-        Case{" on LPT1:", "", "Принтер «» недоступен"},
-        Case{"lx300", "The printer or class does not exist.",
-             "Принтер «lx300» недоступен: The printer or class does not exist."}}) {
+  for (const Case& c : {Case{"lx300 on LPT1:", "", "Принтер «lx300» недоступен"},
+                        Case{" on LPT1:", "", "Принтер «» недоступен"},
+                        Case{"lx300", "The printer or class does not exist.",
+                             "Принтер «lx300» недоступен: The printer or class does not exist."}}) {
     TFakeSpooler spooler;
     spooler.FailAt = {"Open"};
     spooler.Reasons["Open"] = c.Reason;
@@ -297,8 +296,7 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
        "Принтер «lx300» недоступен",
        {"Open"}},
       {"not a font", "lx300", dir / "junk.fnt", "AB", two, "", "", "",
-       "Файл «" + dir / "junk.fnt" +
-           "» не является файлом шрифта: неизвестная команда в байте 0"},
+       "Файл «" + dir / "junk.fnt" + "» не является файлом шрифта: неизвестная команда в байте 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

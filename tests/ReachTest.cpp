@@ -204,22 +204,25 @@ TEST_F(Reach, AFolderThatDoesNotExistIsRefusedBeforeTheFirstDrawingPage) {
   EXPECT_EQ(Closed.count(), 0);
 }
 
-TEST_F(Reach, OneWindowStaysWhereItIsWithNextInOnePlace) {
+TEST_F(Reach, OneWindowStaysWhereItIs) {
   // The window starts centred.
   const QRect screen = Window.screen()->availableGeometry();
   EXPECT_LE((Window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
   Window.move(screen.topLeft() + QPoint(250, 200));  // the user moves it
-  const QRect place = Window.geometry();
-  const QPoint next = NextAt();
-  Range(65, 66);
+  const QPoint place = Window.pos();
+  Range(65, 67);
   Click("bOk");
-  for (const char* button : {"bOk", "bOk", "Button1", "Button1", "Button1"}) {
-    EXPECT_EQ(Window.geometry(), place) << Shown().toStdString();
-    EXPECT_EQ(NextAt(), next) << Shown().toStdString();
+  // On the drawing page Next stays under the pointer from code to code.
+  const QPoint next = NextAt();
+  for (const char* button : {"bOk", "bOk", "bOk", "Button1", "Button1", "Button1", "Button1"}) {
+    EXPECT_EQ(Window.pos(), place) << Shown().toStdString();
+    if (Shown() == "frmSymbol") {
+      EXPECT_EQ(NextAt(), next) << ShownCode();
+    }
     Click(button);
   }
   EXPECT_EQ(Shown(), "frmFileName");
-  EXPECT_EQ(Window.geometry(), place);
+  EXPECT_EQ(Window.pos(), place);
 }
 
 }  // namespace

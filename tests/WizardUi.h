@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStackedWidget>
 #include <QTest>
 #include <vector>
 
@@ -61,6 +60,15 @@ inline void FinishBackgroundWork() {
   QCoreApplication::processEvents();
 }
 
+// The page a window shows: "frmFileName", "frmSymbol" or "frmFinal".
+inline QString ShownPage(const QWidget& window) {
+  for (const char* page : {"frmFileName", "frmSymbol", "frmFinal"}) {
+    const auto* widget = window.findChild<QWidget*>(page);
+    if (widget != nullptr && widget->isVisibleTo(&window)) return page;
+  }
+  return {};
+}
+
 // Replaces an edit's text as the user types it.
 inline void TypeInto(QWidget* edit, const QString& text) {
   edit->setFocus();
@@ -79,9 +87,7 @@ class TWizardUi : public ::testing::Test {
   }
 
   // The page the window shows: "frmFileName", "frmSymbol" or "frmFinal".
-  QString Shown() const {
-    return Window.findChild<QStackedWidget*>()->currentWidget()->objectName();
-  }
+  QString Shown() const { return ShownPage(Window); }
 
   QWidget* Page(const char* name) const { return Child<QWidget>(&Window, name); }
   QWidget* SetupPage() const { return Page("frmFileName"); }

@@ -216,8 +216,7 @@ std::string ReadDownloadFileBytes(const std::string& fileName) {
   // One byte past the largest font is enough to tell that a file is too long.
   std::string bytes;
   if (!ReadAtMost(file.Get(), MaxFileSize + 1, bytes)) {
-    RaiseReadError(Translate("FontReader", "Не удается прочитать файл «%1»: %2"), fileName,
-                   errno);
+    RaiseReadError(Translate("FontReader", "Не удается прочитать файл «%1»: %2"), fileName, errno);
   }
   return bytes;
 }

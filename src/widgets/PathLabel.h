@@ -17,6 +17,10 @@ class TPathLabel : public QLabel {
 
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
+  // The height is the lines', whatever the width: the page's size must not
+  // depend on the path.
+  bool hasHeightForWidth() const override { return false; }
+  int heightForWidth(int) const override { return sizeHint().height(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

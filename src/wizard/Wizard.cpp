@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStackedWidget>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -40,27 +39,34 @@ QString CodeRuns(const std::vector<int>& codes) {
 }  // namespace
 
 TfrmWizard::TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent)
-    : QDialog(parent), Pass(*this, SymbolList, [this] { return frmFileName->PassInputs(); }) {
+    : QDialog(parent),
+      Pass(*this, SymbolList, [this] { return frmFileName->PassInputs(); }),
+      Spooler(std::move(spooler)) {
   setObjectName("frmWizard");
   frmFileName = new TfrmFileName(SymbolList, Pass);
-  frmFileName->SetSpooler(spooler);
-  frmSymbol = new TfrmSymbol;
-  frmSymbol->SetPrinterNotice(
-      [this] { return LeftToPrinterNotice(Pass.Inputs().Options, SymbolList.AnyLeftToPrinter()); });
-  frmFinal = new TfrmFinal(std::move(spooler));
-  Pages = new QStackedWidget(this);
-  for (QWidget* page : std::initializer_list<QWidget*>{frmFileName, frmSymbol, frmFinal}) {
-    Pages->addWidget(page);
-  }
-  // As big as the biggest page, whose sizes do not change: the window keeps
-  // its size and place whatever it shows.
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(Pages);
+  CurrentPage = frmFileName;
+  frmFileName->SetSpooler(Spooler);
+  // One page shown at a time, and the window as big as it: a hidden page
+  // takes no room. The other pages are built when a pass first needs them,
+  // for the setup page is all a start shows.
+  Pages = new QVBoxLayout(this);
+  Pages->setSizeConstraint(QLayout::SetFixedSize);
+  Pages->addWidget(frmFileName);
 
   connect(frmFileName, &TfrmFileName::NextClicked, this, Guarded([this] { frmFileNameNext(); }));
   connect(frmFileName, &TfrmFileName::ExitClicked, this, Guarded([this] { Leave(); }));
   connect(frmFileName, &TfrmFileName::FontChanged, this, Guarded([this] { FontChanged(); }));
+  UpdateTitle();
+}
+
+TfrmSymbol* TfrmWizard::SymbolPage() {
+  if (frmSymbol != nullptr) return frmSymbol;
+  frmSymbol = new TfrmSymbol;
+  frmSymbol->SetPrinterNotice(
+      [this] { return LeftToPrinterNotice(Pass.Inputs().Options, SymbolList.AnyLeftToPrinter()); });
+  frmSymbol->ShowRecoveryNote(RecoveryNote);
+  frmSymbol->hide();
+  Pages->addWidget(frmSymbol);
   connect(frmSymbol, &TfrmSymbol::NextClicked, this, Guarded([this] { frmSymbolNext(); }));
   connect(frmSymbol, &TfrmSymbol::BackClicked, this, Guarded([this] { frmSymbolBack(); }));
   connect(frmSymbol, &TfrmSymbol::ExitClicked, this, Guarded([this] { Leave(); }));
@@ -68,11 +74,32 @@ TfrmWizard::TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent)
           Guarded([this](int code) { frmSymbolGoTo(code); }));
   connect(frmSymbol, &TfrmSymbol::SaveClicked, this, Guarded([this] { frmSymbolSave(); }));
   connect(frmSymbol, &TfrmSymbol::SymbolChanged, this, Guarded([this] { FontChanged(); }));
+  return frmSymbol;
+}
+
+TfrmFinal* TfrmWizard::FinalPage() {
+  if (frmFinal != nullptr) return frmFinal;
+  frmFinal = new TfrmFinal(Spooler);
+  frmFinal->hide();
+  Pages->addWidget(frmFinal);
   connect(frmFinal, &TfrmFinal::FinishClicked, this, Guarded([this] { Leave(); }));
   connect(frmFinal, &TfrmFinal::BackClicked, this, Guarded([this] { frmFinalBack(); }));
+  return frmFinal;
+}
 
-  Pages->setCurrentWidget(frmFileName);
-  UpdateTitle();
+void TfrmWizard::ShowPage(QWidget* page) {
+  page->show();
+  for (QWidget* other : std::initializer_list<QWidget*>{frmFileName, frmSymbol, frmFinal}) {
+    if (other != nullptr && other != page) other->hide();
+  }
+  CurrentPage = page;
+  // The window takes the page's size now, before anything is painted or measured.
+  Pages->activate();
+}
+
+void TfrmWizard::ShowRecoveryNote(const QString& note) {
+  RecoveryNote = note;
+  if (frmSymbol != nullptr) frmSymbol->ShowRecoveryNote(note);
 }
 
 TfrmWizard::~TfrmWizard() = default;
@@ -84,7 +111,7 @@ void TfrmWizard::frmFileNameNext() {
   Pass.Start(std::exchange(ResumeCode, 0));
   if (Pass.Page() != TWizardPage::Symbol) return;
   // Each character's undo history lasts for one pass.
-  frmSymbol->ResetHistory();
+  SymbolPage()->ResetHistory();
   std::vector<TSymbolState> characters;
   for (int code = SymbolList.FirstCode(); code <= SymbolList.LastCode(); ++code) {
     characters.push_back(StateOf(SymbolList.ForCode(code)));
@@ -144,7 +171,7 @@ void TfrmWizard::closeEvent(QCloseEvent* event) {
 
 void TfrmWizard::ShowPass() {
   const TWizardPage page = Pass.Page();
-  if (page != TWizardPage::Symbol) {
+  if (page != TWizardPage::Symbol && frmSymbol != nullptr) {
     // The list may change on the setup page: the drawing page must not keep a record.
     frmSymbol->ClearCurrSymbol();
     ShownCode = -1;
@@ -152,7 +179,7 @@ void TfrmWizard::ShowPass() {
   switch (page) {
     case TWizardPage::Setup:
       if (ShownPage != TWizardPage::Setup) {
-        Pages->setCurrentWidget(frmFileName);
+        ShowPage(frmFileName);
         frmFileName->FocusFirst();
       }
       break;
@@ -162,8 +189,8 @@ void TfrmWizard::ShowPass() {
     case TWizardPage::Final:
       if (ShownPage != TWizardPage::Final) {
         const TPassInputs& inputs = Pass.Inputs();
-        frmFinal->ShowSavedFont(inputs.FileName, inputs.FirstCode, inputs.LastCode);
-        Pages->setCurrentWidget(frmFinal);
+        FinalPage()->ShowSavedFont(inputs.FileName, inputs.FirstCode, inputs.LastCode);
+        ShowPage(frmFinal);
         frmFinal->FocusFirst();
       }
       break;
@@ -186,14 +213,14 @@ void TfrmWizard::ShowSymbolPage() {
   frmSymbol->SetNeighbours(std::move(before), std::move(after));
   if (ShownPage != TWizardPage::Symbol) {
     frmSymbol->ShowFontFile(QFileInfo(ShownFileName(Pass.Inputs().FileName)).absoluteFilePath());
-    Pages->setCurrentWidget(frmSymbol);
+    ShowPage(frmSymbol);
   }
   frmSymbol->FocusFirst();
 }
 
 void TfrmWizard::UpdateTitle() {
   // "*" while drawings are unsaved.
-  setWindowTitle(Pages->currentWidget()->windowTitle() + "[*]");
+  setWindowTitle(CurrentPage->windowTitle() + "[*]");
   setWindowModified(SymbolList.Modified());
 }
 
@@ -251,8 +278,8 @@ bool TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
   Recovery = std::make_unique<TRecoveryKeeper>(
       folder, TRecoveryKeeper::TSource{[this] { return RecoveryFont(); },
                                        [this] { return SymbolList.Modified(); }});
-  connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, frmSymbol, &TfrmSymbol::ShowRecoveryNote);
-  frmSymbol->ShowRecoveryNote(Recovery->Note());
+  connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, this, &TfrmWizard::ShowRecoveryNote);
+  ShowRecoveryNote(Recovery->Note());
 
   std::vector<std::string> problems;
   const std::vector<TFoundCopy> copies = Recovery->StaleCopies(problems);

@@ -11,14 +11,14 @@
 #include "SymbolList.h"
 #include "WizardPass.h"
 
-class QStackedWidget;
+class QVBoxLayout;
 class TfrmFileName;
 class TfrmSymbol;
 
 // The program's one window: the setup, drawing and final pages in turn, as
 // the wizard pass says. Each button or key is one step of the pass; the
-// window then shows where the pass stands. It never moves or changes size:
-// it is as big as its biggest page from the start.
+// window then shows where the pass stands. It takes the size of the page it
+// shows, which keeps one size whatever it shows, and it never moves.
 class TfrmWizard : public QDialog, private TPassHost {
   Q_OBJECT
 
@@ -56,6 +56,11 @@ class TfrmWizard : public QDialog, private TPassHost {
   void frmFinalBack();
   void Leave();
 
+  void ShowPage(QWidget* page);
+  TfrmSymbol* SymbolPage();
+  TfrmFinal* FinalPage();
+  void ShowRecoveryNote(const QString& note);
+
   // Shows the page and the code that the pass stands at.
   void ShowPass();
   void ShowSymbolPage();
@@ -73,10 +78,13 @@ class TfrmWizard : public QDialog, private TPassHost {
 
   TSymbolList SymbolList;
   TWizardPass Pass;
-  QStackedWidget* Pages;
+  QVBoxLayout* Pages;
   TfrmFileName* frmFileName;
-  TfrmSymbol* frmSymbol;
-  TfrmFinal* frmFinal;
+  QWidget* CurrentPage;
+  TfrmSymbol* frmSymbol = nullptr;
+  TfrmFinal* frmFinal = nullptr;
+  TfrmFinal::TSpoolerSource Spooler;
+  QString RecoveryNote;
   std::unique_ptr<TRecoveryKeeper> Recovery;
   // The page and code shown last, so that a step that changes neither costs nothing.
   TWizardPage ShownPage = TWizardPage::Setup;

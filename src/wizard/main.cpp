@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "Application.h"
-#include "CommandLine.h"
 #include "Background.h"
+#include "CommandLine.h"
 #include "Guard.h"
 #include "RecoveryKeeper.h"
 #include "SpoolerLoader.h"
