@@ -306,7 +306,30 @@ TEST_F(EndToEnd, OpensTheFontNamedOnTheCommandLine) {
 TEST_F(EndToEnd, DrawingsComeBackAfterTheProgramIsKilled) {
   Launch();
   DrawAB();
-  std::this_thread::sleep_for(3s);  // the recovery copy is written within two seconds
+  // The recovery copy is written two seconds after a change, the last dot's
+  // too; a busy machine may take longer. Once it has stayed the same for five
+  // seconds, it holds every dot.
+  const auto copies = [this] {
+    std::string bytes;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Dir / "data/dotfont/recovery", error)) {
+      if (entry.path().extension() != ".lock") bytes += ReadFileBytes(entry.path());
+    }
+    return bytes;
+  };
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  std::string copy = copies();
+  auto stillSince = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < end &&
+         (copy.empty() || std::chrono::steady_clock::now() - stillSince < 5s)) {
+    std::this_thread::sleep_for(100ms);
+    if (std::string now = copies(); now != copy) {
+      copy = std::move(now);
+      stillSince = std::chrono::steady_clock::now();
+    }
+  }
+  ASSERT_FALSE(copy.empty()) << "no recovery copy";
   ::kill(Pid, SIGKILL);
   ASSERT_TRUE(Exited(10s));
   EXPECT_FALSE(std::filesystem::exists(Dir / "MyFont.fnt"));

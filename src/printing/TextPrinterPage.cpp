@@ -79,6 +79,10 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   lStatus->setWordWrap(true);
   lStatus->setTextFormat(Qt::PlainText);
   lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The device search starts as the dialog shows; the line for its status is
+  // there from the start, so the dialog does not grow under the pointer.
+  lStatus->setText(tr("Поиск устройств…"));
+  lStatus->setMinimumHeight(lStatus->sizeHint().height());
 
   bCreate = new QPushButton(tr("Создать"), this);
   bCreate->setObjectName("bCreate");
