@@ -1,8 +1,8 @@
 // Compares a program's start-up with a floor program's: both are started in
 // turn, each run in an X server of its own, and timed from exec to the first
-// window the X server maps. Peak memory is the process's VmHWM a moment after
-// that window appeared. The CPU time the process used until then is shown
-// too: on a busy machine it varies less than the time on the clock.
+// window the X server maps. Peak memory is the process's VmHWM, and the CPU
+// time it used (on a busy machine that varies less than the time on the
+// clock), a moment after that window appeared, when it has settled.
 //
 //   startup_bench RUNS FLOOR PROGRAM
 //
@@ -157,8 +157,8 @@ TRun RunOnce(const std::string& program) {
     ::poll(&fd, 1, 100);
   }
   TRun run;
-  run.CpuMs = CpuMs(pid);
   std::this_thread::sleep_for(Settle);
+  run.CpuMs = CpuMs(pid);
   run.Ms = std::chrono::duration<double, std::milli>(mapped - start).count();
   run.MiB = PeakMiB(pid);
   Stop(pid);
@@ -210,9 +210,9 @@ int main(int argc, char** argv) {
       msRatios.push_back(b.Ms / a.Ms);
       mibRatios.push_back(b.MiB / a.MiB);
     }
-    std::printf("%d pairs, exec to first mapped window, peak RSS (VmHWM) after it; medians\n",
+    std::printf("%d pairs, exec to first mapped window; peak RSS (VmHWM) and CPU once settled; medians\n",
                 runs);
-    std::printf("%-24s %10s %10s %10s\n", "", "start-up", "memory", "(CPU)");
+    std::printf("%-24s %10s %10s %10s\n", "", "start-up", "memory", "CPU");
     std::printf("%-24s %7.1f ms %6.1f MiB %7.1f ms\n", floor.substr(floor.rfind('/') + 1).c_str(),
                 Median(floorMs), Median(floorMiB), Median(floorCpu));
     std::printf("%-24s %7.1f ms %6.1f MiB %7.1f ms\n",

@@ -1,6 +1,12 @@
 #!/bin/sh
 # Builds dotfont and an empty Qt dialog the same way (Release, out of tree in
-# build-bench/) and compares their start-up time and peak memory under Xvfb;
+# build-bench/, installed into build-bench/stage, where the program finds its
+# modules) and prints, each the median of interleaved runs:
+# - the window's start-up: time to the first mapped window, and peak memory
+#   and CPU once it has settled, against the empty dialog (goals: time and
+#   CPU 1.10 or below, memory 1.06 or below);
+# - `dotfont --send` against `lp -o raw` with the same file, through a private
+#   print service (goal: 1.50 or below);
 # then times the drawing page's switch between codes (within 16 ms, a frame),
 # and `dotfont --make` for 128..241 from an installed font and from a PSF;
 # then times the text queue's filter against CUPS's own texttotext on 20 MB of
@@ -13,11 +19,16 @@ runs=${1:-20}
 launcher=
 if command -v ccache >/dev/null; then launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOTFONT_BENCH=ON \
-  $launcher >/dev/null
-cmake --build "$root/build-bench" --target dotfont empty_dialog startup_bench switch_bench \
-  texttodotfont
-"$root/build-bench/bench/startup_bench" "$runs" \
-  "$root/build-bench/bench/empty_dialog" "$root/build-bench/src/wizard/dotfont"
+  -DCMAKE_INSTALL_PREFIX="$root/build-bench/stage" $launcher >/dev/null
+cmake --build "$root/build-bench"
+cmake --install "$root/build-bench" >/dev/null
+dotfont=$root/build-bench/stage/bin/dotfont
+"$root/build-bench/bench/startup_bench" "$runs" "$root/build-bench/bench/empty_dialog" "$dotfont"
+echo
+font=$(mktemp)
+printf '\033&\000\101\101\213\177\000\101\000\101\000\101\000\076\000\000' >"$font"
+"$root/build-bench/bench/send_bench" "$runs" "$dotfont" "$font"
+rm "$font"
 echo
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   "$root/build-bench/bench/switch_bench" $((runs * 10))
@@ -31,7 +42,7 @@ for source in "DejaVu Sans Mono" /usr/share/consolefonts/CyrSlav-VGA8.psf.gz; do
   : >"$out/times"
   while [ "$i" -lt "$runs" ]; do
     start=$(date +%s%N)
-    env -u DISPLAY -u WAYLAND_DISPLAY "$root/build-bench/src/wizard/dotfont" --make "$out/font.fnt" \
+    env -u DISPLAY -u WAYLAND_DISPLAY "$dotfont" --make "$out/font.fnt" \
       --from "$source" --first 128 --last 241 >/dev/null 2>&1
     echo $((($(date +%s%N) - start) / 1000000)) >>"$out/times"
     i=$((i + 1))
@@ -57,7 +68,7 @@ ppdc -d "$work" /usr/share/cups/drv/sample.drv >/dev/null
     i=$((i + 1))
   done
 } >"$work/font.fnt"
-"$root/build-bench/src/wizard/dotfont" --ppd "$work/font.fnt" >"$work/dotfont.ppd"
+"$dotfont" --ppd "$work/font.fnt" >"$work/dotfont.ppd"
 # Russian prose with its typography, no line past 80 columns, doubled up to 20 MB.
 cat >"$work/block.txt" <<'TEXT'
 Уважаемые коллеги! Направляем вам счёт № 15 на оплату услуг за март.

@@ -15,8 +15,11 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh $(cat scripts/build-deps.txt) tesseract-ocr tesseract-ocr-rus \
   console-setup-linux python3 >&2
 build=build-legibility
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOTFONT_TOOLS=ON >/dev/null
-nice cmake --build "$build" -j2 --target dotfont dotfont-legibility >/dev/null
+# Installed into the build's stage, where the program finds its modules.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOTFONT_TOOLS=ON \
+  -DCMAKE_INSTALL_PREFIX="$PWD/$build/stage" >/dev/null
+nice cmake --build "$build" -j2 >/dev/null
+cmake --install "$build" >/dev/null
 out="$build/out"
 mkdir -p "$out"
 
@@ -33,7 +36,7 @@ line4="в чащах юга жил бы цитрус да но фальшивы�
 
 for source in "$@"; do
   name=$(basename "$source" | tr ' ' '_')
-  env -u DISPLAY "$build/src/wizard/dotfont" --make "$out/$name.fnt" --from "$source" \
+  env -u DISPLAY "$build/stage/bin/dotfont" --make "$out/$name.fnt" --from "$source" \
     --first 128 --last 241 >/dev/null
   "$build/tools/dotfont-legibility" render "$out/$name.fnt" "$out/$name.png" \
     "$line1" "$line2" "$line3" "$line4" 2>/dev/null

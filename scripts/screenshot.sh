@@ -10,9 +10,12 @@ out=$root/data/screenshot.png
 if [ $# -gt 0 ]; then
   exe=$(realpath "$1")
 else
-  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$root/build" --target dotfont
-  exe=$root/build/src/wizard/dotfont
+  # As run.sh builds it: installed into build/stage, where it finds its modules.
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$root/build/stage"
+  cmake --build "$root/build"
+  cmake --install "$root/build" >/dev/null
+  exe=$root/build/stage/bin/dotfont
 fi
 
 work=$(mktemp -d)

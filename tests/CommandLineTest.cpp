@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "PrivateCups.h"
 #include "TempDir.h"
@@ -28,8 +31,10 @@ class CommandLine : public ::testing::Test {
     WriteFileBytes(Dir / "junk.fnt", "\x1B@");
   }
 
-  TProgramRun Dotfont(std::vector<std::string> args, const TPrivateCups& cups) {
+  TProgramRun Dotfont(std::vector<std::string> args, const TPrivateCups& cups,
+                      const std::map<std::string, std::string>& extraEnv = {}) {
     auto env = cups.ClientEnv();
+    env.insert(extraEnv.begin(), extraEnv.end());
     env["XDG_CONFIG_HOME"] = Dir / "config";
     env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
     args.insert(args.begin(), DOTFONT_EXE);
@@ -58,7 +63,8 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
   const std::string junk = Dir / "junk.fnt";
   const std::string missing = Dir / "missing.fnt";
   const std::string noPrinter =
-      "dotfont: Нет принтера для отправки шрифта. Установите принтер и выберите его принтером по "
+      "dotfont: Нет принтера для отправки шрифта. Установите принтер и "
+      "выберите его принтером по "
       "умолчанию.\n";
   const std::vector<Case> cases = {
       {"the default",
@@ -106,7 +112,8 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
        nullptr,
        1,
        "",
-       "dotfont: Принтер «nosuch» недоступен: The printer or class does not exist.\n",
+       "dotfont: Принтер «nosuch» недоступен: The printer or class does not "
+       "exist.\n",
        "",
        ""},
       {"a queue that refuses jobs",
@@ -114,7 +121,8 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
        [](TPrivateCups& c) { c.Reject("lx300"); },
        1,
        "",
-       "dotfont: Ошибка печати документа «Загружаемый шрифт»: Destination \"lx300\" is not "
+       "dotfont: Ошибка печати документа «Загружаемый шрифт»: Destination "
+       "\"lx300\" is not "
        "accepting jobs.\n",
        "",
        ""},
@@ -161,7 +169,7 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
        "dotfont: --printer и --text действуют только вместе с --send\n",
        "",
        ""},
-      {"version", {"--version"}, nullptr, 0, "dotfont 1.0.0\n", "", "", ""},
+      {"version", {"--version"}, nullptr, 0, "dotfont " DOTFONT_VERSION "\n", "", "", ""},
       {"an empty instance",
        {"--send", file, "--printer", "lx300/"},
        nullptr,
@@ -175,7 +183,8 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
        nullptr,
        1,
        "",
-       "dotfont: Принтер «lx300/nonexist» недоступен: у принтера «lx300» нет экземпляра "
+       "dotfont: Принтер «lx300/nonexist» недоступен: у принтера «lx300» нет "
+       "экземпляра "
        "«nonexist»\n",
        "",
        ""},
@@ -220,7 +229,8 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
 
 TEST_F(CommandLine, ATextIsTakenAsTheBytesGiven) {
   TPrivateCups cups;
-  // Bytes that are no UTF-8 are named by their values, not as what a decoder made of them.
+  // Bytes that are no UTF-8 are named by their values, not as what a decoder
+  // made of them.
   for (const std::string& text : {std::string("A\xFF"), std::string("--text=A\xFF")}) {
     std::vector<std::string> args = {"--send", FontFile};
     if (text.starts_with("--")) {
@@ -285,6 +295,38 @@ TEST_F(CommandLine, HelpNamesEveryOption) {
   EXPECT_EQ(run.Err, "");
 }
 
+TEST_F(CommandLine, LoadsNoGuiLibrary) {
+  TPrivateCups cups;
+  TSocketPrinter printer;
+  cups.AddRawQueue("lx300", printer.Uri());
+  cups.SetDefault("lx300");
+  WriteFileBytes(Dir / "a.psf", std::string("\x36\x04\x00\x08", 4) + std::string(256 * 8, '\0'));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"},
+        {"--help"},
+        {"--bogus"},
+        {"--list-printers"},
+        {"--send", FontFile},
+        {"--ppd", FontFile},
+        {"--make", Dir / "out.fnt", "--from", Dir / "a.psf"}}) {
+    SCOPED_TRACE(args.front());
+    // The dynamic linker names every library it loads, dlopen'ed ones too.
+    const TProgramRun run = Dotfont(
+        args, cups, {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", Dir / ("ld" + args.front())}});
+    EXPECT_NE(run.Status, 1) << run.Err;
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path)) {
+      if (entry.path().filename().string().starts_with("ld" + args.front() + ".")) {
+        loaded += ReadFileBytes(entry.path());
+      }
+    }
+    EXPECT_NE(loaded.find("libQt6Core"), std::string::npos) << "no log of the libraries";
+    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "dotfont-window", "libX11", "libxcb"}) {
+      EXPECT_EQ(loaded.find(gui), std::string::npos) << gui;
+    }
+  }
+}
+
 // dotfont --make: a font built without a window, from an installed family or
 // a bitmap font file, with no display and no print service.
 class Make : public ::testing::Test {
@@ -332,19 +374,22 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
        {"--make", out, "--from", "DejaVu Sans Mono", "--last", "241"},
        0,
        "Сохранено в «" + out +
-           "»: коды 128–241, нарисовано символов: 66, оставлено принтеру: 48, нет в шрифте: 0.\n",
+           "»: коды 128–241, нарисовано символов: 66, оставлено принтеру: 48, "
+           "нет в шрифте: 0.\n",
        header + Bytes({128, 175})},
       {"a font file, the box drawing drawn",
        {"--make", out, "--from", Psf, "--first", "128", "--last", "129", "--draw-box-drawing"},
        0,
        "Сохранено в «" + out +
-           "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, нет в шрифте: 1.\n",
+           "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
+           "нет в шрифте: 1.\n",
        header + Bytes({128, 129})},
       {"the setup page's range",
        {"--make", out, "--from", Psf},
        0,
        "Сохранено в «" + out +
-           "»: коды 128–255, нарисовано символов: 1, оставлено принтеру: 48, нет в шрифте: 79.\n",
+           "»: коды 128–255, нарисовано символов: 1, оставлено принтеру: 48, "
+           "нет в шрифте: 79.\n",
        header + Bytes({128, 175})},
       {"an unknown family",
        {"--make", out, "--from", "No Such Family"},
@@ -394,3 +439,41 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
 }
 
 }  // namespace
+
+// The options a text names: words that start with a dash, at the start of a
+// line of dotfont --help, or in bold in a manual page's OPTIONS section.
+std::set<std::string> OptionsOf(const std::string& text, const std::regex& line,
+                                const std::regex& option) {
+  std::set<std::string> options;
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) {
+    std::smatch head;
+    if (!std::regex_search(l, head, line)) continue;
+    const std::string part = head[1];
+    for (auto it = std::sregex_iterator(part.begin(), part.end(), option);
+         it != std::sregex_iterator(); ++it) {
+      options.insert((*it)[1]);
+    }
+  }
+  return options;
+}
+
+TEST(ManualPage, NamesTheOptionsOfHelpAndNoOthers) {
+  TTempDir dir;
+  const TProgramRun help = RunCaptured(
+      {DOTFONT_EXE, "--help"},
+      {{"XDG_CONFIG_HOME", dir / "config"}, {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS}});
+  ASSERT_EQ(help.Status, 0) << help.Err;
+  // "  -h, --help    Displays ..." and "  --send <FILE>    Отправить ...".
+  const std::set<std::string> fromHelp =
+      OptionsOf(help.Out, std::regex("^ +(-\\S+(?: \\S+)*)"), std::regex("(--?[a-z-]+)"));
+  ASSERT_GT(fromHelp.size(), 10u) << help.Out;
+  for (const char* page : {MAN_PAGE_EN, MAN_PAGE_RU}) {
+    SCOPED_TRACE(page);
+    const std::string roff = ReadFileBytes(page);
+    // An option's entry starts a line with its name in bold.
+    const std::set<std::string> fromPage =
+        OptionsOf(roff, std::regex("^(\\\\fB-.*)$"), std::regex("\\\\fB(--?[a-z-]+)\\\\fR"));
+    EXPECT_EQ(fromPage, fromHelp);
+  }
+}

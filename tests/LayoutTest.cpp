@@ -20,6 +20,7 @@
 #include "DotGrid.h"
 #include "FontFile.h"
 #include "FontFill.h"
+#include "Language.h"
 #include "SendFont.h"
 #include "SendPage.h"
 #include "TextPrinter.h"
@@ -131,6 +132,9 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
   // Lays the window out as it will be shown and lists what is wrong with it.
   static std::vector<std::string> Shown(QWidget& window, bool firstShow = true) {
     window.show();
+    // Where the window was put as it showed, before any later work (a dialog's
+    // background search, say) changed its contents.
+    const QRect placed = window.frameGeometry();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
     auto faults = LayoutFaults(&window);
@@ -139,10 +143,8 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
     // A window larger than the (small, test) screen is kept on it instead.
     // The window is centred as it first shows; later pages keep its place.
     const QScreen* screen = window.screen();
-    if (firstShow && screen != nullptr &&
-        screen->availableGeometry().contains(window.frameGeometry())) {
-      const QPoint offCentre =
-          window.frameGeometry().center() - screen->availableGeometry().center();
+    if (firstShow && screen != nullptr && screen->availableGeometry().contains(placed)) {
+      const QPoint offCentre = placed.center() - screen->availableGeometry().center();
       EXPECT_LE(offCentre.manhattanLength(), 2)
           << "not centred " << window.objectName().toStdString();
     }

@@ -366,7 +366,7 @@ TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnc
 }
 
 TEST(RawPrinting, TheModuleIsLookedForOnlyAtFullPathsFixedAtBuildTime) {
-  const std::vector<std::string> paths = CupsModulePaths();
+  const std::vector<std::string> paths = ModulePaths(CupsModuleName);
   // This test is not the build folder's own dotfont: only the install's module is tried.
   ASSERT_EQ(paths.size(), 1u);
   EXPECT_TRUE(paths[0].starts_with("/")) << paths[0];

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "Application.h"
+#include "Language.h"
 #include "Guard.h"
 #include "WizardUi.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "Translate.h"
@@ -57,6 +58,32 @@ void CheckOwnerAndMode(const struct stat& file, const std::string& path, bool fo
 
 }  // namespace
 
+#ifdef DOTFONT_BUILD_TREE_EXE
+namespace {
+// Whether this is the build folder's own program, not a copy of it installed elsewhere.
+bool RunFromBuildTree() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error) == DOTFONT_BUILD_TREE_EXE;
+}
+}  // namespace
+#endif
+
+std::vector<std::string> ModulePaths(const std::string& fileName) {
+  std::vector<std::string> paths{DOTFONT_MODULE_DIR "/" + fileName};
+#ifdef DOTFONT_BUILD_TREE_EXE
+  if (RunFromBuildTree()) paths.push_back(DOTFONT_BUILD_TREE_MODULE_DIR "/" + fileName);
+#endif
+  return paths;
+}
+
+std::string ModulePath(const std::string& fileName) {
+  const std::vector<std::string> paths = ModulePaths(fileName);
+  for (const std::string& path : paths) {
+    if (::access(path.c_str(), F_OK) == 0) return path;
+  }
+  return paths.front();
+}
+
 std::string_view ProgramBuildId() { return DOTFONT_BUILD_ID; }
 
 std::string ModuleBuildId(int fd) {
@@ -92,7 +119,7 @@ std::string ModuleBuildId(int fd) {
   return {};
 }
 
-void* LoadModule(const std::string& path) {
+void* LoadModule(const std::string& path, TBinding binding) {
   namespace fs = std::filesystem;
   if (!fs::path(path).is_absolute()) {
     Refuse(FormatText(Translate("ModuleLoader", "путь «%1» не абсолютный"), {path}));
@@ -140,7 +167,13 @@ void* LoadModule(const std::string& path) {
   // Through /proc the loader opens the very file checked; without it, the path.
   const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
   const std::string load = ::access(byDescriptor.c_str(), R_OK) == 0 ? byDescriptor : path;
-  void* module = ::dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
+  int flags = RTLD_LOCAL | (binding == TBinding::Now ? RTLD_NOW : RTLD_LAZY);
+#ifndef __SANITIZE_ADDRESS__
+  // A lazily bound module looks its calls up in its own libraries first, as
+  // a program linked with them would; the sanitizers refuse that.
+  if (binding == TBinding::Lazy) flags |= RTLD_DEEPBIND;
+#endif
+  void* module = ::dlopen(load.c_str(), flags);
   if (module == nullptr) Refuse(path + ": " + DlError(load));
   if (load == byDescriptor) closeFd.Fd = -1;
   return module;

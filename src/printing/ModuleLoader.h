@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Modules of the program (the spooler on CUPS, and any other) are shared
 // objects loaded by a full path fixed when the program is built, and only
@@ -50,10 +51,24 @@ std::string_view ProgramBuildId();
 // error for a file that is no shared object of this machine's kind.
 std::string ModuleBuildId(int fd);
 
+// Where the module fileName may be, fixed when the program is built: the
+// install's library folder. A test build also has the build folder's module,
+// which only the program run from the build folder tries. Never a path found
+// at run time.
+std::vector<std::string> ModulePaths(const std::string& fileName);
+
+// The first of ModulePaths(fileName) that exists; the first of them when none does.
+std::string ModulePath(const std::string& fileName);
+
+// How a module's calls into its libraries are bound: all as it loads, so that
+// a library that lacks one refuses the module then; or each at its first
+// call, for a module whose start-up time counts.
+enum class TBinding { Now, Lazy };
+
 // Loads the module at path (absolute, checked as above, of the program's
 // build) and returns its dlopen handle; it stays loaded for the program's
 // life. Raises std::runtime_error with the reason, naming the file.
-void* LoadModule(const std::string& path);
+void* LoadModule(const std::string& path, TBinding binding = TBinding::Now);
 
 // A function of a loaded module; raises an error when it has none.
 void* ModuleSymbol(void* module, const std::string& path, const char* name);

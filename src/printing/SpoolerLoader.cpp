@@ -1,11 +1,7 @@
 #include "SpoolerLoader.h"
 
-#include <unistd.h>
-
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include "ModuleLoader.h"
 #include "Translate.h"
@@ -54,36 +50,10 @@ std::unique_ptr<TSpooler> Load(const std::string& path) {
   return std::unique_ptr<TSpooler>(spooler);
 }
 
-#ifdef DOTFONT_BUILD_TREE_EXE
-// Whether this is the build folder's own program, not a copy of it installed elsewhere.
-bool RunFromBuildTree() {
-  std::error_code error;
-  return std::filesystem::read_symlink("/proc/self/exe", error) == DOTFONT_BUILD_TREE_EXE;
-}
-#endif
-
 }  // namespace
 
-std::vector<std::string> CupsModulePaths() {
-  std::vector<std::string> paths{DOTFONT_CUPS_MODULE_INSTALLED};
-#ifdef DOTFONT_BUILD_TREE_EXE
-  if (RunFromBuildTree()) paths.push_back(DOTFONT_CUPS_MODULE_BUILT);
-#endif
-  return paths;
-}
-
 std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath) {
-  std::string path = modulePath;
-  if (path.empty()) {
-    const std::vector<std::string> paths = CupsModulePaths();
-    path = paths.front();
-    for (const std::string& candidate : paths) {
-      if (::access(candidate.c_str(), F_OK) == 0) {
-        path = candidate;
-        break;
-      }
-    }
-  }
+  const std::string path = modulePath.empty() ? ModulePath(CupsModuleName) : modulePath;
   try {
     return Load(path);
   } catch (const std::runtime_error& e) {

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Spooler.h"
 #include "Translate.h"
@@ -11,16 +10,13 @@
 // first print: a user who only draws never pays for libcups. The module makes
 // its spooler with this function, speaking the program's language through
 // its translator.
-extern "C" TSpooler* DotfontNewCupsSpooler(TTranslator translator);
+extern "C" [[gnu::visibility("default")]] TSpooler* DotfontNewCupsSpooler(TTranslator translator);
 
-// Where the module may be, fixed when the program is built: the install's
-// library folder. A test build also has the build folder's module, which
-// only the program run from the build folder tries. Never a path found at
-// run time.
-std::vector<std::string> CupsModulePaths();
+// The module's file name, looked for where ModulePaths says.
+inline constexpr const char* CupsModuleName = "dotfont-cups.so";
 
-// The spooler of the module at modulePath (an absolute path; empty for the
-// first of CupsModulePaths that exists), loaded as LoadModule checks it, or,
-// when it cannot be loaded, a spooler that fails every call and whose
-// LastErrorText says why.
+// The spooler of the module at modulePath (an absolute path; empty for
+// ModulePath(CupsModuleName)), loaded as LoadModule checks it, or, when it
+// cannot be loaded, a spooler that fails every call and whose LastErrorText
+// says why.
 std::unique_ptr<TSpooler> LoadCupsSpooler(const std::string& modulePath = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -7,3 +8,10 @@
 // languages in order of preference ("de-DE", "en", "C"...): English when the
 // first of them that the program has is English, Russian otherwise.
 std::string ProgramLanguage(const std::vector<std::string>& uiLanguages);
+
+// Makes the program and Qt's own dialogs speak a language ("ru" or "en"),
+// in place of the one used so far.
+void UseLanguage(const QString& language);
+
+// Speaks the language that the user's UI languages ask for.
+void UseSystemLanguage();

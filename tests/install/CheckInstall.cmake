@@ -17,13 +17,18 @@ set(desktop ${usr}/share/applications/${APP_ID}.desktop)
 set(metainfo ${usr}/share/metainfo/${APP_ID}.metainfo.xml)
 set(expected
   ${usr}/bin/dotfont
-  ${usr}/${CUPS_MODULE_INSTALL_DIR}/${CUPS_MODULE}
   ${filter}
   ${desktop}
   ${metainfo}
   ${usr}/share/icons/hicolor/scalable/apps/${APP_ID}.svg
   ${usr}/share/dotfont/screenshot.png
-  ${usr}/share/doc/dotfont/copyright)
+  ${usr}/share/doc/dotfont/copyright
+  ${usr}/share/doc/dotfont/changelog.gz
+  ${usr}/share/man/man1/dotfont.1.gz
+  ${usr}/share/man/ru/man1/dotfont.1.gz)
+foreach(module ${MODULES})
+  list(APPEND expected ${usr}/${MODULE_INSTALL_DIR}/${module})
+endforeach()
 list(SORT expected)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT installed)
@@ -45,10 +50,12 @@ if(NOT mode STREQUAL "755")
   message(SEND_ERROR "${CUPS_FILTER_INSTALLED} has mode '${mode}', expected 755")
 endif()
 
-# The program loads its CUPS module by this full path.
-if(NOT EXISTS "${STAGE}${CUPS_MODULE_INSTALLED}")
-  message(SEND_ERROR "dotfont does not find its module at ${CUPS_MODULE_INSTALLED}")
-endif()
+# The program loads its modules by this full path.
+foreach(module ${MODULES})
+  if(NOT EXISTS "${STAGE}${MODULE_FULL_DIR}/${module}")
+    message(SEND_ERROR "dotfont does not find its module at ${MODULE_FULL_DIR}/${module}")
+  endif()
+endforeach()
 
 # The first match in an installed file, such as a key's value in the desktop
 # entry or the newest release in the metainfo file.

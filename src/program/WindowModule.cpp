@@ -1,17 +1,25 @@
+// The entry points of the dotfont-window module, and the note of the build it belongs to.
+#include "WindowModule.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <cstdlib>
 #include <memory>
 
 #include "Application.h"
 #include "Background.h"
-#include "CommandLine.h"
+#include "FontDots.h"
 #include "Guard.h"
+#include "Language.h"
+#include "MakeFont.h"
+#include "ModuleLoader.h"
 #include "RecoveryKeeper.h"
 #include "SpoolerLoader.h"
 #include "Wizard.h"
 
-int main(int argc, char** argv) {
-  // Sending from a script or a udev rule: no display, so no GUI application.
-  if (IsCommandLineRun(argc, argv)) return RunCommandLine(argc, argv);
+DOTFONT_MODULE_BUILD_NOTE;
 
+extern "C" int DotfontRunWindow(int argc, char** argv) {
   TApplication app(argc, argv);
   UseSystemLanguage();
   // Loaded with the first print.
@@ -37,4 +45,28 @@ int main(int argc, char** argv) {
   // A test print may still be on its way; the spooler must outlive it.
   WaitForBackgroundWork();
   return status;
+}
+
+namespace {
+
+std::optional<std::vector<std::optional<TDots>>> FamilyGlyphs(const QString& family, int first,
+                                                              int last) {
+  if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return std::nullopt;
+  const TFontDots font(QFont(family), DefaultBaselineRow);
+  std::vector<std::optional<TDots>> glyphs;
+  for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
+  return glyphs;
+}
+
+}  // namespace
+
+extern "C" int DotfontMakeFromFamily(int argc, char** argv) {
+  // Qt's fonts need a GUI application: offscreen when there is no display.
+  const bool display =
+      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!display && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  QGuiApplication app(argc, argv);
+  return RunMake(argc, argv, FamilyGlyphs);
 }

@@ -1,0 +1,149 @@
+#include "CommandLine.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Arguments.h"
+#include "Language.h"
+#include "MakeFont.h"
+#include "Options.h"
+#include "SendFont.h"
+#include "SpoolerLoader.h"
+#include "TextPrinter.h"
+
+namespace {
+
+int ListPrinters(TSpooler& spooler) {
+  const TPrinterList list = spooler.GetPrinterList();
+  if (list.Printers.empty()) {
+    if (const std::string reason = spooler.LastErrorText(); !reason.empty()) return Fail(reason);
+    std::fprintf(stderr, "dotfont: %s\n",
+                 QCoreApplication::translate("CommandLine", "принтеров нет").toStdString().c_str());
+    return 0;
+  }
+  for (std::size_t i = 0; i < list.Printers.size(); ++i) {
+    std::printf("%s\n", PrinterEntry(list, i).c_str());
+  }
+  return 0;
+}
+
+// dotfont --add-printer and --ppd: a text queue with the font.
+int RunTextPrinter(TOptions& options) {
+  const QCommandLineParser& parser = options.Parser;
+  if (parser.isSet(options.Ppd)) {
+    try {
+      const std::string ppd = TextPrinterPpd(parser.value(options.Ppd).toStdString());
+      std::fwrite(ppd.data(), 1, ppd.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : Fail(std::strerror(errno));
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
+  if (!parser.isSet(options.Device) || !parser.isSet(options.Font)) {
+    return Fail(
+        QCoreApplication::translate("CommandLine", "для --add-printer нужны --device и --font")
+            .toStdString());
+  }
+  const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
+  try {
+    const std::string done = AddTextPrinter(
+        *spooler,
+        {parser.value(options.AddPrinter).toStdString(), parser.value(options.Device).toStdString(),
+         parser.value(options.Font).toStdString(), parser.isSet(options.Default)});
+    std::printf("%s\n", done.c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}
+
+}  // namespace
+
+bool IsCommandLineRun(int argc, char** argv) {
+  TOptions options;
+  // An option neither of ours nor Qt's is answered here, without a window.
+  if (!options.Parser.parse(Arguments(argc, argv))) return true;
+  return options.WantsCommandLine();
+}
+
+int RunCommandLine(int argc, char** argv) {
+  // Read before the application: it takes its own options out of argv.
+  const QStringList arguments = Arguments(argc, argv);
+  {
+    TOptions options;
+    options.Parser.parse(arguments);
+    if (options.Parser.isSet(options.Make)) return RunMake(argc, argv);
+  }
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("dotfont");
+  QCoreApplication::setApplicationVersion(DOTFONT_VERSION);
+  UseSystemLanguage();
+  TOptions options;
+  QCommandLineParser& parser = options.Parser;
+  if (!parser.parse(arguments)) return Usage(parser.errorText());
+  // Help and version exit here, with status 0.
+  if (parser.isSet("help-all")) parser.showHelp(0);  // Qt's own options too
+  if (parser.isSet("help")) parser.showHelp(0);
+  if (parser.isSet("version")) parser.showVersion();
+
+  for (const QCommandLineOption* option :
+       {&options.From, &options.First, &options.Last, &options.DrawBoxDrawing}) {
+    if (parser.isSet(*option)) {
+      return Usage(
+          QCoreApplication::translate("CommandLine", "--%1 действует только вместе с --make")
+              .arg(option->names().first()));
+    }
+  }
+  const bool send = parser.isSet(options.Send);
+  const bool textPrinter = parser.isSet(options.AddPrinter) || parser.isSet(options.Ppd);
+  if (textPrinter && (send || parser.isSet(options.ListPrinters) ||
+                      (parser.isSet(options.AddPrinter) && parser.isSet(options.Ppd)))) {
+    return Fail(QCoreApplication::translate(
+                    "CommandLine", "--add-printer, --ppd, --send и --list-printers не сочетаются")
+                    .toStdString());
+  }
+  if (!parser.isSet(options.AddPrinter) &&
+      (parser.isSet(options.Device) || parser.isSet(options.Font) ||
+       parser.isSet(options.Default))) {
+    return Fail(
+        QCoreApplication::translate("CommandLine",
+                                    "--device, --font и --default действуют только вместе с "
+                                    "--add-printer")
+            .toStdString());
+  }
+  if (send && parser.isSet(options.ListPrinters)) {
+    return Fail(QCoreApplication::translate("CommandLine", "--send и --list-printers не сочетаются")
+                    .toStdString());
+  }
+  if (!send && (parser.isSet(options.Printer) || parser.isSet(options.Text))) {
+    return Fail(QCoreApplication::translate("CommandLine",
+                                            "--printer и --text действуют только вместе с --send")
+                    .toStdString());
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return Fail(ArgumentBytes(QCoreApplication::translate("CommandLine", "лишний аргумент: %1")
+                                  .arg(parser.positionalArguments().first())));
+  }
+
+  if (textPrinter) return RunTextPrinter(options);
+
+  const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
+  try {
+    if (!send) return ListPrinters(*spooler);
+    const std::string text = ArgumentBytes(parser.value(options.Text));
+    const TRawJob job = SendDownloadFont(
+        *spooler, ArgumentBytes(parser.value(options.Printer)),
+        ArgumentBytes(parser.value(options.Send)),
+        text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text)));
+    std::printf("%s\n", SentMessage(job).c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}

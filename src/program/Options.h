@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QString>
+#include <string>
+
+#include "SymbolList.h"
+
+// The command line's options, declared once for the check, the runs and the help.
+struct TOptions {
+  QCommandLineOption Send{
+      "send",
+      QCoreApplication::translate("CommandLine",
+                                  "Отправить файл шрифта FILE на принтер, не открывая окна."),
+      "FILE"};
+  QCommandLineOption Printer{
+      "printer",
+      QCoreApplication::translate("CommandLine",
+                                  "Принтер для --send (имя или имя/экземпляр); без него — принтер "
+                                  "по умолчанию."),
+      "NAME[/INSTANCE]"};
+  QCommandLineOption Text{
+      "text",
+      QCoreApplication::translate("CommandLine",
+                                  "Напечатать после шрифта строку TEXT (в кодировке CP866)."),
+      "TEXT"};
+  QCommandLineOption ListPrinters{
+      "list-printers", QCoreApplication::translate(
+                           "CommandLine", "Перечислить принтеры; принтер по умолчанию отмечен.")};
+  QCommandLineOption Make{
+      "make",
+      QCoreApplication::translate("CommandLine",
+                                  "Сделать файл шрифта OUT из шрифта --from, не открывая окна."),
+      "OUT"};
+  QCommandLineOption From{
+      "from",
+      QCoreApplication::translate("CommandLine",
+                                  "Шрифт для --make: установленный шрифт (семейство, как в списке "
+                                  "«Символы из шрифта») или файл шрифта PSF или BDF."),
+      "SOURCE"};
+  QCommandLineOption First{
+      "first",
+      QCoreApplication::translate("CommandLine", "Код первого символа (по умолчанию %1).")
+          .arg(DefaultFirstCode),
+      "N"};
+  QCommandLineOption Last{
+      "last",
+      QCoreApplication::translate("CommandLine", "Код последнего символа (по умолчанию %1).")
+          .arg(DefaultLastCode),
+      "M"};
+  QCommandLineOption DrawBoxDrawing{
+      "draw-box-drawing",
+      QCoreApplication::translate("CommandLine",
+                                  "Нарисовать и псевдографику (176–223), а не оставлять её "
+                                  "принтеру.")};
+  QCommandLineOption AddPrinter{
+      "add-printer",
+      QCoreApplication::translate("CommandLine",
+                                  "Создать (или обновить) принтер NAME для текстов: файлы "
+                                  "печатаются в текстовом режиме шрифтом из --font."),
+      "NAME"};
+  QCommandLineOption Device{
+      "device",
+      QCoreApplication::translate("CommandLine",
+                                  "Устройство для --add-printer, как его называет lpinfo -v."),
+      "URI"};
+  QCommandLineOption Font{
+      "font", QCoreApplication::translate("CommandLine", "Файл шрифта для --add-printer."), "FILE"};
+  QCommandLineOption Default{
+      "default", QCoreApplication::translate(
+                     "CommandLine", "Сделать принтер из --add-printer принтером по умолчанию.")};
+  QCommandLineOption Ppd{
+      "ppd",
+      QCoreApplication::translate("CommandLine",
+                                  "Вывести PPD принтера для текстов со шрифтом FILE (для lpadmin "
+                                  "-P)."),
+      "FILE"};
+  QCommandLineParser Parser;
+
+  TOptions();
+
+  bool WantsCommandLine() const;
+};
+
+// The reason on stderr after "dotfont: "; returns the status 1.
+int Fail(const std::string& reason);
+
+// A command line that is not ours: the reason and the usage on stderr; returns the status 2.
+int Usage(const QString& reason);
