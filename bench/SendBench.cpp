@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
     std::printf("%d pairs through a private print service, medians:\n", runs);
     std::printf("  dotfont --send  %7.1f ms\n", Median(oursMs));
     std::printf("  lp -o raw       %7.1f ms\n", Median(theirsMs));
-    std::printf("  ratio dotfont --send / lp -o raw: %.2f (goal: 1.50 or below)\n",
-                Median(ratios));
+    std::printf("  ratio dotfont --send / lp -o raw: %.2f (goal: 1.50 or below)\n", Median(ratios));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

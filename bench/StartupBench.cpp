@@ -210,8 +210,9 @@ int main(int argc, char** argv) {
       msRatios.push_back(b.Ms / a.Ms);
       mibRatios.push_back(b.MiB / a.MiB);
     }
-    std::printf("%d pairs, exec to first mapped window; peak RSS (VmHWM) and CPU once settled; medians\n",
-                runs);
+    std::printf(
+        "%d pairs, exec to first mapped window; peak RSS (VmHWM) and CPU once settled; medians\n",
+        runs);
     std::printf("%-24s %10s %10s %10s\n", "", "start-up", "memory", "CPU");
     std::printf("%-24s %7.1f ms %6.1f MiB %7.1f ms\n", floor.substr(floor.rfind('/') + 1).c_str(),
                 Median(floorMs), Median(floorMiB), Median(floorCpu));

@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include "Application.h"
-#include "Language.h"
 #include "Guard.h"
+#include "Language.h"
 #include "WizardUi.h"
 
 namespace {
