@@ -119,7 +119,7 @@ std::string ModuleBuildId(int fd) {
   return {};
 }
 
-void* LoadModule(const std::string& path, TBinding binding) {
+void* LoadModule(const std::string& path) {
   namespace fs = std::filesystem;
   if (!fs::path(path).is_absolute()) {
     Refuse(FormatText(Translate("ModuleLoader", "путь «%1» не абсолютный"), {path}));
@@ -167,11 +167,11 @@ void* LoadModule(const std::string& path, TBinding binding) {
   // Through /proc the loader opens the very file checked; without it, the path.
   const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
   const std::string load = ::access(byDescriptor.c_str(), R_OK) == 0 ? byDescriptor : path;
-  int flags = RTLD_LOCAL | (binding == TBinding::Now ? RTLD_NOW : RTLD_LAZY);
+  int flags = RTLD_LAZY | RTLD_LOCAL;
 #ifndef __SANITIZE_ADDRESS__
-  // A lazily bound module looks its calls up in its own libraries first, as
-  // a program linked with them would; the sanitizers refuse that.
-  if (binding == TBinding::Lazy) flags |= RTLD_DEEPBIND;
+  // The module looks its calls up in its own libraries first, as a program
+  // linked with them would; the sanitizers refuse that.
+  flags |= RTLD_DEEPBIND;
 #endif
   void* module = ::dlopen(load.c_str(), flags);
   if (module == nullptr) Refuse(path + ": " + DlError(load));

@@ -60,15 +60,12 @@ std::vector<std::string> ModulePaths(const std::string& fileName);
 // The first of ModulePaths(fileName) that exists; the first of them when none does.
 std::string ModulePath(const std::string& fileName);
 
-// How a module's calls into its libraries are bound: all as it loads, so that
-// a library that lacks one refuses the module then; or each at its first
-// call, for a module whose start-up time counts.
-enum class TBinding { Now, Lazy };
-
 // Loads the module at path (absolute, checked as above, of the program's
 // build) and returns its dlopen handle; it stays loaded for the program's
-// life. Raises std::runtime_error with the reason, naming the file.
-void* LoadModule(const std::string& path, TBinding binding = TBinding::Now);
+// life. Its calls into its libraries are bound as they are first made: a
+// send from a udev rule or the window's start-up pays for no others. Raises
+// std::runtime_error with the reason, naming the file.
+void* LoadModule(const std::string& path);
 
 // A function of a loaded module; raises an error when it has none.
 void* ModuleSymbol(void* module, const std::string& path, const char* name);

@@ -7,8 +7,7 @@
 int RunInWindowModule(const char* function, int argc, char** argv) {
   const std::string path = ModulePath(WindowModuleName);
   try {
-    // The window's start-up binds only the library calls it makes.
-    void* module = LoadModule(path, TBinding::Lazy);
+    void* module = LoadModule(path);
     using TEntry = int (*)(int, char**);
     return reinterpret_cast<TEntry>(ModuleSymbol(module, path, function))(argc, argv);
   } catch (const std::runtime_error& e) {
