@@ -166,9 +166,10 @@ int main(int argc, char** argv) {
   window.findChild<QLineEdit*>("editFileName")->setText(dir.filePath("bench.fnt"));
   window.findChild<QSpinBox*>("seditFirstCode")->setValue(32);
   window.findChild<QSpinBox*>("seditLastCode")->setValue(255);
-  TSwitcher switcher(window, switches, keys);
   window.show();
   window.activateWindow();
-  QTimer::singleShot(0, window.findChild<QPushButton*>("bOk"), &QPushButton::click);
+  // On to the drawing page, which is built now; it paints once the loop runs.
+  window.findChild<QPushButton*>("bOk")->click();
+  TSwitcher switcher(window, switches, keys);
   return app.exec();
 }
