@@ -3,8 +3,8 @@
 # build-bench/, installed into build-bench/stage, where the program finds its
 # modules) and prints, each the median of interleaved runs:
 # - the window's start-up: time to the first mapped window, and peak memory
-#   and CPU once it has settled, against the empty dialog (goals: time and
-#   CPU 1.10 or below, memory 1.06 or below);
+#   and CPU once it has settled, against the empty dialog (goals: time 1.05,
+#   CPU 1.10 and memory 1.06 or below);
 # - `dotfont --send` against `lp -o raw` with the same file, through a private
 #   print service (goal: 1.50 or below);
 # then times the drawing page's switch between codes (within 16 ms, a frame),
