@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "FontContent.h"
 #include "FontFill.h"
 #include "FontReader.h"
+#include "GroupBox.h"
 #include "Guard.h"
 #include "PathLabel.h"
 #include "Question.h"
@@ -130,7 +130,7 @@ void TfrmFileName::CreateFields(QVBoxLayout& page) {
 }
 
 void TfrmFileName::CreateHeaderBoxes(QVBoxLayout& page) {
-  GroupBox1 = new QGroupBox(tr("Команды в заголовке файла"), this);
+  GroupBox1 = new TGroupBox(tr("Команды в заголовке файла"), this);
   GroupBox1->setObjectName("GroupBox1");
   cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode");
   cb5 = MakeCheckBox(GroupBox1, "cb5", "copy ROM to RAM");

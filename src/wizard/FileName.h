@@ -11,7 +11,7 @@
 
 class QCheckBox;
 class QFrame;
-class QGroupBox;
+class TGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -90,7 +90,7 @@ class TfrmFileName : public QWidget {
   QLabel* Label4;
   TSpinEdit* seditLastCode;
   QLabel* lRangeError;
-  QGroupBox* GroupBox1;
+  TGroupBox* GroupBox1;
   QCheckBox* cb1;
   QCheckBox* cb5;
   QCheckBox* cb2;
