@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -77,17 +78,29 @@ TEST_F(CupsSpooler, NamedPrinterAndUnknownPrinter) {
             "Принтер «nosuch» недоступен: The printer or class does not exist.");
 }
 
-TEST_F(CupsSpooler, ADefaultInstanceSendsItsOptionsWithTheJob) {
+// An instance's options go with the job, whether it is the user's default
+// or named; the printer's own lpoptions line comes under the instance's.
+TEST_F(CupsSpooler, AnInstanceSendsItsOptionsWithTheJob) {
   TSocketPrinter printer;
   Cups->AddRawQueue("lx300", printer.Uri());
   Cups->SetDefault("lx300");
+  Cups->Lpoptions({"-p", "lx300", "-o", "copies=3"});
   Cups->Lpoptions({"-p", "lx300/draft", "-o", "copies=2"});
   Cups->Lpoptions({"-d", "lx300/draft"});
   ASSERT_EQ(DefaultPrinterName(Spooler), "lx300/draft");
 
-  EXPECT_NE(SendRawToPrinter(Spooler, "", "Пробная строка", "\x1B@AB\r\n").Id, 0u);
-  // The socket backend sends the copies over one connection.
-  EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB\r\n\x1B@AB\r\n"});
+  const std::string twice = "\x1B@AB\r\n\x1B@AB\r\n";
+  std::vector<std::string> jobs;
+  for (const std::string name : {"", "lx300/draft", "LX300/Draft"}) {
+    SCOPED_TRACE("printer \"" + name + "\"");
+    EXPECT_NE(SendRawToPrinter(Spooler, name, "Пробная строка", "\x1B@AB\r\n").Id, 0u);
+    // The socket backend sends the copies over one connection.
+    jobs.push_back(twice);
+    EXPECT_EQ(printer.WaitForJobs(jobs.size()), jobs);
+  }
+  EXPECT_NE(SendRawToPrinter(Spooler, "lx300", "Пробная строка", "AB").Id, 0u);
+  jobs.push_back("ABABAB");
+  EXPECT_EQ(printer.WaitForJobs(jobs.size()), jobs);
 }
 
 TEST_F(CupsSpooler, PrinterListPointsAtTheDefaultIncludingLpoptions) {
@@ -141,37 +154,41 @@ TEST_F(CupsSpooler, NoPrinterAtAllAnswersAtOnce) {
 
 // A print service that stops answering part way through a send, after each
 // request in turn: every send ends soon, with the reason. A send that goes
-// through makes one connection.
+// through makes one connection. The user's current printer and a named one
+// are looked up in different ways.
 TEST_F(CupsSpooler, AServiceThatStopsAnsweringPartWayEndsTheSendSoon) {
   TSocketPrinter printer;
   Cups->AddRawQueue("lx300", printer.Uri());
   Cups->SetDefault("lx300");
-  int requests = 0;
-  {
-    TStallingProxy answering(Cups->Server(), 1000);
-    cupsSetServer(answering.Server().c_str());
-    TCupsSpooler spooler;
-    EXPECT_NE(SendRawToPrinter(spooler, "", "doc", "abc").Id, 0u);
-    requests = answering.Requests();
-    EXPECT_EQ(answering.Connections(), 1) << "one connection for the whole job";
-  }
-  ASSERT_GE(requests, 3);
-  for (int answered = 0; answered < requests; ++answered) {
-    SCOPED_TRACE("answers " + std::to_string(answered) + " requests");
-    TStallingProxy proxy(Cups->Server(), answered);
-    cupsSetServer(proxy.Server().c_str());
-    TCupsSpooler spooler;
-    const auto start = std::chrono::steady_clock::now();
-    try {
-      SendRawToPrinter(spooler, "", "doc", "abc");
-      ADD_FAILURE() << "sent";
-    } catch (const ERAWPrintError& e) {
-      EXPECT_EQ(std::string(e.what()), "Ошибка печати документа «doc»: служба печати (" +
-                                           proxy.Server() + ") не отвечает");
+  for (const std::string name : {"", "lx300"}) {
+    int requests = 0;
+    {
+      TStallingProxy answering(Cups->Server(), 1000);
+      cupsSetServer(answering.Server().c_str());
+      TCupsSpooler spooler;
+      EXPECT_NE(SendRawToPrinter(spooler, name, "doc", "abc").Id, 0u);
+      requests = answering.Requests();
+      EXPECT_EQ(answering.Connections(), 1) << "one connection for the whole job";
     }
-    // A send gives up within 5 s; ten times that only tells a hang, such as
-    // a wait on the library's shared connection (two minutes).
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50));
+    ASSERT_GE(requests, 3);
+    for (int answered = 0; answered < requests; ++answered) {
+      SCOPED_TRACE("printer \"" + name + "\" answers " + std::to_string(answered) + " requests");
+      TStallingProxy proxy(Cups->Server(), answered);
+      cupsSetServer(proxy.Server().c_str());
+      TCupsSpooler spooler;
+      const auto start = std::chrono::steady_clock::now();
+      try {
+        SendRawToPrinter(spooler, name, "doc", "abc");
+        ADD_FAILURE() << "sent";
+      } catch (const ERAWPrintError& e) {
+        // Said of the printer when it could not be looked up, else of the document.
+        EXPECT_THAT(e.what(),
+                    testing::EndsWith(": служба печати (" + proxy.Server() + ") не отвечает"));
+      }
+      // A send gives up within 5 s; ten times that only tells a hang, such as
+      // a wait on the library's shared connection (two minutes).
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50));
+    }
   }
   cupsSetServer(nullptr);
 }

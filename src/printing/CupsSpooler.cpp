@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "Translate.h"
@@ -47,6 +50,62 @@ std::pair<std::string, std::string> SplitInstance(const std::string& printerName
   const auto slash = printerName.find('/');
   if (slash == std::string::npos) return {printerName, ""};
   return {printerName.substr(0, slash), printerName.substr(slash + 1)};
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// The user's options for one destination, read as lp reads them: the
+// system's lpoptions, then the user's; in each a "Dest" or "Default" line
+// for the printer, then one for its instance. Whether the instance is there.
+struct TLocalOptions {
+  bool HasInstance = false;
+  std::vector<std::pair<std::string, std::string>> Options;
+};
+
+TLocalOptions LocalOptions(const std::string& name, const std::string& instance) {
+  TLocalOptions local;
+  const char* root = std::getenv("CUPS_SERVERROOT");
+  std::vector<std::string> files{std::string(root != nullptr ? root : "/etc/cups") + "/lpoptions"};
+  if (const char* home = std::getenv("HOME"))
+    files.push_back(std::string(home) + "/.cups/lpoptions");
+  for (const std::string& file : files) {
+    std::vector<std::string> printerLines, instanceLines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string kind, dest;
+      words >> kind >> dest;
+      if (!SameName(kind, "Dest") && !SameName(kind, "Default")) continue;
+      const auto [destName, destInstance] = SplitInstance(dest);
+      if (!SameName(destName, name)) continue;
+      std::string rest;
+      std::getline(words, rest);
+      if (destInstance.empty()) {
+        printerLines.push_back(rest);
+      } else if (!instance.empty() && SameName(destInstance, instance)) {
+        local.HasInstance = true;
+        instanceLines.push_back(rest);
+      }
+    }
+    printerLines.insert(printerLines.end(), instanceLines.begin(), instanceLines.end());
+    for (const std::string& rest : printerLines) {
+      cups_option_t* options = nullptr;
+      const int count = cupsParseOptions(rest.c_str(), 0, &options);
+      for (int i = 0; i < count; ++i) {
+        auto same = std::find_if(local.Options.begin(), local.Options.end(),
+                                 [&](const auto& o) { return o.first == options[i].name; });
+        if (same != local.Options.end()) {
+          same->second = options[i].value;
+        } else {
+          local.Options.emplace_back(options[i].name, options[i].value);
+        }
+      }
+      cupsFreeOptions(count, options);
+    }
+  }
+  return local;
 }
 
 }  // namespace
@@ -208,6 +267,62 @@ void TCupsSpooler::CancelJob(TOpenPrinter& printer) {
   printer.JobId = 0;
 }
 
+// The user's current printer, from the list: it holds the user's instances
+// and default, and each destination's options. Not cupsGetNamedDest: that
+// one looks further on the shared connection when the scheduler does not answer.
+std::unique_ptr<TCupsSpooler::TOpenPrinter> TCupsSpooler::CurrentPrinter(TConnection& connection,
+                                                                         std::string& printerName) {
+  TDests dests;
+  dests.Count = cupsGetDests2(connection.Http, &dests.Dests);
+  if (connection.ListFailed(dests.Count)) {
+    SetError(connection.Reason());
+    return nullptr;
+  }
+  // No current printer: nothing failed.
+  const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, dests.Count, dests.Dests);
+  if (dest == nullptr) return nullptr;
+  auto printer = std::make_unique<TOpenPrinter>();
+  printer->Name = dest->name;
+  printerName = dest->instance != nullptr ? printer->Name + "/" + dest->instance : printer->Name;
+  for (int i = 0; i < dest->num_options; ++i) {
+    printer->Options.emplace_back(dest->options[i].name, dest->options[i].value);
+  }
+  return printer;
+}
+
+// A named printer: one question to the scheduler about that queue, as lp
+// asks it (the list would also ask for the default and browse the network),
+// and the user's options for it from the lpoptions files.
+std::unique_ptr<TCupsSpooler::TOpenPrinter> TCupsSpooler::NamedPrinter(
+    TConnection& connection, const std::string& name, const std::string& instance) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", name.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-name");
+  ipp_t* response = cupsDoRequest(connection.Http, request, "/");
+  ipp_attribute_t* found = ippFindAttribute(response, "printer-name", IPP_TAG_NAME);
+  // The scheduler's own words about a name it does not know.
+  if (connection.TimedOut || !IsSuccessfulIppStatus(cupsLastError())) {
+    ippDelete(response);
+    SetError(connection.Reason());
+    return nullptr;
+  }
+  auto printer = std::make_unique<TOpenPrinter>();
+  printer->Name = found != nullptr ? ippGetString(found, 0, nullptr) : name;
+  ippDelete(response);
+  TLocalOptions local = LocalOptions(printer->Name, instance);
+  if (!instance.empty() && !local.HasInstance) {
+    SetError(FormatText(Translate("CupsSpooler", "у принтера «%1» нет экземпляра «%2»"),
+                        {printer->Name, instance}));
+    return nullptr;
+  }
+  printer->Options = std::move(local.Options);
+  return printer;
+}
+
 bool TCupsSpooler::OpenPrinter(std::string& printerName, THandle& handle) {
   SetError({});
   const bool current = printerName.empty();
@@ -221,48 +336,11 @@ bool TCupsSpooler::OpenPrinter(std::string& printerName, THandle& handle) {
     SetError(connection->Reason());
     return false;
   }
-  // The list, not cupsGetNamedDest: that one looks further on the shared
-  // connection when the scheduler does not answer. It holds the user's
-  // instances and default, and each destination's options.
   connection->Begin();
-  TDests dests;
-  dests.Count = cupsGetDests2(connection->Http, &dests.Dests);
-  if (connection->ListFailed(dests.Count)) {
-    SetError(connection->Reason());
-    return false;
-  }
-  const cups_dest_t* dest =
-      current ? cupsGetDest(nullptr, nullptr, dests.Count, dests.Dests)
-              : cupsGetDest(name.c_str(), instance.empty() ? nullptr : instance.c_str(),
-                            dests.Count, dests.Dests);
-  if (dest == nullptr) {
-    // No current printer: nothing failed.
-    if (current) return false;
-    if (!instance.empty() && cupsGetDest(name.c_str(), nullptr, dests.Count, dests.Dests)) {
-      SetError(FormatText(Translate("CupsSpooler", "у принтера «%1» нет экземпляра «%2»"),
-                          {name, instance}));
-      return false;
-    }
-    // The scheduler's own words about a name it does not know.
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    connection->Begin();
-    ippDelete(cupsDoRequest(connection->Http, request, "/"));
-    SetError(connection->Reason());
-    return false;
-  }
-  auto printer = std::make_unique<TOpenPrinter>();
-  printer->Name = dest->name;
-  if (current) {
-    printerName = dest->instance != nullptr ? printer->Name + "/" + dest->instance : printer->Name;
-  }
+  auto printer = current ? CurrentPrinter(*connection, printerName)
+                         : NamedPrinter(*connection, name, instance);
+  if (printer == nullptr) return false;
   printer->Connection = std::move(connection);
-  for (int i = 0; i < dest->num_options; ++i) {
-    printer->Options.emplace_back(dest->options[i].name, dest->options[i].value);
-  }
   const std::lock_guard lock(Mutex);
   handle = NextHandle++;
   Printers.emplace(handle, std::move(printer));

@@ -55,6 +55,9 @@ class TCupsSpooler : public TSpooler {
   };
 
   TOpenPrinter* Find(THandle handle);
+  std::unique_ptr<TOpenPrinter> CurrentPrinter(TConnection& connection, std::string& printerName);
+  std::unique_ptr<TOpenPrinter> NamedPrinter(TConnection& connection, const std::string& name,
+                                             const std::string& instance);
   // Starts a call on the printer's connection; false, with the reason, once
   // the scheduler has stopped answering on it.
   bool Begin(TOpenPrinter& printer);
