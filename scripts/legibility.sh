@@ -1,9 +1,10 @@
 #!/bin/sh
 # How well a font made with `dotfont --make` reads once printed: four pangram
 # lines (capitals and small letters) go through the printer model (pins,
-# attribute bit 7, the second of two adjacent dots lost) to a 360 dpi picture,
-# Tesseract reads it back with its Russian model, and the character error
-# rate (edit distance / characters) is printed for each source.
+# attribute bit 7, the second of two adjacent dots lost) to a picture of the
+# page as scanned (ink spread, 200 dpi), Tesseract reads it back with its
+# Russian model, and the character error rate (edit distance / characters)
+# is printed for each source.
 #
 #   ./scripts/legibility.sh [SOURCE...]
 #

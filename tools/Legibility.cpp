@@ -1,7 +1,9 @@
 // dotfont-legibility render FONT OUT.png LINE...
 //   The lines (UTF-8, written in CP866) as a 9-pin printer prints them after
 //   the download file FONT: one dot a disc, the second of two adjacent dots
-//   dropped, at 360 dots per inch, for OCR.
+//   dropped, drawn at 360 dots per inch; then as a page of it reads once
+//   scanned: the ribbon's ink spread (a Gaussian of 0.14 mm) and a 200 dpi
+//   scan, for OCR.
 // dotfont-legibility show SOURCE TEXT [BASELINE-ROW]
 //   The characters of TEXT as a fill from SOURCE (an installed family or a
 //   bitmap font file) draws them, on the head's pins, as text.
@@ -10,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,11 +36,46 @@ namespace {
 constexpr double HalfStep = 3.0;
 constexpr double PinRow = 5.0;
 constexpr double DotSize = 5.0;
+// Ink spread on paper, as a Gaussian's sigma in 360 dpi pixels (0.14 mm), and
+// the scanner's resolution the picture is handed to OCR at.
+constexpr double InkSigma = 2.0;
+constexpr double ScanDpi = 200.0;
+constexpr double DrawDpi = 360.0;
+
+// A separable Gaussian blur of a greyscale picture.
+QImage Blurred(const QImage& image, double sigma) {
+  const int radius = static_cast<int>(std::ceil(3 * sigma));
+  std::vector<double> kernel;
+  double sum = 0;
+  for (int i = -radius; i <= radius; ++i) {
+    kernel.push_back(std::exp(-i * i / (2 * sigma * sigma)));
+    sum += kernel.back();
+  }
+  for (double& k : kernel) k /= sum;
+  const int w = image.width(), h = image.height();
+  auto pass = [&](const QImage& in, bool horizontal) {
+    QImage out(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+      uchar* row = out.scanLine(y);
+      for (int x = 0; x < w; ++x) {
+        double v = 0;
+        for (int i = -radius; i <= radius; ++i) {
+          const int sx = horizontal ? std::clamp(x + i, 0, w - 1) : x;
+          const int sy = horizontal ? y : std::clamp(y + i, 0, h - 1);
+          v += kernel[static_cast<std::size_t>(i + radius)] * in.constScanLine(sy)[sx];
+        }
+        row[x] = static_cast<uchar>(std::lround(v));
+      }
+    }
+    return out;
+  };
+  return pass(pass(image, true), false);
+}
 
 int Render(const std::string& fontFile, const std::string& out,
            const std::vector<std::string>& lines) {
   const TDownloadFont font = ReadDownloadFile(fontFile);
-  constexpr int Margin = 40;
+  constexpr int Margin = 180;  // half an inch, a page's margin: OCR drops letters near an edge
   constexpr int LineGap = 30;
   std::vector<TPrintedLine> printed;
   int width = 0, height = Margin;
@@ -69,7 +108,10 @@ int Render(const std::string& fontFile, const std::string& out,
     top += line.Height() * PinRow + LineGap;
   }
   painter.end();
-  return image.save(QString::fromStdString(out)) ? 0 : 1;
+  const QImage scanned = Blurred(image, InkSigma)
+                             .scaledToWidth(static_cast<int>(image.width() * ScanDpi / DrawDpi),
+                                            Qt::SmoothTransformation);
+  return scanned.save(QString::fromStdString(out)) ? 0 : 1;
 }
 
 int Show(const std::string& source, const std::string& text, int baselineRow) {
