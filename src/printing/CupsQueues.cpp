@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "CupsRequest.h"
 #include "CupsSpooler.h"
 #include "Translate.h"
 
@@ -75,17 +76,6 @@ class TAdminConnection {
     return self->TimedOut ? 0 : 1;
   }
 };
-
-ipp_t* PrinterRequest(ipp_op_t operation, const std::string& name) {
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", name.c_str());
-  ipp_t* request = ippNewRequest(operation);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  return request;
-}
 
 // A file in memory with the text, for a request that carries a file.
 class TMemoryFile {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "CupsRequest.h"
 #include "Translate.h"
 
 namespace {
@@ -295,11 +296,7 @@ std::unique_ptr<TCupsSpooler::TOpenPrinter> TCupsSpooler::CurrentPrinter(TConnec
 // and the user's options for it from the lpoptions files.
 std::unique_ptr<TCupsSpooler::TOpenPrinter> TCupsSpooler::NamedPrinter(
     TConnection& connection, const std::string& name, const std::string& instance) {
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", name.c_str());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ipp_t* request = PrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "printer-name");
   ipp_t* response = cupsDoRequest(connection.Http, request, "/");
@@ -360,13 +357,7 @@ std::uint32_t TCupsSpooler::StartDocPrinter(THandle handle, const TDocInfo1& doc
   for (const auto& [name, value] : printer->Options) {
     optionCount = cupsAddOption(name.c_str(), value.c_str(), optionCount, &options);
   }
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", printer->Name.c_str());
-  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
+  ipp_t* request = PrinterRequest(IPP_OP_CREATE_JOB, printer->Name);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                docInfo.DocName.c_str());
   for (const ipp_tag_t group : {IPP_TAG_OPERATION, IPP_TAG_JOB, IPP_TAG_SUBSCRIPTION}) {
