@@ -4,7 +4,8 @@
 # modules) and prints, each the median of interleaved runs:
 # - the window's start-up: time to the first mapped window, and peak memory
 #   and CPU once it has settled, against the empty dialog (goals: time 1.05,
-#   CPU 1.10 and memory 1.06 or below);
+#   CPU 1.10 and memory 1.06 or below), then against a plain Qt dialog with
+#   the setup page's widgets;
 # - `dotfont --send` against `lp -o raw` with the same file, through a private
 #   print service (goal: 1.50 or below);
 # then times the drawing page's switch between codes (within 16 ms, a frame),
@@ -24,6 +25,11 @@ cmake --build "$root/build-bench"
 cmake --install "$root/build-bench" >/dev/null
 dotfont=$root/build-bench/stage/bin/dotfont
 "$root/build-bench/bench/startup_bench" "$runs" "$root/build-bench/bench/empty_dialog" "$dotfont"
+# Against a plain Qt dialog with the setup page's widgets and texts: what
+# dotfont's own work adds to what painting that page costs any Qt program.
+echo
+"$root/build-bench/bench/startup_bench" "$runs" "$root/build-bench/bench/same_widgets_dialog" \
+  "$dotfont"
 echo
 font=$(mktemp)
 printf '\033&\000\101\101\213\177\000\101\000\101\000\101\000\076\000\000' >"$font"
