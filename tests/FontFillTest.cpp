@@ -114,6 +114,37 @@ TEST(FontDots, MarksAboveCapitalsStayOnTheGrid) {
   }
 }
 
+// What a letter prints, top pin first: the dots of each pin, each run of
+// like pins once.
+std::vector<std::vector<int>> PrintedRowsOnce(const TDots& dots) {
+  const bool descender = HasDescender(dots);
+  std::vector<std::vector<int>> rows;
+  for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
+    std::vector<int> row;
+    const int r = RowOfPin(descender, pin);
+    for (int c = 1; c <= 11; ++c) row.push_back(r >= 1 && r <= 8 && dots[c - 1][r - 1] == 1);
+    if (rows.empty() || row != rows.back()) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A Russian capital with a mark, which has no pin to spare above it, is its
+// plain letter one row shorter under the mark and a blank pin: Ё keeps each
+// of Е's three bars, Й the whole of И.
+TEST(FontDots, ACapitalWithAMarkIsItsPlainLetterUnderTheMark) {
+  const TFontDots font(QFont(Mono), 3);
+  for (const auto& [marked, plain] : {std::pair{240, 133}, std::pair{137, 136}}) {
+    SCOPED_TRACE(Cp866ScreenCharacter(marked));
+    const auto markedRows = PrintedRowsOnce(font.Dots(marked).value());
+    const auto plainRows = PrintedRowsOnce(font.Dots(plain).value());
+    ASSERT_GE(markedRows.size(), 3u);
+    // The mark, the blank pin, then the letter as the plain one prints it.
+    EXPECT_EQ(std::vector(markedRows.begin() + 2, markedRows.end()),
+              std::vector(plainRows.begin() + 1, plainRows.end()));
+    EXPECT_EQ(markedRows[1], std::vector<int>(11, 0));
+  }
+}
+
 // The Russian letters of a fill with the dialog's defaults, as the printer
 // prints them: feet on one pin, tops of capitals on one pin and of
 // lower-case letters on another, tails below, no two letters alike.

@@ -3,9 +3,12 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Cp866.h"
+#include "PrintedPins.h"
 
 namespace {
 
@@ -77,6 +80,47 @@ int InkAbove(const QFont& font, const QString& text) {
     if (std::any_of(line, line + image.width(), IsInk)) return room - y;
   }
   return 0;
+}
+
+// A capital with a mark has no pin to spare above it: the mark goes on the
+// top pin, the pin under it stays blank, and the plain letter gives up the
+// first of two like rows from the top to fit below, so that Ё keeps every bar
+// of Е. Nothing when the letters leave no need or no way.
+std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
+  using TRow = std::array<std::uint8_t, TESymbol::ColCount>;
+  using TPins = std::array<TRow, TPrintedLine::PinCount>;
+  auto pinsOf = [](const TDots& dots) {
+    TPins pins{};
+    const bool descender = HasDescender(dots);
+    for (int row = 1; row <= TESymbol::RowCount; ++row) {
+      for (int col = 1; col <= TESymbol::ColCount; ++col) {
+        pins[PinOfRow(descender, row) - 1][col - 1] = IsSet(dots, col, row);
+      }
+    }
+    return pins;
+  };
+  auto blank = [](const TRow& row) {
+    return std::all_of(row.begin(), row.end(), [](std::uint8_t dot) { return dot == 0; });
+  };
+  const TPins markedPins = pinsOf(marked);
+  const TPins plainPins = pinsOf(plain);
+  if (blank(markedPins[0]) || !blank(plainPins[0]) || blank(plainPins[1])) return std::nullopt;
+  for (std::size_t pin = 1; pin + 1 < plainPins.size(); ++pin) {
+    if (blank(plainPins[pin]) || plainPins[pin] != plainPins[pin + 1]) continue;
+    TPins pins = plainPins;
+    for (std::size_t above = pin; above > 1; --above) pins[above] = plainPins[above - 1];
+    pins[1] = TRow{};
+    pins[0] = markedPins[0];
+    if (!blank(pins.back())) return std::nullopt;
+    TDots dots{};
+    for (int row = 1; row <= TESymbol::RowCount; ++row) {
+      for (int col = 1; col <= TESymbol::ColCount; ++col) {
+        dots[col - 1][row - 1] = pins[RowOfPin(true, row) - 1][col - 1];
+      }
+    }
+    return dots;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -167,10 +211,19 @@ std::optional<TDots> TFontDots::Dots(int code) const {
     const TShape printed = PrintedShape(candidate);
     return std::abs(printed.Pieces - glyph.Pieces) + std::abs(printed.Counters - glyph.Counters);
   };
+  // The least change first: a capital with a mark made from its plain
+  // letter; a shift, a threshold, then, for a letter with a mark only, a
+  // smaller size; the others keep their height on the line.
+  const QString decomposed = text.front().decomposition();
+  const bool marked = !decomposed.isEmpty();
+  if (marked) {
+    const int plainCode = Cp866Code(QString(decomposed.front()).toStdString());
+    if (const auto plain = plainCode >= 0 ? Dots(plainCode) : std::nullopt) {
+      if (const auto composed = MarkedFromPlain(*dots, *plain); composed && misses(*composed) == 0)
+        return composed;
+    }
+  }
   int best = misses(*dots);
-  // The least change first: a shift, a threshold, then, for a letter with a
-  // mark only, a smaller size; the others keep their height on the line.
-  const bool marked = !text.front().decomposition().isEmpty();
   for (const double size : {1.0, 0.9, 0.8}) {
     if (size < 1.0 && !marked) break;
     for (const int minimum : {MinimumCoverage, MinimumCoverage * 2 / 3, MinimumCoverage * 3 / 2}) {

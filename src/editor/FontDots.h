@@ -13,11 +13,13 @@
 // standing on the pin that the baseline row prints on. Letters with and
 // without tails print on one line; a tail is cut to the pins below it. A
 // character that would rise above what the head prints, such as a capital
-// with a mark, is drawn smaller on the same line. A letter whose dots would
-// not keep the shape of its glyph (a counter closed or opened, a mark run
-// into the letter, Ю falling apart into I and O) is rasterised again,
-// shifted by a fraction of a column, with another threshold or a little
-// smaller, until its printed shape is the glyph's.
+// with a mark, is drawn smaller on the same line; a capital with a mark whose
+// plain letter has two like rows is that letter with one of them dropped,
+// under the mark and a blank pin. A letter whose dots would not keep the
+// shape of its glyph (a counter closed or opened, a mark run into the
+// letter, Ю falling apart into I and O) is rasterised again, shifted by a
+// fraction of a column, with another threshold or a little smaller, until
+// its printed shape is the glyph's.
 class TFontDots {
  public:
   // Rendering pixels per half-step column and per dot row. The pixels are
