@@ -1,17 +1,19 @@
 // A second floor: the setup page's widgets and texts in a plain Qt dialog,
-// nothing behind them. Against it, the start-up figures show what dotfont's
-// own work costs, apart from what painting that page costs any Qt program.
+// nothing behind them, its group box drawn as the page draws it. Against it,
+// the start-up figures show what dotfont's own work costs, apart from what
+// painting that page costs any Qt program.
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include "GroupBox.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
   }
   page->addLayout(codes);
   page->addSpacing(page->spacing() + dialog.fontMetrics().lineSpacing());
-  auto* box = new QGroupBox("Команды в заголовке файла");
+  auto* box = new TGroupBox("Команды в заголовке файла");
   auto* boxes = new QGridLayout(box);
   const char* commands[] = {"select draft mode", "copy ROM to RAM", "select user-defined set",
                             "enable printing codes 128 - 159", "define user-defined character"};

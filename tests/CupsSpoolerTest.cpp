@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -103,6 +103,33 @@ TEST_F(CupsSpooler, AnInstanceSendsItsOptionsWithTheJob) {
   EXPECT_EQ(printer.WaitForJobs(jobs.size()), jobs);
 }
 
+// A named printer's options come from both lpoptions files as the printer
+// list has them: the printer's lines in the system's file and then the
+// user's, then the instance's; what follows "#" is a comment.
+TEST_F(CupsSpooler, ANamedPrinterTakesItsOptionsFromBothLpoptionsFiles) {
+  TSocketPrinter printer;
+  Cups->AddRawQueue("lx300", printer.Uri());
+  std::filesystem::create_directories(TPrivateCups::Home() + "/.cups");
+  std::ofstream(TPrivateCups::ClientRoot() + "/lpoptions")
+      << "Dest lx300/draft copies=2\n"
+      << "Dest lx300 copies=4 # the office's default\n";
+  std::ofstream(TPrivateCups::Home() + "/.cups/lpoptions")
+      << "# mine\nDest lx300 copies=3 # three\nDest lx300/draft\n";
+  struct Case {
+    std::string Name;
+    int Copies;
+  };
+  std::vector<std::string> jobs;
+  for (const Case& c : {Case{"lx300", 3}, Case{"lx300/draft", 2}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_NE(SendRawToPrinter(Spooler, c.Name, "doc", "AB").Id, 0u);
+    std::string copies;
+    for (int i = 0; i < c.Copies; ++i) copies += "AB";
+    jobs.push_back(copies);
+    EXPECT_EQ(printer.WaitForJobs(jobs.size()), jobs);
+  }
+}
+
 TEST_F(CupsSpooler, PrinterListPointsAtTheDefaultIncludingLpoptions) {
   Cups->AddRawQueue("first", "socket://127.0.0.1:9");
   Cups->AddRawQueue("second", "socket://127.0.0.1:9");
@@ -181,9 +208,11 @@ TEST_F(CupsSpooler, AServiceThatStopsAnsweringPartWayEndsTheSendSoon) {
         SendRawToPrinter(spooler, name, "doc", "abc");
         ADD_FAILURE() << "sent";
       } catch (const ERAWPrintError& e) {
-        // Said of the printer when it could not be looked up, else of the document.
-        EXPECT_THAT(e.what(),
-                    testing::EndsWith(": служба печати (" + proxy.Server() + ") не отвечает"));
+        // Said of a named printer when it could not be looked up, else of the document.
+        const std::string said = !name.empty() && answered == 0 ? "Принтер «lx300» недоступен"
+                                                                : "Ошибка печати документа «doc»";
+        EXPECT_EQ(std::string(e.what()),
+                  said + ": служба печати (" + proxy.Server() + ") не отвечает");
       }
       // A send gives up within 5 s; ten times that only tells a hang, such as
       // a wait on the library's shared connection (two minutes).

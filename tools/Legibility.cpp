@@ -108,9 +108,13 @@ int Render(const std::string& fontFile, const std::string& out,
     top += line.Height() * PinRow + LineGap;
   }
   painter.end();
-  const QImage scanned = Blurred(image, InkSigma)
-                             .scaledToWidth(static_cast<int>(image.width() * ScanDpi / DrawDpi),
-                                            Qt::SmoothTransformation);
+  QImage scanned = Blurred(image, InkSigma)
+                       .scaledToWidth(static_cast<int>(image.width() * ScanDpi / DrawDpi),
+                                      Qt::SmoothTransformation);
+  // The file says its resolution, which OCR sizes the text by.
+  constexpr double inchesPerMetre = 1 / 0.0254;
+  scanned.setDotsPerMeterX(static_cast<int>(std::lround(ScanDpi * inchesPerMetre)));
+  scanned.setDotsPerMeterY(static_cast<int>(std::lround(ScanDpi * inchesPerMetre)));
   return scanned.save(QString::fromStdString(out)) ? 0 : 1;
 }
 

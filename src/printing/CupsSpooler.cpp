@@ -57,9 +57,27 @@ bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
-// The user's options for one destination, read as lp reads them: the
-// system's lpoptions, then the user's; in each a "Dest" or "Default" line
-// for the printer, then one for its instance. Whether the instance is there.
+// A line of an lpoptions file as the library reads it: what follows an
+// unescaped "#" is a comment, and "\#" stands for "#".
+std::string WithoutComment(const std::string& line) {
+  std::string kept;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '#') {
+      kept += '#';
+      ++i;
+    } else if (line[i] == '#') {
+      break;
+    } else {
+      kept += line[i];
+    }
+  }
+  return kept;
+}
+
+// The user's options for one destination from the lpoptions files, the
+// system's and then the user's, as the printer list (cupsGetDests2) has
+// them: the "Dest" or "Default" lines for the printer in both files, then
+// those for its instance. Whether the instance is there.
 struct TLocalOptions {
   bool HasInstance = false;
   std::vector<std::pair<std::string, std::string>> Options;
@@ -71,11 +89,11 @@ TLocalOptions LocalOptions(const std::string& name, const std::string& instance)
   std::vector<std::string> files{std::string(root != nullptr ? root : "/etc/cups") + "/lpoptions"};
   if (const char* home = std::getenv("HOME"))
     files.push_back(std::string(home) + "/.cups/lpoptions");
+  std::vector<std::string> printerLines, instanceLines;
   for (const std::string& file : files) {
-    std::vector<std::string> printerLines, instanceLines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
+      std::istringstream words(WithoutComment(line));
       std::string kind, dest;
       words >> kind >> dest;
       if (!SameName(kind, "Dest") && !SameName(kind, "Default")) continue;
@@ -90,22 +108,15 @@ TLocalOptions LocalOptions(const std::string& name, const std::string& instance)
         instanceLines.push_back(rest);
       }
     }
-    printerLines.insert(printerLines.end(), instanceLines.begin(), instanceLines.end());
-    for (const std::string& rest : printerLines) {
-      cups_option_t* options = nullptr;
-      const int count = cupsParseOptions(rest.c_str(), 0, &options);
-      for (int i = 0; i < count; ++i) {
-        auto same = std::find_if(local.Options.begin(), local.Options.end(),
-                                 [&](const auto& o) { return o.first == options[i].name; });
-        if (same != local.Options.end()) {
-          same->second = options[i].value;
-        } else {
-          local.Options.emplace_back(options[i].name, options[i].value);
-        }
-      }
-      cupsFreeOptions(count, options);
-    }
   }
+  printerLines.insert(printerLines.end(), instanceLines.begin(), instanceLines.end());
+  // A later line's value for an option replaces an earlier one's.
+  cups_option_t* options = nullptr;
+  int count = 0;
+  for (const std::string& rest : printerLines)
+    count = cupsParseOptions(rest.c_str(), count, &options);
+  for (int i = 0; i < count; ++i) local.Options.emplace_back(options[i].name, options[i].value);
+  cupsFreeOptions(count, options);
   return local;
 }
 
@@ -291,9 +302,9 @@ std::unique_ptr<TCupsSpooler::TOpenPrinter> TCupsSpooler::CurrentPrinter(TConnec
   return printer;
 }
 
-// A named printer: one question to the scheduler about that queue, as lp
-// asks it (the list would also ask for the default and browse the network),
-// and the user's options for it from the lpoptions files.
+// A named printer: one question to the scheduler about that queue alone (the
+// list would also ask for the default and browse the network), and the
+// user's options for it from the lpoptions files.
 std::unique_ptr<TCupsSpooler::TOpenPrinter> TCupsSpooler::NamedPrinter(
     TConnection& connection, const std::string& name, const std::string& instance) {
   ipp_t* request = PrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name);

@@ -16,24 +16,18 @@ void TGroupBox::paintEvent(QPaintEvent* event) {
   initStyleOption(&option);
   QRect frame =
       style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
-  // Where Fusion's picture lies: below the title and a pixel in, light at the
-  // top and sides, darker at the foot.
+  // Where Fusion's picture lies: below the title or check box, and a pixel in.
   const int titleHeight =
-      title().isEmpty()
+      title().isEmpty() && !isCheckable()
           ? 0
           : std::max(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this),
                      option.fontMetrics.height());
   frame.adjust(1, titleHeight + 4, 0, 0);
-  if (!isFlat()) {
-    const QColor window = option.palette.window().color();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(window.darker(111));
-    painter.setBrush(window.darker(101));
-    painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    painter.setPen(window.darker(140));
-    painter.drawLine(QPointF(frame.left() + 2, frame.bottom() + 0.5),
-                     QPointF(frame.right() - 1, frame.bottom() + 0.5));
-  }
+  // The picture's see-through grey and its faint shade, on any palette.
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QColor(115, 115, 115, 49));
+  painter.setBrush(QColor(0, 0, 0, 3));
+  painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
   option.subControls &= ~QStyle::SC_GroupBoxFrame;
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
