@@ -59,8 +59,10 @@ class TXServer {
   // Whether a server now answers on the display; one that ends had it taken.
   bool Start(int number) {
     const std::string display = ":" + std::to_string(number);
-    Pid =
-        StartProgram({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, "");
+    // -noreset: without it the server starts over when its last client
+    // leaves, and refuses the next program while it does.
+    Pid = StartProgram(
+        {"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {}, "");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (Pid > 0 && std::chrono::steady_clock::now() < end) {
       if (::waitpid(Pid, nullptr, WNOHANG) == Pid) return false;
