@@ -18,15 +18,6 @@
 
 namespace {
 
-// The value of --from in the arguments, as given; empty without one.
-QString SourceArgument(const QStringList& args) {
-  for (qsizetype i = 1; i < args.size(); ++i) {
-    if (args[i] == "--from" && i + 1 < args.size()) return args[i + 1];
-    if (args[i].startsWith("--from=")) return args[i].mid(7);
-  }
-  return {};
-}
-
 // A source that names a file is a bitmap font; any other, an installed family.
 bool IsFontFile(const QString& source) {
   return source.contains('/') || QFileInfo(source).isFile();
@@ -116,7 +107,11 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
 
 int RunMake(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
   const QStringList args = Arguments(argc, argv);
-  const QString source = SourceArgument(args);
+  QString source;
+  {
+    TOptions options;
+    if (options.Parser.parse(args)) source = options.Parser.value(options.From);
+  }
   // An installed family needs Qt's fonts, which only the window module links.
   if (!source.isEmpty() && !IsFontFile(source) && familyGlyphs == nullptr) {
     return RunInWindowModule("DotfontMakeFromFamily", argc, argv);

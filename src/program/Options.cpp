@@ -17,12 +17,8 @@ TOptions::TOptions() {
 }
 
 bool TOptions::WantsCommandLine() const {
-  for (const QCommandLineOption* option :
-       {&Send, &Printer, &Text, &ListPrinters, &Make, &From, &First, &Last, &DrawBoxDrawing,
-        &AddPrinter, &Device, &Font, &Default, &Ppd}) {
-    if (Parser.isSet(*option)) return true;
-  }
-  return Parser.isSet("help") || Parser.isSet("help-all") || Parser.isSet("version");
+  // Every option of ours, help and version too, is work without a window.
+  return !Parser.optionNames().isEmpty();
 }
 
 int Fail(const std::string& reason) {
