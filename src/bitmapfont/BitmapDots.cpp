@@ -12,22 +12,6 @@ constexpr int Pins = TPrintedLine::PinCount;
 constexpr int Columns = TESymbol::ColCount;
 using TPinBitmap = std::vector<std::vector<bool>>;
 
-// Box drawing and blocks meet the next character's.
-bool TilesWithNeighbours(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
-
-char32_t Ucs4OfCode(int code) {
-  const std::string text = Cp866ScreenCharacter(code);
-  if (text.empty()) return 0;
-  // One character of UTF-8.
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (int k = 1; k < length && k < static_cast<int>(text.size()); ++k) {
-    c = c << 6 | (static_cast<unsigned char>(text[static_cast<std::size_t>(k)]) & 0x3F);
-  }
-  return c;
-}
-
 // The lowest and highest rows with ink; nothing for a blank glyph.
 std::optional<std::pair<int, int>> InkRows(const TBitmapGlyph& glyph) {
   std::optional<std::pair<int, int>> rows;
@@ -131,7 +115,10 @@ TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow)
 }
 
 std::optional<TDots> TBitmapDots::Dots(int code) const {
-  const char32_t character = Ucs4OfCode(code);
+  return CharacterDots(Cp866ScreenCodePoint(code));
+}
+
+std::optional<TDots> TBitmapDots::CharacterDots(char32_t character) const {
   const TBitmapGlyph* glyph = Font.Find(character);
   if (glyph == nullptr) return std::nullopt;
   TPinBitmap pins(Pins);

@@ -18,7 +18,9 @@ class TBitmapDots {
   // baselineRow: 1..8, the lowest row of a capital letter, for fonts that are scaled.
   TBitmapDots(TBitmapFont font, int baselineRow);
 
-  // The code's CP866 character as dots, or nothing when the font lacks it.
+  // The character as dots, or nothing when the font lacks it.
+  std::optional<TDots> CharacterDots(char32_t character) const;
+  // The same for a code's CP866 character.
   std::optional<TDots> Dots(int code) const;
 
  private:

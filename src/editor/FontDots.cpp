@@ -30,10 +30,6 @@ QFont SizedForCapHeight(QFont font, qreal height) {
   return font;
 }
 
-// Box drawing and blocks are drawn to meet the next character's: they keep
-// the common size even where they run past the grid.
-bool TilesWithNeighbours(char32_t ucs4) { return ucs4 >= 0x2500 && ucs4 <= 0x259F; }
-
 // The text on a white image ImageWidth wide, its baseline `baseline` pixels
 // from the top. The glyph's advance is centred, as the font would place it in
 // a cell of a fixed-pitch font; a tile's advance fills the cell, so that its
@@ -130,13 +126,13 @@ TFontDots::TFontDots(const QFont& font, int baselineRow)
       Font(SizedForCapHeight(font, (Baseline.Line - Baseline.CapTop + 1) * RowPixels)),
       Raw(QRawFont::fromFont(Font)) {}
 
-QImage TFontDots::Rendering(int code, const TRaster& raster) const {
-  const QString text = QString::fromStdString(Cp866ScreenCharacter(code));
-  const char32_t ucs4 = text.toUcs4().value(0);
-  if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
+QImage TFontDots::Rendering(char32_t character, const TRaster& raster) const {
+  if (character == 0 || character == 0xFFFD || !Raw.supportsCharacter(character)) return {};
+  const QString text = QString::fromUcs4(&character, 1);
   // The baseline is the bottom edge of the line's pin.
   const int baseline = Baseline.Line * RowPixels;
-  if (TilesWithNeighbours(ucs4)) return Drawn(Font, text, ImageHeight, baseline, true);
+  // Box drawing and blocks keep the common size even where they run past the grid.
+  if (TilesWithNeighbours(character)) return Drawn(Font, text, ImageHeight, baseline, true);
 
   // A glyph taller than the head prints above the line, such as a letter
   // with a mark, is drawn smaller, still on the line, so that the mark is not
@@ -157,11 +153,10 @@ QImage TFontDots::Rendering(int code, const TRaster& raster) const {
   return Drawn(font, text, ImageHeight, baseline, false, raster.Shift);
 }
 
-std::optional<TDots> TFontDots::DotsOf(int code, const TRaster& raster) const {
-  const QImage image = Rendering(code, raster);
+std::optional<TDots> TFontDots::DotsOf(char32_t character, const TRaster& raster) const {
+  const QImage image = Rendering(character, raster);
   if (image.isNull()) return std::nullopt;
-  const bool tile =
-      TilesWithNeighbours(QString::fromStdString(Cp866ScreenCharacter(code)).toUcs4().value(0));
+  const bool tile = TilesWithNeighbours(character);
   TPinCoverage coverage{};
   TPinDots edges{};
   for (int y = 0; y < ImageHeight; ++y) {
@@ -203,9 +198,13 @@ TShape TFontDots::GlyphShape(const QString& text) const {
 }
 
 std::optional<TDots> TFontDots::Dots(int code) const {
-  auto dots = DotsOf(code, {});
-  const QString text = QString::fromStdString(Cp866ScreenCharacter(code));
-  if (!dots || TilesWithNeighbours(text.toUcs4().value(0)) || !text.front().isLetter()) return dots;
+  return CharacterDots(Cp866ScreenCodePoint(code));
+}
+
+std::optional<TDots> TFontDots::CharacterDots(char32_t character) const {
+  auto dots = DotsOf(character, {});
+  const QString text = QString::fromUcs4(&character, 1);
+  if (!dots || TilesWithNeighbours(character) || !text.front().isLetter()) return dots;
   const TShape glyph = GlyphShape(text);
   auto misses = [&](const TDots& candidate) {
     const TShape printed = PrintedShape(candidate);
@@ -214,11 +213,10 @@ std::optional<TDots> TFontDots::Dots(int code) const {
   // The least change first: a capital with a mark made from its plain
   // letter; a shift, a threshold, then, for a letter with a mark only, a
   // smaller size; the others keep their height on the line.
-  const QString decomposed = text.front().decomposition();
-  const bool marked = !decomposed.isEmpty();
+  const bool marked = text.front().decompositionTag() == QChar::Canonical;
   if (marked) {
-    const int plainCode = Cp866Code(QString(decomposed.front()).toStdString());
-    if (const auto plain = plainCode >= 0 ? Dots(plainCode) : std::nullopt) {
+    const char32_t plainCharacter = text.front().decomposition().front().unicode();
+    if (const auto plain = CharacterDots(plainCharacter)) {
       if (const auto composed = MarkedFromPlain(*dots, *plain); composed && misses(*composed) == 0)
         return composed;
     }
@@ -229,7 +227,7 @@ std::optional<TDots> TFontDots::Dots(int code) const {
     for (const int minimum : {MinimumCoverage, MinimumCoverage * 2 / 3, MinimumCoverage * 3 / 2}) {
       for (const int shift : {0, 1, -1, 2, -2}) {
         if (best == 0) return dots;
-        const auto candidate = DotsOf(code, {shift, size, minimum});
+        const auto candidate = DotsOf(character, {shift, size, minimum});
         if (const int miss = candidate ? misses(*candidate) : best; miss < best) {
           best = miss;
           dots = candidate;

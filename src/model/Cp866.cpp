@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "CharacterTable.h"
 #include "Translate.h"
 
 std::string Cp866Character(int code) {
@@ -29,6 +30,10 @@ std::string Cp866Character(int code) {
 }
 
 std::string Cp866ScreenCharacter(int code) { return code == 127 ? "⌂" : Cp866Character(code); }
+
+char32_t Cp866ScreenCodePoint(int code) {
+  return code == 127 ? U'⌂' : TCharacterTable::Cp866().Character(code);
+}
 
 std::string Cp866Name(int code) {
   switch (code) {

@@ -15,6 +15,8 @@ std::string Cp866Character(int code);
 
 // What a CP866 screen draws for a code: its character, and a house for 127 (DEL).
 std::string Cp866ScreenCharacter(int code);
+// The same as a code point.
+char32_t Cp866ScreenCodePoint(int code);
 
 // What to show a user for a code: its screen character, or a name where the character
 // has no visible glyph (32, 255).

@@ -1,0 +1,159 @@
+#include "CodeAllocation.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char32_t Planes = 0x10000;
+constexpr int FirstUpper = 128;
+constexpr int LastUpperControl = 159;
+constexpr int LastCode = 255;
+
+bool IsAscii(char32_t character) { return character >= 0x20 && character < 0x7F; }
+
+}  // namespace
+
+TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCharacterTable* rom,
+                                 TGlyphBank bank)
+    : Bank(std::move(bank)), Resident(Planes, -1), Printable(Planes, false) {
+  const HeaderOptions& options = font.Options;
+  // Without ESC % 1 the printer prints its own characters only; without
+  // ESC : 0 0 0 it has nothing of its own in the user-defined set above ASCII.
+  const bool userSet = options.SelectUserDefinedSet;
+  const bool romAbove = !userSet || options.CopyRomToRam;
+  const int first = options.EnableUpperControlCodes ? FirstUpper : LastUpperControl + 1;
+  // Codes of no use go first, then the ROM's, least recently used last.
+  for (int code = first; code <= LastCode; ++code)
+    Codes[static_cast<std::size_t>(code)].LastUsed = -2;
+  if (userSet) {
+    for (int code = first; code <= LastCode; ++code) {
+      if (font.Defines(code)) Hold(code, TCharacterTable::Cp866().Character(code));
+    }
+  }
+  bool anyFree = false;
+  for (int code = first; code <= LastCode; ++code) {
+    TCode& slot = Codes[static_cast<std::size_t>(code)];
+    if (userSet && font.Defines(code)) continue;
+    // The font's character comes from the font, wherever the ROM has it too.
+    const char32_t own = rom != nullptr && romAbove ? rom->Character(code) : 0;
+    if (own >= 0xA0 && own < Planes && Resident[own] < 0) {
+      Hold(code, own);
+      slot.LastUsed = -1;
+    }
+    // A ROM character the bank lacks could not be brought back.
+    slot.Free = userSet && (slot.Character == 0 || Bank.Find(slot.Character) != nullptr);
+    anyFree |= slot.Free;
+  }
+  for (char32_t c = 0; c < Planes; ++c) Printable[c] = IsAscii(c) || Resident[c] >= 0;
+  if (anyFree) {
+    for (const auto& [character, definition] : Bank.Glyphs()) {
+      if (character < Planes) Printable[character] = true;
+    }
+  }
+}
+
+bool TCodeAllocation::Has(char32_t character) const {
+  return character < Planes && Printable[character];
+}
+
+int TCodeAllocation::CodeOf(char32_t character) const {
+  if (IsAscii(character)) return static_cast<int>(character);
+  return character < Planes ? Resident[character] : -1;
+}
+
+void TCodeAllocation::Hold(int code, char32_t character) {
+  TCode& slot = Codes[static_cast<std::size_t>(code)];
+  if (slot.Character != 0 && Resident[slot.Character] == code) Resident[slot.Character] = -1;
+  slot.Character = character;
+  if (character != 0) Resident[character] = static_cast<std::int16_t>(code);
+}
+
+std::vector<int> TCodeAllocation::Victims() const {
+  std::vector<int> victims;
+  for (int code = FirstUpper; code <= LastCode; ++code) {
+    const TCode& slot = Codes[static_cast<std::size_t>(code)];
+    if (slot.Free && slot.LastUsed < Clock) victims.push_back(code);
+  }
+  std::stable_sort(victims.begin(), victims.end(), [this](int a, int b) {
+    return Codes[static_cast<std::size_t>(a)].LastUsed <
+           Codes[static_cast<std::size_t>(b)].LastUsed;
+  });
+  return victims;
+}
+
+void TCodeAllocation::Download(const std::vector<char32_t>& glyphs, std::vector<int> codes,
+                               std::string& out) {
+  // Ascending codes, so that a run of them is one block.
+  std::sort(codes.begin(), codes.end());
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    Hold(codes[i], glyphs[i]);
+    Codes[static_cast<std::size_t>(codes[i])].LastUsed = Clock;
+  }
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t end = i + 1;
+    while (end < codes.size() && codes[end] == codes[end - 1] + 1) ++end;
+    out += DefineCommand;
+    out.push_back(static_cast<char>(codes[i]));
+    out.push_back(static_cast<char>(codes[end - 1]));
+    for (; i < end; ++i) {
+      for (const std::uint8_t byte : Bank.Find(glyphs[i])->Bytes()) {
+        out.push_back(static_cast<char>(byte));
+      }
+    }
+  }
+}
+
+void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
+  ++Clock;
+  // What the printer holds prints from there; the bank's other glyphs must come.
+  std::vector<char32_t> wanted;
+  for (const char32_t c : characters) {
+    if (const int code = CodeOf(c); code >= FirstUpper) {
+      Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
+    } else if (code < 0 && Has(c) && std::find(wanted.begin(), wanted.end(), c) == wanted.end()) {
+      wanted.push_back(c);
+    }
+  }
+  std::vector<int> victims = Victims();
+  const std::size_t now = std::min(wanted.size(), victims.size());
+  victims.resize(now);
+  Download({wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(now)}, victims, out);
+
+  const std::u32string_view later(wanted.data() + now, wanted.size() - now);
+  const auto isLater = [&](char32_t c) { return later.find(c) != std::u32string_view::npos; };
+  std::size_t printed = out.size();
+  for (const char32_t c : characters) {
+    const int code = isLater(c) ? ' ' : CodeOf(c);
+    out.push_back(code >= 0 ? static_cast<char>(code) : '?');
+    if (code != ' ') printed = out.size();
+  }
+  if (later.empty()) return;
+  // The rest in a pass of its own over the same line.
+  out.resize(printed);
+  out.push_back('\r');
+  std::u32string rest(characters);
+  std::replace_if(
+      rest.begin(), rest.end(), [&](char32_t c) { return !isLater(c); }, U' ');
+  rest.erase(rest.find_last_not_of(U' ') + 1);
+  Pass(rest, out);
+}
+
+void TCodeAllocation::Put(std::u32string_view text, std::string& out) {
+  for (const char32_t c : text) {
+    if (c >= 0x20) {
+      Open.push_back(c);
+      continue;
+    }
+    if (!Open.empty()) {
+      Pass(Open, out);
+      Open.clear();
+    }
+    out.push_back(static_cast<char>(c));
+  }
+}
+
+void TCodeAllocation::Finish(std::string& out) {
+  if (Open.empty()) return;
+  Pass(Open, out);
+  Open.clear();
+}
