@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "Cp866.h"
+#include "CharacterTable.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow)
 }
 
 std::optional<TDots> TBitmapDots::Dots(int code) const {
-  return CharacterDots(Cp866ScreenCodePoint(code));
+  return CharacterDots(TCharacterTable::Cp866().ScreenCodePoint(code));
 }
 
 std::optional<TDots> TBitmapDots::CharacterDots(char32_t character) const {

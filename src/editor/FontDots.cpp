@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Cp866.h"
+#include "CharacterTable.h"
 #include "PrintedPins.h"
 
 namespace {
@@ -198,7 +198,7 @@ TShape TFontDots::GlyphShape(const QString& text) const {
 }
 
 std::optional<TDots> TFontDots::Dots(int code) const {
-  return CharacterDots(Cp866ScreenCodePoint(code));
+  return CharacterDots(TCharacterTable::Cp866().ScreenCodePoint(code));
 }
 
 std::optional<TDots> TFontDots::CharacterDots(char32_t character) const {

@@ -39,6 +39,10 @@ char32_t TCharacterTable::Character(int code) const {
   return code >= 0 && code < 256 ? Characters[static_cast<std::size_t>(code)] : 0;
 }
 
+char32_t TCharacterTable::ScreenCodePoint(int code) const {
+  return code == 0x7F ? U'⌂' : Character(code);
+}
+
 int TCharacterTable::Code(char32_t character) const {
   const auto found =
       std::lower_bound(Codes.begin(), Codes.end(), std::pair{character, std::uint8_t{0}});

@@ -19,6 +19,8 @@ class TCharacterTable {
   char32_t Character(int code) const;
   // The code of a character; -1 where the table lacks it.
   int Code(char32_t character) const;
+  // What a screen of the table draws for a code: its character, and a house for DEL (127).
+  char32_t ScreenCodePoint(int code) const;
 
  private:
   // name: the table's name as iconv knows it.

@@ -24,7 +24,25 @@ int PageLines(double lengthPoints) {
   return static_cast<int>(lengthPoints / 12.0 + 1e-9);
 }
 
-std::string TextQueuePpd(std::string_view font) {
+const std::array<TRomTable, 3>& RomTables() {
+  // ESC ( t 3 0 1 14 0 puts PC866 in table 1, ESC t 1 selects it.
+  static const std::array<TRomTable, 3> tables{{
+      {"pc437", "PC437", &TCharacterTable::Pc437(), ""},
+      {"pc866", "PC866", &TCharacterTable::Cp866(),
+       std::string_view("\x1B(t\x03\x00\x01\x0E\x00\x1Bt\x01", 10)},
+      {"none", "None", nullptr, ""},
+  }};
+  return tables;
+}
+
+const TRomTable* FindRomTable(std::string_view name) {
+  for (const TRomTable& table : RomTables()) {
+    if (table.Name == name) return &table;
+  }
+  return nullptr;
+}
+
+std::string TextQueuePpd(std::string_view font, std::string_view glyphs) {
   std::string ppd =
       "*PPD-Adobe: \"4.3\"\n"
       "*FormatVersion: \"4.3\"\n"
@@ -93,31 +111,47 @@ std::string TextQueuePpd(std::string_view font) {
   }
   ppd += "*CloseUI: *Resolution\n";
 
-  ppd += "*% The download font, sent before each text.\n*" + std::string(FontKeyword) + ": \"";
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  for (std::size_t i = 0; i < font.size(); ++i) {
-    if (i > 0 && i % (HexPerLine / 2) == 0) ppd += "\n";
-    const auto byte = static_cast<unsigned char>(font[i]);
-    ppd += Digits[byte >> 4];
-    ppd += Digits[byte & 0x0F];
+  const TRomTable& rom = RomTables().front();
+  ppd += "*OpenUI *" + std::string(RomKeyword) + "/Printer's own characters: PickOne\n" +
+         "*OrderDependency: 10 AnySetup *" + std::string(RomKeyword) + "\n*Default" +
+         std::string(RomKeyword) + ": " + std::string(rom.Name) + "\n";
+  for (const TRomTable& table : RomTables()) {
+    ppd += "*" + std::string(RomKeyword) + " " + std::string(table.Name) + "/" +
+           std::string(table.Text) + ": \"\"\n";
   }
-  ppd += "\"\n*End\n";
+  ppd += "*CloseUI: *" + std::string(RomKeyword) + "\n";
+
+  const auto hex = [&ppd](std::string_view keyword, std::string_view bytes) {
+    ppd += "*" + std::string(keyword) + ": \"";
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0 && i % (HexPerLine / 2) == 0) ppd += "\n";
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      ppd += Digits[byte >> 4];
+      ppd += Digits[byte & 0x0F];
+    }
+    ppd += "\"\n*End\n";
+  };
+  ppd += "*% The download font, sent before each text.\n";
+  hex(FontKeyword, font);
+  ppd += "*% Glyphs for the characters neither the font nor the printer has.\n";
+  hex(GlyphsKeyword, glyphs);
   return ppd;
 }
 
-std::optional<std::string> FontFromPpdValue(std::string_view value) {
+std::optional<std::string> BytesFromPpdValue(std::string_view value) {
   std::string digits;
   for (const char c : value) {
     if (!std::isspace(static_cast<unsigned char>(c))) digits.push_back(c);
   }
   if (digits.empty() || digits.size() % 2 != 0) return std::nullopt;
-  std::string font;
+  std::string bytes;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
     unsigned byte = 0;
     const char* end = digits.data() + i + 2;
     const auto [ptr, error] = std::from_chars(digits.data() + i, end, byte, 16);
     if (error != std::errc() || ptr != end) return std::nullopt;
-    font.push_back(static_cast<char>(byte));
+    bytes.push_back(static_cast<char>(byte));
   }
-  return font;
+  return bytes;
 }

@@ -27,9 +27,8 @@ std::string TTextLayout::Setup() const {
   return {Esc, '2', Esc, 'C', static_cast<char>(PageLength)};
 }
 
-void TTextLayout::Put(std::string_view codes, std::string& out) {
-  for (const char ch : codes) {
-    const auto c = static_cast<unsigned char>(ch);
+void TTextLayout::Put(std::u32string_view text, std::u32string& out) {
+  for (const char32_t c : text) {
     if (PendingCr) {
       PendingCr = false;
       if (c == '\n') {
@@ -54,84 +53,84 @@ void TTextLayout::Put(std::string_view codes, std::string& out) {
         break;
       default:
         // Other control codes would reach the printer as commands.
-        if (c < ' ' || c == 0x7F) break;
+        if (c < U' ' || c == 0x7F) break;
         if (!Room(out)) break;
         StartLine(out);
-        out.push_back(ch);
+        out.push_back(c);
         ++Column;
     }
   }
 }
 
-void TTextLayout::Finish(std::string& out) {
+void TTextLayout::Finish(std::u32string& out) {
   if (PendingCr) {
     PendingCr = false;
     CarriageReturn(out);
   }
   if (LineStarted) EndLine(out);
   if (PageStarted || PageFull) {
-    out.push_back('\f');
+    out.push_back(U'\f');
     ++PageCount;
     PageStarted = PageFull = false;
     LinesOnPage = 0;
   }
 }
 
-bool TTextLayout::Room(std::string& out) {
+bool TTextLayout::Room(std::u32string& out) {
   if (Column < Width) return true;
   if (!Wrap) return false;
   EndLine(out);
   return true;
 }
 
-void TTextLayout::StartPage(std::string& out) {
+void TTextLayout::StartPage(std::u32string& out) {
   if (PageFull) {
-    out.push_back('\f');
+    out.push_back(U'\f');
     ++PageCount;
     PageFull = PageStarted = false;
     LinesOnPage = 0;
   }
   if (PageStarted) return;
   PageStarted = true;
-  for (int i = 0; i < Top; ++i) out += "\r\n";
+  for (int i = 0; i < Top; ++i) out += U"\r\n";
 }
 
-void TTextLayout::StartLine(std::string& out) {
+void TTextLayout::StartLine(std::u32string& out) {
   if (LineStarted) return;
   StartPage(out);
   LineStarted = true;
-  out.append(static_cast<std::size_t>(Left), ' ');
+  out.append(static_cast<std::size_t>(Left), U' ');
 }
 
-void TTextLayout::EndLine(std::string& out) {
+void TTextLayout::EndLine(std::u32string& out) {
   StartPage(out);
-  out += "\r\n";
+  out += U"\r\n";
   LineStarted = false;
   Column = 0;
   if (++LinesOnPage == TextLines) PageFull = true;
 }
 
-void TTextLayout::CarriageReturn(std::string& out) {
+void TTextLayout::CarriageReturn(std::u32string& out) {
   if (!LineStarted) return;
   // The line is printed over from its start.
-  out.push_back('\r');
+  out.push_back(U'\r');
   LineStarted = false;
   Column = 0;
 }
 
-void TTextLayout::Tab(std::string& out) {
+void TTextLayout::Tab(std::u32string& out) {
   if (!Room(out)) return;
   // A tab stops at the end of the line at the latest.
   const int spaces = std::min(TabStop - Column % TabStop, Width - Column);
   StartLine(out);
-  out.append(static_cast<std::size_t>(spaces), ' ');
+  out.append(static_cast<std::size_t>(spaces), U' ');
   Column += spaces;
 }
 
-void TTextLayout::FormFeed(std::string& out) {
+void TTextLayout::FormFeed(std::u32string& out) {
   if (LineStarted) EndLine(out);
   // A form feed of the text ends its page, also a page the text filled or left blank.
-  out.push_back('\f');
+  out.push_back(U'\f');
   ++PageCount;
   PageStarted = PageFull = false;
   LinesOnPage = 0;

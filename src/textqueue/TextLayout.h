@@ -15,9 +15,9 @@ struct TTextPage {
   bool Wrap = true;  // false: a long line is cut
 };
 
-// CP866 text as a 9-pin printer prints it in text mode, piece by piece: lines
-// end in CR LF, tabs stop at every 8th column, long lines wrap (or are cut),
-// and a form feed ends each page and the job.
+// Text as a 9-pin printer prints it in text mode, piece by piece, a column
+// for each character: lines end in CR LF, tabs stop at every 8th column, long
+// lines wrap (or are cut), and a form feed ends each page and the job.
 class TTextLayout {
  public:
   explicit TTextLayout(const TTextPage& page);
@@ -25,21 +25,21 @@ class TTextLayout {
   // What goes before the text: 1/6-inch lines and the page length in them.
   // Never ESC @, which would put the printer's own characters back.
   std::string Setup() const;
-  void Put(std::string_view codes, std::string& out);
+  void Put(std::u32string_view text, std::u32string& out);
   // The end of the text: its last line and page are ended.
-  void Finish(std::string& out);
+  void Finish(std::u32string& out);
   // The pages ended so far.
   int Pages() const { return PageCount; }
 
  private:
-  void StartPage(std::string& out);
-  void StartLine(std::string& out);
-  void EndLine(std::string& out);
-  void CarriageReturn(std::string& out);
-  void Tab(std::string& out);
-  void FormFeed(std::string& out);
+  void StartPage(std::u32string& out);
+  void StartLine(std::u32string& out);
+  void EndLine(std::u32string& out);
+  void CarriageReturn(std::u32string& out);
+  void Tab(std::u32string& out);
+  void FormFeed(std::u32string& out);
   // Whether the next character goes on this line; a full one wraps or drops it.
-  bool Room(std::string& out);
+  bool Room(std::u32string& out);
 
   int PageLength;
   int Left;

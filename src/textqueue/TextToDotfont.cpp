@@ -1,5 +1,6 @@
 // texttodotfont: the CUPS filter of a text queue. It prints a text job in the
-// printer's text mode with the download font the queue's PPD carries:
+// printer's text mode with the download font and the glyph bank the queue's
+// PPD carries:
 //   texttodotfont job user title copies options [file]
 // The text is read from the file, or from stdin; the printer's bytes go to
 // stdout, messages to stderr for the job's log.
@@ -18,8 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "Cp866.h"
+#include "CodeAllocation.h"
 #include "QueuePpd.h"
+#include "TextDecoder.h"
 #include "TextLayout.h"
 #include "Translate.h"
 
@@ -31,9 +33,11 @@ class EFilterError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The queue's font and paper, and the job's options.
+// The queue's font, glyphs, printer and paper, and the job's options.
 struct TJobSettings {
   std::string Font;
+  TGlyphBank Glyphs;
+  const TRomTable* Rom = &RomTables().front();
   TTextPage Page;
   std::string Charset = "UTF-8";
 };
@@ -68,9 +72,21 @@ TJobSettings ReadSettings(int numOptions, cups_option_t* options) {
   if (const ppd_size_t* size = ppdPageSize(ppd, nullptr); size != nullptr) {
     settings.Page.Lines = PageLines(size->length);
   }
-  const ppd_attr_t* font = ppdFindAttr(ppd, std::string(FontKeyword).c_str(), nullptr);
-  const std::optional<std::string> bytes =
-      font != nullptr && font->value != nullptr ? FontFromPpdValue(font->value) : std::nullopt;
+  const auto hex = [ppd](std::string_view keyword) -> std::optional<std::string> {
+    const ppd_attr_t* attr = ppdFindAttr(ppd, std::string(keyword).c_str(), nullptr);
+    if (attr == nullptr || attr->value == nullptr) return std::nullopt;
+    return BytesFromPpdValue(attr->value);
+  };
+  const std::optional<std::string> bytes = hex(FontKeyword);
+  // A queue made before the bank prints what its font and the printer have.
+  const std::optional<std::string> glyphs = hex(GlyphsKeyword);
+  // The job's own choice, else the queue's; a job's value the PPD lacks is named below.
+  const char* rom = cupsGetOption(std::string(RomKeyword).c_str(), numOptions, options);
+  if (rom == nullptr) {
+    const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, std::string(RomKeyword).c_str());
+    if (marked != nullptr) rom = marked->choice;
+  }
+  const std::string romName = rom != nullptr ? rom : std::string(RomTables().front().Name);
   ppdClose(ppd);
   if (!bytes) {
     throw EFilterError(FormatText(
@@ -78,6 +94,21 @@ TJobSettings ReadSettings(int numOptions, cups_option_t* options) {
         {path}));
   }
   settings.Font = *bytes;
+  if (glyphs) {
+    std::optional<TGlyphBank> bank = TGlyphBank::FromBytes(*glyphs);
+    if (!bank) {
+      throw EFilterError(
+          FormatText(Translate("TextToDotfont", "Набор глифов в PPD %1 испорчен"), {path}));
+    }
+    settings.Glyphs = std::move(*bank);
+  }
+  settings.Rom = FindRomTable(romName);
+  if (settings.Rom == nullptr) {
+    throw EFilterError(FormatText(Translate("TextToDotfont",
+                                            "Неизвестная таблица принтера %1=%2: можно pc437, "
+                                            "pc866 или none"),
+                                  {std::string(RomKeyword), romName}));
+  }
   return settings;
 }
 #pragma GCC diagnostic pop
@@ -111,7 +142,7 @@ void Message(const char* level, const std::string& text) {
 
 // The characters and bytes that printed as '?', one line for each kind; a
 // text of another script names the first few of them.
-void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
+void WarnMissing(const TTextDecoder& decoder, const std::string& charset) {
   constexpr int Named = 32;
   struct TNames {
     std::string Text;
@@ -128,7 +159,7 @@ void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
   };
   TNames characters;
   TNames bytes;
-  for (const TCp866Encoder::TMissing& missing : encoder.Missing()) {
+  for (const TTextDecoder::TMissing& missing : decoder.Missing()) {
     if (missing.InvalidByte) {
       bytes.Add(MissingName(missing));
     } else {
@@ -138,10 +169,11 @@ void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
     }
   }
   if (characters.Count > 0) {
-    Message("WARNING", FormatText(Translate("TextToDotfont",
-                                            "Символы, которых нет в CP866, напечатаны как "
-                                            "«?»: %1"),
-                                  {characters.All()}));
+    Message("WARNING",
+            FormatText(Translate("TextToDotfont",
+                                 "Символы, которых нет ни в шрифте, ни в принтере, ни в наборе "
+                                 "глифов, напечатаны как «?»: %1"),
+                       {characters.All()}));
   }
   if (bytes.Count > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
@@ -172,33 +204,38 @@ int Run(int argc, char** argv) {
                                     {argv[6], std::strerror(errno)}));
     }
   }
-  TCp866Encoder encoder(settings.Charset);
+  const TDownloadFont font = ParseDownloadFont(settings.Font, std::getenv("PPD"));
+  TCodeAllocation codes(font, settings.Rom->Table, std::move(settings.Glyphs));
+  TTextDecoder decoder(settings.Charset, [&codes](char32_t c) { return codes.Has(c); });
   TTextLayout layout(settings.Page);
+  // The table first: ESC : 0 0 0 in the font copies it.
+  Write(settings.Rom->Select);
   Write(settings.Font);
   Write(layout.Setup());
 
-  // Each copy is the whole text again: with one, it streams through.
-  std::string text;
-  std::string codes;
+  // Each copy is the whole text again, its characters coded anew, since the
+  // codes the last copy left hold other glyphs.
+  std::u32string text;
+  std::u32string laidOut;
+  std::u32string kept;
   std::string out;
   std::string buffer(1 << 16, '\0');
   int pages = 0;
   const auto pass = [&](bool last) {
     if (last) {
-      encoder.Finish(codes);
-      layout.Put(codes, out);
-      layout.Finish(out);
+      decoder.Finish(text);
+      layout.Put(text, laidOut);
+      layout.Finish(laidOut);
     } else {
-      layout.Put(codes, out);
+      layout.Put(text, laidOut);
     }
-    codes.clear();
+    text.clear();
     for (; pages < layout.Pages(); ++pages)
       std::fprintf(stderr, "PAGE: %d %d\n", pages + 1, copies);
-    if (copies > 1) {
-      text += out;
-    } else {
-      Write(out);
-    }
+    codes.Put(laidOut, out);
+    if (copies > 1) kept += laidOut;
+    laidOut.clear();
+    Write(out);
     out.clear();
   };
   for (;;) {
@@ -211,17 +248,24 @@ int Run(int argc, char** argv) {
                                     {std::strerror(error)}));
     }
     if (n == 0) break;
-    encoder.Encode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), codes);
+    decoder.Decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), text);
     pass(false);
   }
   if (input != STDIN_FILENO) ::close(input);
   pass(true);
-  for (int copy = 0; copy < copies && copies > 1; ++copy) Write(text);
+  for (int copy = 1; copy < copies; ++copy) {
+    codes.Put(kept, out);
+    codes.Finish(out);
+    Write(out);
+    out.clear();
+  }
+  codes.Finish(out);
+  Write(out);
   if (std::fflush(stdout) != 0) {
     throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось передать данные: %1"),
                                   {std::strerror(errno)}));
   }
-  WarnMissing(encoder, settings.Charset);
+  WarnMissing(decoder, settings.Charset);
   return 0;
 }
 

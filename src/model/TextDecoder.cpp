@@ -1,0 +1,168 @@
+#include "TextDecoder.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "CharacterTable.h"
+#include "Cp866.h"
+#include "Translate.h"
+
+namespace {
+
+// Code points as iconv writes them in this machine's byte order.
+constexpr const char* CodePointCharset =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+
+// The names iconv knows CP866 by.
+bool IsCp866(std::string charset) {
+  for (char& c : charset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return charset == "CP866" || charset == "866" || charset == "IBM866" || charset == "CSIBM866";
+}
+
+constexpr char32_t ByteOrderMark = 0xFEFF;
+
+bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+TTextDecoder::TTextDecoder(const std::string& charset, TPrintable printable)
+    : Printable(std::move(printable)) {
+  // CP866 is read through its table, fast: a DOS program's output.
+  if (IsCp866(charset)) return;
+  iconv_t decoder = ::iconv_open(CodePointCharset, charset.c_str());
+  if (decoder == reinterpret_cast<iconv_t>(-1)) {
+    throw ETextError(FormatText(Translate("TextDecoder", "Система не знает кодировки «%1»"), {charset}));
+  }
+  Decoder = decoder;
+}
+
+TTextDecoder::~TTextDecoder() {
+  if (Decoder != nullptr) ::iconv_close(static_cast<iconv_t>(Decoder));
+}
+
+void TTextDecoder::Decode(std::string_view piece, std::u32string& text) {
+  Base = text.size();
+  if (Decoder == nullptr) {
+    const TCharacterTable& cp866 = TCharacterTable::Cp866();
+    for (const char byte : piece) Put(cp866.Character(static_cast<unsigned char>(byte)), text);
+  } else if (Unfinished.empty()) {
+    Convert(piece, text, false);
+  } else {
+    const std::string joined = std::exchange(Unfinished, {}) + std::string(piece);
+    Convert(joined, text, false);
+  }
+  Written += text.size() - Base;
+}
+
+void TTextDecoder::Finish(std::u32string& text) {
+  Base = text.size();
+  if (Decoder != nullptr) Convert(std::exchange(Unfinished, {}), text, true);
+  Written += text.size() - Base;
+}
+
+void TTextDecoder::AddMissing(char32_t value, bool invalidByte, std::u32string& text) {
+  if (Seen.emplace(invalidByte, value).second) {
+    MissingList.push_back({value, invalidByte, Written + text.size() - Base});
+  }
+  text.push_back(U'?');
+}
+
+void TTextDecoder::Put(char32_t c, std::u32string& text) {
+  const bool first = !std::exchange(Started, true);
+  // A mark at the start tells the encoding; it is no text.
+  if (c == ByteOrderMark && first) return;
+  const std::string_view standIn = Cp866StandIn(c);
+  if (IsControl(c) || (Printable(c) && standIn != " ")) {
+    text.push_back(c);
+    return;
+  }
+  if (!standIn.empty() && std::all_of(standIn.begin(), standIn.end(), [&](char s) {
+        return Printable(static_cast<unsigned char>(s));
+      })) {
+    text.append(standIn.begin(), standIn.end());
+    return;
+  }
+  AddMissing(c, false, text);
+}
+
+void TTextDecoder::Convert(std::string_view input, std::u32string& text, bool last) {
+  auto* decoder = static_cast<iconv_t>(Decoder);
+  char* in = const_cast<char*>(input.data());
+  std::size_t inLeft = input.size();
+  // A byte gives at most a code point in the usual charsets; more waits for the next round.
+  if (CodePoints.size() < std::max<std::size_t>(inLeft, 16))
+    CodePoints.resize(std::max<std::size_t>(inLeft, 16));
+  constexpr auto failed = static_cast<std::size_t>(-1);
+  bool flushed = false;
+  for (;;) {
+    char* out = reinterpret_cast<char*>(CodePoints.data());
+    std::size_t outLeft = CodePoints.size() * sizeof(char32_t);
+    std::size_t result = 0;
+    if (inLeft > 0) {
+      result = ::iconv(decoder, &in, &inLeft, &out, &outLeft);
+    } else if (last && !flushed) {
+      // The end of the text ends a shift state, too.
+      result = ::iconv(decoder, nullptr, nullptr, &out, &outLeft);
+      flushed = result != failed || errno != E2BIG;
+    } else {
+      break;
+    }
+    const int error = errno;
+    const auto* end = reinterpret_cast<const char32_t*>(out);
+    for (const char32_t* cp = CodePoints.data(); cp != end; ++cp) Put(*cp, text);
+    if (result != failed || error == E2BIG || inLeft == 0) continue;
+    if (error == EINVAL && !last) {
+      // A character cut at the end of the piece.
+      Unfinished.assign(in, inLeft);
+      break;
+    }
+    // Not text in the charset: the byte prints as '?' and the text goes on after it.
+    Started = true;
+    AddMissing(static_cast<unsigned char>(*in), true, text);
+    ++in;
+    --inLeft;
+  }
+}
+
+std::string MissingName(const TTextDecoder::TMissing& missing) {
+  char hex[8];
+  if (missing.InvalidByte) {
+    std::snprintf(hex, sizeof(hex), "0x%02X", static_cast<unsigned>(missing.Value));
+    return FormatText(Translate("TextDecoder", "байт %1"), {hex});
+  }
+  return FormatText(Translate("TextDecoder", "«%1» (%2)"),
+                    {CodePointUtf8(missing.Value), CodePointName(missing.Value)});
+}
+
+std::string MissingMessage(const std::vector<TTextDecoder::TMissing>& missing) {
+  std::vector<std::string> characters;
+  std::vector<std::string> bytes;
+  for (const TTextDecoder::TMissing& m : missing) {
+    (m.InvalidByte ? bytes : characters).push_back(MissingName(m));
+  }
+  const auto join = [](const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+  };
+  std::string message;
+  if (characters.size() == 1) {
+    message = FormatText(Translate("TextDecoder", "Символа %1 нет ни в шрифте, ни в принтере, ни в "
+                                            "наборе глифов"),
+                         {characters[0]});
+  } else if (!characters.empty()) {
+    message = FormatText(Translate("TextDecoder", "Символов %1 нет ни в шрифте, ни в принтере, ни в "
+                                            "наборе глифов"),
+                         {join(characters)});
+  }
+  if (!bytes.empty()) {
+    if (!message.empty()) message += "; ";
+    message += FormatText(Translate("TextDecoder", "Текст не в кодировке UTF-8: %1"), {join(bytes)});
+  }
+  return message;
+}
