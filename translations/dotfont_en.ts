@@ -816,6 +816,18 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Он выбран принтером по умолчанию.</source>
         <translation>It is now the default printer.</translation>
     </message>
+    <message>
+        <source>Установите пакет dotfont или установите программу для всей системы: в сборке с префиксом /usr выполните «sudo cmake --install build» (см. README).</source>
+        <translation>Install the dotfont package, or install the program for the whole system: in a build with the prefix /usr, run “sudo cmake --install build” (see the README).</translation>
+    </message>
+    <message>
+        <source>Служба печати запускает фильтры только из папки %1, а фильтра %2 в ней нет. %3</source>
+        <translation>The print service runs filters only from the folder %1, and %2 is not there. %3</translation>
+    </message>
+    <message>
+        <source>Служба печати не запустит фильтр %1: он должен принадлежать root, менять его может только root, а запускать — все. %2</source>
+        <translation>The print service will not run the filter %1: it must belong to root, only root may change it, and everyone may run it. %2</translation>
+    </message>
 </context>
 <context>
     <name>TextToDotfont</name>
