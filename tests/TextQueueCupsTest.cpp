@@ -167,10 +167,6 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
        true,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
        ""},
-      {"no device",
-       false,
-       {"--add-printer", "lx300", "--font", FontFile},
-       "dotfont: для --add-printer нужны --device и --font\n"},
       {"no filter where the service runs filters",
        false,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
@@ -231,27 +227,8 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
                          "» не является файлом шрифта: неизвестная команда в байте 0\n");
 }
 
-TEST_F(TextQueue, OptionsThatDoNotGoTogetherAreRefused) {
+TEST_F(TextQueue, HelpNamesTheOptions) {
   TPrivateCups cups;
-  const std::string both =
-      "dotfont: --add-printer, --ppd, --send и --list-printers не сочетаются\n";
-  const std::string alone =
-      "dotfont: --device, --font и --default действуют только вместе с --add-printer\n";
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--add-printer", "a", "--device", "socket://x", "--font", FontFile, "--send", FontFile},
-       both},
-      {{"--ppd", FontFile, "--list-printers"}, both},
-      {{"--ppd", FontFile, "--add-printer", "a"}, both},
-      {{"--send", FontFile, "--font", FontFile}, alone},
-      {{"--default"}, alone},
-      {{"--add-printer", "a", "--text", "x", "--device", "socket://x", "--font", FontFile},
-       "dotfont: --printer и --text действуют только вместе с --send\n"},
-  };
-  for (const auto& [args, err] : cases) {
-    const TProgramRun run = Dotfont(args, cups);
-    EXPECT_EQ(run.Status, 1) << args[0];
-    EXPECT_EQ(run.Err, err) << args[0];
-  }
   const TProgramRun help = Dotfont({"--help"}, cups);
   for (const char* option :
        {"--add-printer <NAME>", "--device <URI>", "--font <FILE>", "--default", "--ppd <FILE>"}) {

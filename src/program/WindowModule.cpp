@@ -8,10 +8,10 @@
 
 #include "Application.h"
 #include "Background.h"
+#include "CommandLine.h"
 #include "FontDots.h"
 #include "Guard.h"
 #include "Language.h"
-#include "MakeFont.h"
 #include "ModuleLoader.h"
 #include "RecoveryKeeper.h"
 #include "SpoolerLoader.h"
@@ -68,5 +68,5 @@ extern "C" int DotfontMakeFromFamily(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   QGuiApplication app(argc, argv);
-  return RunMake(argc, argv, FamilyGlyphs);
+  return RunCommandLine(argc, argv, FamilyGlyphs);
 }
