@@ -232,6 +232,18 @@
         <source>%1 и %2</source>
         <translation>%1 and %2</translation>
     </message>
+    <message>
+        <source>Без дисплея работают %1; их описывает dotfont --help.</source>
+        <translation>Without a display, %1 work; dotfont --help describes them.</translation>
+    </message>
+    <message>
+        <source>окно мастера не открылось: нет связи с дисплеем %1.</source>
+        <translation>the wizard window did not open: the display %1 cannot be reached.</translation>
+    </message>
+    <message>
+        <source>окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY не заданы.</source>
+        <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
+    </message>
 </context>
 <context>
     <name>Cp866</name>
