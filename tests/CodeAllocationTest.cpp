@@ -4,59 +4,25 @@
 #include <vector>
 
 #include "CodeAllocation.h"
-#include "FontBytes.h"
+#include "FontReader.h"
+#include "QueueGlyphs.h"
 
 // Which code prints each character of a line: the queue's font, the
 // printer's ROM, or a glyph of the bank downloaded before the line.
 
 namespace {
 
-// A font defining the codes [first, last] but those in `left`, with the header.
-TDownloadFont FontOf(int first, int last, std::vector<std::pair<int, int>> left = {},
-                     HeaderOptions options = {}) {
-  TSymbolList symbols;
-  symbols.Build(first, last);
-  for (int code = first; code <= last; ++code) {
-    TESymbol& symbol = symbols.ForCode(code);
-    symbol.Dots[0][7] = 1;
-    for (const auto& [from, to] : left) symbol.LeftToPrinter |= code >= from && code <= to;
-  }
-  return ParseDownloadFont(EncodeDownloadFont(options, first, last, symbols), "font");
+TDownloadFont FontOf(int first, int last, const std::vector<std::pair<int, int>>& left = {},
+                     const HeaderOptions& options = {}) {
+  return ParseDownloadFont(FontBytes(first, last, left, options), "font");
 }
 
-// The fill's default: the Russian letters, box drawing left to the printer.
 const TDownloadFont Russian = FontOf(128, 241, {{176, 223}});
 
-// A glyph for each character, told apart by its columns.
-TSymbolRecord GlyphOf(char32_t c) {
-  TSymbolRecord record;
-  record.Attribute = 0x0B;
-  record.Columns[0] = static_cast<std::uint8_t>(c >> 8);
-  record.Columns[1] = static_cast<std::uint8_t>(c);
-  return record;
-}
-
-// A bank with every character of CP866 and PC437 above 127, and a few more.
 TGlyphBank Bank() {
-  TGlyphBank bank;
-  for (const TCharacterTable* table : {&TCharacterTable::Cp866(), &TCharacterTable::Pc437()}) {
-    for (int code = 128; code < 256; ++code)
-      bank.Add(table->Character(code), GlyphOf(table->Character(code)));
-  }
-  for (const char32_t c : std::u32string(U"€₽«»—…іїєґαβγδεζηθ"))
-    bank.Add(c, GlyphOf(c));
+  TGlyphBank bank = TestBank();
+  bank.Add(U'€', GlyphOf(U'€'));
   return bank;
-}
-
-// ESC & 0 for codes first.. with the glyphs of the characters.
-std::string Block(int first, std::u32string_view characters) {
-  std::string bytes(DefineCommand);
-  bytes.push_back(static_cast<char>(first));
-  bytes.push_back(static_cast<char>(first + static_cast<int>(characters.size()) - 1));
-  for (const char32_t c : characters) {
-    for (const std::uint8_t byte : GlyphOf(c).Bytes()) bytes.push_back(static_cast<char>(byte));
-  }
-  return bytes;
 }
 
 std::string Codes(std::initializer_list<int> codes) {

@@ -158,7 +158,7 @@ TEST_F(CupsSpooler, TheModuleMakesQueuesAndListsDevicesAsLpadminAndLpinfoDo) {
   EXPECT_EQ(queues->LastErrorText(), "");
 
   const std::string ppd =
-      TextQueuePpd(Bytes({0x1B, 0x26, 0x00, 0x41, 0x41}) + std::string(12, '\0'));
+      TextQueuePpd(Bytes({0x1B, 0x26, 0x00, 0x41, 0x41}) + std::string(12, '\0'), "\x01");
   TSocketPrinter printer;
   ASSERT_TRUE(queues->AddModifyPrinter("text", printer.Uri(), ppd)) << queues->LastErrorText();
   EXPECT_TRUE(queues->SetDefaultPrinter("text")) << queues->LastErrorText();

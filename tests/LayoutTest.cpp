@@ -208,7 +208,8 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   Child<QLabel>(&frmTextPrinter, "lStatus")
       ->setText(QString::fromStdString(
           AddTextPrinter(spooler, {"Epson-LX-300-Plus-II-in-the-workshop",
-                                   "usb://EPSON/LX-300+?serial=L01234567", font, true})));
+                                   "usb://EPSON/LX-300+?serial=L01234567", font, true, {},
+                                   DefaultGlyphSource})));
   EXPECT_EQ(Shown(frmTextPrinter), Faults{}) << "with what was made";
 }
 

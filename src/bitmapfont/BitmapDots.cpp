@@ -1,8 +1,11 @@
 #include "BitmapDots.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "CharacterTable.h"
 
@@ -148,4 +151,21 @@ std::optional<TDots> TBitmapDots::CharacterDots(char32_t character) const {
     }
   }
   return PinBitmapDots(pins, TilesWithNeighbours(character));
+}
+
+bool NamesFontFile(const std::string& source) {
+  struct stat info {};
+  return source.find('/') != std::string::npos ||
+         (::stat(source.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+}
+
+std::optional<TGlyphSource> SourceDots(const std::string& source, const TFamilyDots& family) {
+  if (NamesFontFile(source)) {
+    // Read once; threads share it, reading only.
+    auto font = std::make_shared<const TBitmapDots>(ReadBitmapFont(source), DefaultBaselineRow);
+    return [font]() -> TCharacterDots {
+      return [font](char32_t character) { return font->CharacterDots(character); };
+    };
+  }
+  return family ? family(source) : std::nullopt;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "BitmapFont.h"
+#include "GlyphBank.h"
 #include "GlyphPlacement.h"
 
 // A bitmap font's characters placed for the printer's head. A font 8 rows
@@ -35,3 +38,16 @@ class TBitmapDots {
 // TBitmapDots says; with `tile`, they spread over the whole cell and lines
 // run to its edges.
 TDots PinBitmapDots(const std::vector<std::vector<bool>>& pins, bool tile);
+
+// A source of glyphs as the user names it: a bitmap font file when the name
+// has a slash or is a file here, else an installed family.
+bool NamesFontFile(const std::string& source);
+
+// An installed family as a source of glyphs, nothing when it is not
+// installed; only a program with Qt's fonts has them.
+using TFamilyDots = std::function<std::optional<TGlyphSource>(const std::string& family)>;
+
+// The source at the default baseline: a bitmap font file (raises
+// EBitmapFontError), or an installed family through `family`; nothing when
+// the family is not installed or there is no `family`.
+std::optional<TGlyphSource> SourceDots(const std::string& source, const TFamilyDots& family);

@@ -1,11 +1,13 @@
 #include "FontDots.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "CharacterTable.h"
 #include "PrintedPins.h"
@@ -236,4 +238,14 @@ std::optional<TDots> TFontDots::CharacterDots(char32_t character) const {
     }
   }
   return dots;
+}
+
+std::optional<TGlyphSource> InstalledFontDots(const std::string& family) {
+  const QString name = QString::fromStdString(family);
+  if (!QFontDatabase::families().contains(name, Qt::CaseInsensitive)) return std::nullopt;
+  // A font of its own for each thread: Qt's fonts are reentrant, not shared.
+  return [name]() -> TCharacterDots {
+    auto font = std::make_shared<const TFontDots>(QFont(name), DefaultBaselineRow);
+    return [font](char32_t character) { return font->CharacterDots(character); };
+  };
 }

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QRawFont>
 #include <optional>
+#include <string>
 
+#include "GlyphBank.h"
 #include "GlyphPlacement.h"
 #include "PrintedShape.h"
 
@@ -61,3 +63,7 @@ class TFontDots {
   // The glyph's own shape, drawn large.
   TShape GlyphShape(const QString& text) const;
 };
+
+// An installed family's characters as dots at the default baseline, a source
+// of glyphs (TFamilyDots); nothing when the family is not installed.
+std::optional<TGlyphSource> InstalledFontDots(const std::string& family);

@@ -1,6 +1,8 @@
 #include "GlyphBank.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -28,6 +30,13 @@ void TGlyphBank::Add(char32_t character, const TSymbolRecord& definition) {
   } else {
     Definitions.insert(at, {character, definition});
   }
+}
+
+void TGlyphBank::Add(char32_t character, const std::optional<TDots>& dots) {
+  if (!dots || !HasSetDots(*dots)) return;
+  TESymbol symbol(0);
+  symbol.Dots = *dots;
+  Add(character, WriteSymbolData(symbol));
 }
 
 std::string TGlyphBank::Bytes() const {
@@ -89,14 +98,39 @@ const std::vector<char32_t>& BankRepertoire() {
   return repertoire;
 }
 
-TGlyphBank MakeGlyphBank(const TCharacterDots& dots) {
+bool InRepertoire(char32_t character) {
+  const std::vector<char32_t>& repertoire = BankRepertoire();
+  return std::binary_search(repertoire.begin(), repertoire.end(), character);
+}
+
+TGlyphBank MakeGlyphBank(const TGlyphSource& source, const std::vector<char32_t>& characters) {
+  // A thread for every few dozen characters, at most one per core.
+  constexpr std::size_t PerThread = 32;
+  const std::size_t threads = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), characters.size() / PerThread),
+      1, 16);
+  std::vector<TGlyphBank> drawn(threads);
+  std::vector<std::exception_ptr> failures(threads);
+  const auto draw = [&](std::size_t thread) {
+    try {
+      const TCharacterDots dots = source();
+      for (std::size_t i = thread; i < characters.size(); i += threads) {
+        drawn[thread].Add(characters[i], dots(characters[i]));
+      }
+    } catch (...) {
+      failures[thread] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (std::size_t thread = 1; thread < threads; ++thread) workers.emplace_back(draw, thread);
+  draw(0);
+  for (std::thread& worker : workers) worker.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
   TGlyphBank bank;
-  for (const char32_t character : BankRepertoire()) {
-    const std::optional<TDots> glyph = dots(character);
-    if (!glyph || !HasSetDots(*glyph)) continue;
-    TESymbol symbol(0);
-    symbol.Dots = *glyph;
-    bank.Add(character, WriteSymbolData(symbol));
+  for (const TGlyphBank& part : drawn) {
+    for (const auto& [character, definition] : part.Glyphs()) bank.Add(character, definition);
   }
   return bank;
 }

@@ -19,6 +19,9 @@ class TGlyphBank {
   const TSymbolRecord* Find(char32_t character) const;
   // Adds the character, or puts the definition in place of the one it had.
   void Add(char32_t character, const TSymbolRecord& definition);
+  // The same for a source's dots, encoded as the file's writer does; a blank
+  // glyph, or none, is left out: a space needs none.
+  void Add(char32_t character, const std::optional<TDots>& dots);
   std::size_t Size() const { return Definitions.size(); }
   const std::vector<std::pair<char32_t, TSymbolRecord>>& Glyphs() const { return Definitions; }
 
@@ -40,9 +43,18 @@ class TGlyphBank {
 // and what CP866 and PC437 hold of the rest. No ASCII: the printer has it.
 const std::vector<char32_t>& BankRepertoire();
 
+// What a bank is made from unless the user names another source.
+inline constexpr const char* DefaultGlyphSource = "DejaVu Sans Mono";
+
 // A source's dots for one character, nothing where it lacks the character.
 using TCharacterDots = std::function<std::optional<TDots>(char32_t character)>;
+// A source as a thread draws from it: each thread makes its own.
+using TGlyphSource = std::function<TCharacterDots()>;
 
-// The bank of the repertoire's characters the source has. A blank glyph is
-// left out: a space needs none.
-TGlyphBank MakeGlyphBank(const TCharacterDots& dots);
+// Whether the character is one of the repertoire's.
+bool InRepertoire(char32_t character);
+
+// The bank of the characters the source has, of the repertoire or of those
+// given, drawn on as many threads as the machine runs at once.
+TGlyphBank MakeGlyphBank(const TGlyphSource& source,
+                         const std::vector<char32_t>& characters = BankRepertoire());

@@ -11,8 +11,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <exception>
+#include <map>
+#include <memory>
 
 #include "Background.h"
+#include "FontDots.h"
 #include "Guard.h"
 #include "PathLabel.h"
 #include "PrinterCombo.h"
@@ -45,6 +48,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 
 TfrmFinal::TfrmFinal(TSpoolerSource spooler, QWidget* parent)
     : QWidget(parent), Spooler(std::move(spooler)) {
+  // Each character drawn once, not at every key typed.
+  if (auto family = InstalledFontDots(DefaultGlyphSource)) {
+    Glyphs = [family = (*family)(),
+              drawn = std::make_shared<std::map<char32_t, std::optional<TDots>>>()](char32_t c) {
+      auto found = drawn->find(c);
+      if (found == drawn->end()) found = drawn->emplace(c, family(c)).first;
+      return found->second;
+    };
+  }
   setObjectName("frmFinal");
   setWindowTitle(tr("Создание шрифта завершено"));
 
@@ -203,7 +215,8 @@ void TfrmFinal::ShowPreview() {
 }
 
 std::string TfrmFinal::TestLineCodes() const {
-  return SampleLine(editSampleText->text().toStdString(), FirstCode, LastCode);
+  return SampleLine(editSampleText->text().toStdString(), ShownFont.value_or(TDownloadFont()),
+                    Glyphs, FirstCode, LastCode);
 }
 
 void TfrmFinal::editSampleTextChange() { ShowPreview(); }

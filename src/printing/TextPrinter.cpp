@@ -60,13 +60,22 @@ std::string FilterProblem(const std::string& folder) {
   return {};
 }
 
+// The font file's bytes, once the reader has checked them: anything else
+// would reach the printer before every text as stray text and commands.
+std::string QueueFont(const std::string& fontFile) {
+  std::string font = ReadDownloadFileBytes(fontFile);
+  ParseDownloadFont(font, fontFile);
+  return font;
+}
+
+std::string Ppd(const std::string& font, const TGlyphBankMaker& glyphs) {
+  return TextQueuePpd(font, (glyphs ? glyphs() : TGlyphBank()).Bytes());
+}
+
 }  // namespace
 
-std::string TextPrinterPpd(const std::string& fontFile) {
-  std::string font = ReadDownloadFileBytes(fontFile);
-  // Anything else would reach the printer before every text as stray text and commands.
-  ParseDownloadFont(font, fontFile);
-  return TextQueuePpd(font);
+std::string TextPrinterPpd(const std::string& fontFile, const TGlyphBankMaker& glyphs) {
+  return Ppd(QueueFont(fontFile), glyphs);
 }
 
 std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
@@ -74,7 +83,7 @@ std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
   if (printer.DeviceUri.empty()) {
     throw ETextPrinterError(Translate("TextPrinter", "Не указано устройство принтера"));
   }
-  const std::string ppd = TextPrinterPpd(printer.FontFile);
+  const std::string font = QueueFont(printer.FontFile);
   const auto failed = [&printer](const std::string& reason) {
     return ETextPrinterError(FormatText(
         Translate("TextPrinter", "Не удалось создать принтер «%1»: %2"), {printer.Name, reason}));
@@ -91,6 +100,7 @@ std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
       throw ETextPrinterError(problem);
     }
   }
+  const std::string ppd = Ppd(font, printer.Glyphs);
   // Whether there is one to update, from the list the user sees.
   const TPrinterList list = spooler.GetPrinterList();
   if (list.Printers.empty() && !spooler.LastErrorText().empty()) {
@@ -104,10 +114,12 @@ std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
   std::string done = FormatText(
       exists
           ? Translate("TextPrinter",
-                      "Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2 (устройство %3).")
+                      "Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а символы, "
+                      "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).")
           : Translate("TextPrinter",
-                      "Создан принтер «%1»: тексты на нём печатаются шрифтом %2 (устройство %3)."),
-      {printer.Name, printer.FontFile, printer.DeviceUri});
+                      "Создан принтер «%1»: тексты на нём печатаются шрифтом %2, а символы, "
+                      "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4)."),
+      {printer.Name, printer.FontFile, printer.GlyphSource, printer.DeviceUri});
   if (printer.MakeDefault) {
     if (!queues->SetDefaultPrinter(printer.Name)) {
       throw ETextPrinterError(

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QTimer>
 
 #include "Background.h"
+#include "BitmapDots.h"
+#include "FontDots.h"
 #include "Guard.h"
 #include "TextPrinter.h"
 
@@ -71,6 +74,22 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   bFontFile = new QPushButton(tr("Обзор…"), this);
   bFontFile->setObjectName("bFontFile");
 
+  lGlyphs = new QLabel(tr("Другие символы:"), this);
+  lGlyphs->setObjectName("lGlyphs");
+  comboGlyphs = new QComboBox(this);
+  comboGlyphs->setObjectName("comboGlyphs");
+  // A bitmap font file's name is typed or browsed for, as --glyphs-from takes it.
+  comboGlyphs->setEditable(true);
+  comboGlyphs->setInsertPolicy(QComboBox::NoInsert);
+  comboGlyphs->addItems(QFontDatabase::families());
+  comboGlyphs->setCurrentText(DefaultGlyphSource);
+  comboGlyphs->setToolTip(
+      tr("Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или "
+         "файл шрифта PSF или BDF"));
+  lGlyphs->setBuddy(comboGlyphs);
+  bGlyphsFile = new QPushButton(tr("Файл…"), this);
+  bGlyphsFile->setObjectName("bGlyphsFile");
+
   cbDefault = new QCheckBox(tr("Сделать принтером по умолчанию"), this);
   cbDefault->setObjectName("cbDefault");
 
@@ -98,7 +117,10 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   fields->addWidget(lFontFile, 2, 0);
   fields->addWidget(editFontFile, 2, 1);
   fields->addWidget(bFontFile, 2, 2);
-  fields->addWidget(cbDefault, 3, 1, 1, 2);
+  fields->addWidget(lGlyphs, 3, 0);
+  fields->addWidget(comboGlyphs, 3, 1);
+  fields->addWidget(bGlyphsFile, 3, 2);
+  fields->addWidget(cbDefault, 4, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(bClose);
@@ -110,12 +132,13 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   page->addWidget(lStatus);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
-  QWidget* tabOrder[] = {editName,  comboDevice, editFontFile, bFontFile,
-                         cbDefault, bCreate,     bClose};
+  QWidget* tabOrder[] = {editName,    comboDevice, editFontFile, bFontFile, comboGlyphs,
+                         bGlyphsFile, cbDefault,   bCreate,      bClose};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   connect(bCreate, &QPushButton::clicked, this, Guarded([this] { bCreateClick(); }));
   connect(bFontFile, &QPushButton::clicked, this, Guarded([this] { bFontFileClick(); }));
+  connect(bGlyphsFile, &QPushButton::clicked, this, Guarded([this] { bGlyphsFileClick(); }));
   connect(bClose, &QPushButton::clicked, this, &TfrmTextPrinter::reject);
 }
 
@@ -189,16 +212,36 @@ void TfrmTextPrinter::bCreateClick() {
   printer.DeviceUri = DeviceUri();
   printer.FontFile = editFontFile->text().toStdString();
   printer.MakeDefault = cbDefault->isChecked();
+  printer.GlyphSource = comboGlyphs->currentText().trimmed().toStdString();
   TSpooler& spooler = Spooler;
   bCreate->setEnabled(false);
   setCursor(Qt::BusyCursor);
   RunInBackground<std::string>(
-      this, [&spooler, printer] { return AddTextPrinter(spooler, printer); },
+      this,
+      [&spooler, printer]() mutable {
+        const std::string source = printer.GlyphSource;
+        printer.Glyphs = [source] {
+          const std::optional<TGlyphSource> dots = SourceDots(source, InstalledFontDots);
+          if (!dots) {
+            throw ETextPrinterError(
+                tr("Шрифт «%1» не установлен").arg(QString::fromStdString(source)).toStdString());
+          }
+          return MakeGlyphBank(*dots);
+        };
+        return AddTextPrinter(spooler, printer);
+      },
       [this](const std::string& done) { lStatus->setText(QString::fromStdString(done)); },
       [this] {
         unsetCursor();
         bCreate->setEnabled(true);
       });
+}
+
+void TfrmTextPrinter::bGlyphsFileClick() {
+  const QString file = QFileDialog::getOpenFileName(
+      this, tr("Файл шрифта с глифами"), QStringLiteral("/usr/share/consolefonts"),
+      tr("Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)"));
+  if (!file.isEmpty()) comboGlyphs->setCurrentText(file);
 }
 
 void TfrmTextPrinter::bFontFileClick() {

@@ -15,8 +15,10 @@ class QPushButton;
 
 // "Принтер для текстов…": makes a print queue that prints text files with the
 // font, as dotfont --add-printer does. The device comes from the print
-// service's list, or is typed; the font is the one just saved, or another.
-// The page says what it did and stays open; a failure is shown.
+// service's list, or is typed; the font is the one just saved, or another;
+// the glyphs for what neither the font nor the printer has come from an
+// installed family or a bitmap font file, as --glyphs-from says. The page
+// says what it did and stays open; a failure is shown.
 class TfrmTextPrinter : public QDialog {
   Q_OBJECT
 
@@ -34,6 +36,7 @@ class TfrmTextPrinter : public QDialog {
  private:
   void bCreateClick();
   void bFontFileClick();
+  void bGlyphsFileClick();
   void ShowDevices(const std::vector<TDevice>& devices, const QString& reason);
 
   QLabel* Label1;
@@ -44,6 +47,9 @@ class TfrmTextPrinter : public QDialog {
   QLabel* lFontFile;
   QLineEdit* editFontFile;
   QPushButton* bFontFile;
+  QLabel* lGlyphs;
+  QComboBox* comboGlyphs;
+  QPushButton* bGlyphsFile;
   QCheckBox* cbDefault;
   QLabel* lStatus;
   QPushButton* bCreate;

@@ -1,25 +1,32 @@
 #include "MakeFont.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
-#include "BitmapDots.h"
+#include "Arguments.h"
+#include "CharacterTable.h"
 #include "FillRange.h"
 #include "FontFile.h"
 #include "Options.h"
 
-namespace {
-
-// A source that names a file is a bitmap font; any other, an installed family.
-bool IsFontFile(const QString& source) {
-  return source.contains('/') || QFileInfo(source).isFile();
+TGlyphSource SourceDotsOrFail(const QString& source, const TFamilyDots& familyDots) {
+  std::optional<TGlyphSource> dots = SourceDots(ArgumentBytes(source), familyDots);
+  if (!dots) {
+    throw std::runtime_error(
+        QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен")
+            .arg(source)
+            .toStdString());
+  }
+  return *dots;
 }
 
-int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
+namespace {
+
+int Make(const TOptions& options, const TFamilyDots& familyDots) {
   const QCommandLineParser& parser = options.Parser;
   // The setup page's range unless the command line names another.
   int codes[2] = {DefaultFirstCode, DefaultLastCode};
@@ -41,19 +48,10 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
                      .arg(last));
   }
 
-  const QString source = parser.value(options.From);
+  const TCharacterDots dots = SourceDotsOrFail(parser.value(options.From), familyDots)();
   std::vector<std::optional<TDots>> glyphs;
-  if (IsFontFile(source)) {
-    const TBitmapDots font(ReadBitmapFont(source.toStdString()), DefaultBaselineRow);
-    for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
-  } else {
-    std::optional<std::vector<std::optional<TDots>>> family = familyGlyphs(source, first, last);
-    if (!family.has_value()) {
-      return Fail(QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен")
-                      .arg(source)
-                      .toStdString());
-    }
-    glyphs = std::move(*family);
+  for (int code = first; code <= last; ++code) {
+    glyphs.push_back(dots(TCharacterTable::Cp866().ScreenCodePoint(code)));
   }
 
   TSymbolList symbols;
@@ -86,15 +84,9 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
 
 }  // namespace
 
-bool MakesFromFamily(const QStringList& arguments) {
-  TOptions options;
-  return options.Parser.parse(arguments) && options.Parser.isSet(options.Make) &&
-         options.Parser.isSet(options.From) && !IsFontFile(options.Parser.value(options.From));
-}
-
-int MakeFont(const TOptions& options, TFamilyGlyphs familyGlyphs) {
+int MakeFont(const TOptions& options, const TFamilyDots& familyDots) {
   try {
-    return Make(options, familyGlyphs);
+    return Make(options, familyDots);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

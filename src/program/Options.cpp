@@ -33,6 +33,7 @@ const TOptionRule Rules[] = {
     {&TOptions::Font, {&TOptions::AddPrinter}, Needed},
     {&TOptions::Default, {&TOptions::AddPrinter}},
     {&TOptions::Ppd},
+    {&TOptions::GlyphsFrom, {&TOptions::AddPrinter, &TOptions::Ppd, &TOptions::Send}},
 };
 
 // "--a", "--a и --b", "--a, --b и --c": the last two joined by conjunction, a

@@ -14,7 +14,7 @@ bool IsAscii(char32_t character) { return character >= 0x20 && character < 0x7F;
 }  // namespace
 
 TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCharacterTable* rom,
-                                 TGlyphBank bank)
+                                 TGlyphBank bank, std::u32string_view text)
     : Bank(std::move(bank)), Resident(Planes, -1), Printable(Planes, false) {
   const HeaderOptions& options = font.Options;
   // Without ESC % 1 the printer prints its own characters only; without
@@ -36,7 +36,8 @@ TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCharacterTabl
     if (userSet && font.Defines(code)) continue;
     // The font's character comes from the font, wherever the ROM has it too.
     const char32_t own = rom != nullptr && romAbove ? rom->Character(code) : 0;
-    if (own >= 0xA0 && own < Planes && Resident[own] < 0) {
+    const bool used = text.empty() || text.find(own) != std::u32string_view::npos;
+    if (own >= 0xA0 && own < Planes && Resident[own] < 0 && used) {
       Hold(code, own);
       slot.LastUsed = -1;
     }

@@ -23,8 +23,11 @@
 // characters not printed yet.
 class TCodeAllocation {
  public:
-  // rom: the table of the printer's ROM above 127, null for none.
-  TCodeAllocation(const TDownloadFont& font, const TCharacterTable* rom, TGlyphBank bank);
+  // rom: the table of the printer's ROM above 127, null for none. When the
+  // whole text is known beforehand, `text` holds it: a ROM character it
+  // lacks is of no use, and its code free.
+  TCodeAllocation(const TDownloadFont& font, const TCharacterTable* rom, TGlyphBank bank,
+                  std::u32string_view text = {});
 
   // Whether a source has the character.
   bool Has(char32_t character) const;

@@ -29,7 +29,7 @@ const std::array<TRomTable, 3>& RomTables() {
   static const std::array<TRomTable, 3> tables{{
       {"pc437", "PC437", &TCharacterTable::Pc437(), ""},
       {"pc866", "PC866", &TCharacterTable::Cp866(),
-       std::string_view("\x1B(t\x03\x00\x01\x0E\x00\x1Bt\x01", 10)},
+       std::string_view("\x1B(t\x03\x00\x01\x0E\x00\x1Bt\x01", 11)},
       {"none", "None", nullptr, ""},
   }};
   return tables;
