@@ -114,8 +114,7 @@ TEST(TextDecoder, WhatThePrinterLacksIsItsStandInOrAQuestionMarkAndIsNamedAtOnce
       {"Ж€ä€", U"Ж???",
        "Символов «€» (U+20AC), «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
       {"ä", U"?", "Символа «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
-      {"ab😀", U"ab?",
-       "Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
+      {"ab😀", U"ab?", "Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
       {"A\xFF", U"A?", "Текст не в кодировке UTF-8: байт 0xFF"},
       {"A\xD0", U"A?", "Текст не в кодировке UTF-8: байт 0xD0"},  // cut short
       {"€\xFF\xFE€", U"????",
@@ -132,7 +131,7 @@ TEST(TextDecoder, WhatThePrinterLacksIsItsStandInOrAQuestionMarkAndIsNamedAtOnce
   EXPECT_EQ(Decoded("— «а» …", any), U"— «а» …");
   EXPECT_EQ(Decoded("a\u00A0b", any), U"a b");
   // A stand-in the printer cannot print either is no help.
-  EXPECT_EQ(Decoded("—", [](char32_t c) { return c != U'-'; }), U"?");
+  EXPECT_EQ(Decoded("—", [](char32_t c) { return c < 0x80 && c != U'-'; }), U"?");
 }
 
 TEST(Cp866, TheStandInsAreOrdinaryTypographyOnly) {

@@ -129,10 +129,6 @@
         <translation>Printer for --send (name or name/instance); without it, the default printer.</translation>
     </message>
     <message>
-        <source>Напечатать после шрифта строку TEXT (в кодировке CP866).</source>
-        <translation>Print the line TEXT (in CP866) after the font.</translation>
-    </message>
-    <message>
         <source>Перечислить принтеры; принтер по умолчанию отмечен.</source>
         <translation>List the printers; the default printer is marked.</translation>
     </message>
@@ -244,6 +240,14 @@
         <source>окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY не заданы.</source>
         <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
+    <message>
+        <source>Напечатать после шрифта строку TEXT: символы, которых нет ни в шрифте, ни в принтере, — глифами из --glyphs-from.</source>
+        <translation>Print the line TEXT after the font: characters neither the font nor the printer has with the glyphs of --glyphs-from.</translation>
+    </message>
+    <message>
+        <source>Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или файл шрифта PSF или BDF (по умолчанию %1).</source>
+        <translation>Glyphs for the characters neither the font nor the printer has: an installed font or a PSF or BDF font file (default %1).</translation>
+    </message>
 </context>
 <context>
     <name>Cp866</name>
@@ -254,30 +258,6 @@
     <message>
         <source>неразрывный пробел</source>
         <translation>no-break space</translation>
-    </message>
-    <message>
-        <source>Система не знает кодировки «%1»</source>
-        <translation>The system does not know the encoding “%1”</translation>
-    </message>
-    <message>
-        <source>байт %1</source>
-        <translation>byte %1</translation>
-    </message>
-    <message>
-        <source>«%1» (%2)</source>
-        <translation>“%1” (%2)</translation>
-    </message>
-    <message>
-        <source>В кодировке CP866 нет символа %1</source>
-        <translation>CP866 has no character %1</translation>
-    </message>
-    <message>
-        <source>В кодировке CP866 нет символов %1</source>
-        <translation>CP866 has no characters %1</translation>
-    </message>
-    <message>
-        <source>Текст не в кодировке UTF-8: %1</source>
-        <translation>The text is not UTF-8: %1</translation>
     </message>
 </context>
 <context>
@@ -783,6 +763,33 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TextDecoder</name>
+    <message>
+        <source>Система не знает кодировки «%1»</source>
+        <translation>The system does not know the encoding “%1”</translation>
+    </message>
+    <message>
+        <source>байт %1</source>
+        <translation>byte %1</translation>
+    </message>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>“%1” (%2)</translation>
+    </message>
+    <message>
+        <source>Символа %1 нет ни в шрифте, ни в принтере, ни в наборе глифов</source>
+        <translation>Neither the font, nor the printer, nor the glyphs have the character %1</translation>
+    </message>
+    <message>
+        <source>Символов %1 нет ни в шрифте, ни в принтере, ни в наборе глифов</source>
+        <translation>Neither the font, nor the printer, nor the glyphs have the characters %1</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8: %1</source>
+        <translation>The text is not UTF-8: %1</translation>
+    </message>
+</context>
+<context>
     <name>TextPrinter</name>
     <message>
         <source>Не указано имя принтера</source>
@@ -805,14 +812,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>the print service does not manage printers</translation>
     </message>
     <message>
-        <source>Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
-        <translation>The printer “%1” is updated: texts on it print with the font %2 (device %3).</translation>
-    </message>
-    <message>
-        <source>Создан принтер «%1»: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
-        <translation>The printer “%1” is created: texts on it print with the font %2 (device %3).</translation>
-    </message>
-    <message>
         <source>Принтером по умолчанию он не стал: %1</source>
         <translation>It did not become the default printer: %1</translation>
     </message>
@@ -831,6 +830,14 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Служба печати не запустит фильтр %1: он должен принадлежать root, менять его может только root, а запускать — все. %2</source>
         <translation>The print service will not run the filter %1: it must belong to root, only root may change it, and everyone may run it. %2</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
+        <translation>The printer “%1” is updated: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
+    </message>
+    <message>
+        <source>Создан принтер «%1»: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
+        <translation>The printer “%1” is created: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
     </message>
 </context>
 <context>
@@ -852,10 +859,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Could not pass the data on: %1</translation>
     </message>
     <message>
-        <source>Символы, которых нет в CP866, напечатаны как «?»: %1</source>
-        <translation>Characters CP866 lacks printed as “?”: %1</translation>
-    </message>
-    <message>
         <source>Текст не в кодировке %1, напечатаны как «?»: %2</source>
         <translation>Text not in the encoding %1, printed as “?”: %2</translation>
     </message>
@@ -874,6 +877,18 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>и ещё %1</source>
         <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Набор глифов в PPD %1 испорчен</source>
+        <translation>The glyphs in the PPD %1 are damaged</translation>
+    </message>
+    <message>
+        <source>Неизвестная таблица принтера %1=%2: можно pc437, pc866 или none</source>
+        <translation>Unknown printer table %1=%2: pc437, pc866 or none</translation>
+    </message>
+    <message>
+        <source>Символы, которых нет ни в шрифте, ни в принтере, ни в наборе глифов, напечатаны как «?»: %1</source>
+        <translation>Characters neither the font, nor the printer, nor the glyphs have printed as “?”: %1</translation>
     </message>
 </context>
 <context>
@@ -1316,6 +1331,30 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файл шрифта</source>
         <translation>Font file</translation>
+    </message>
+    <message>
+        <source>Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или файл шрифта PSF или BDF</source>
+        <translation>Glyphs for the characters neither the font nor the printer has: an installed font or a PSF or BDF font file</translation>
+    </message>
+    <message>
+        <source>Файл…</source>
+        <translation>File…</translation>
+    </message>
+    <message>
+        <source>Шрифт «%1» не установлен</source>
+        <translation>The font “%1” is not installed</translation>
+    </message>
+    <message>
+        <source>Файл шрифта с глифами</source>
+        <translation>Font file with glyphs</translation>
+    </message>
+    <message>
+        <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
+        <translation>Bitmap fonts (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Прочие символы из:</source>
+        <translation>Other characters from:</translation>
     </message>
 </context>
 <context>

@@ -74,7 +74,7 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   bFontFile = new QPushButton(tr("Обзор…"), this);
   bFontFile->setObjectName("bFontFile");
 
-  lGlyphs = new QLabel(tr("Другие символы:"), this);
+  lGlyphs = new QLabel(tr("Прочие символы из:"), this);
   lGlyphs->setObjectName("lGlyphs");
   comboGlyphs = new QComboBox(this);
   comboGlyphs->setObjectName("comboGlyphs");
