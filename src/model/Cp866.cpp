@@ -86,6 +86,8 @@ std::string CodePointUtf8(char32_t codePoint) {
 }
 
 std::string_view Cp866StandIn(char32_t codePoint) {
+  // Asked for every character of a text: most are none of them.
+  if (codePoint < 0xA0 || (codePoint > 0xBB && codePoint < 0x2007) || codePoint > 0x202F) return {};
   for (const TStandIn& standIn : StandIns) {
     if (standIn.CodePoint == codePoint) return standIn.Text;
   }

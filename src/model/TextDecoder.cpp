@@ -31,12 +31,13 @@ bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 }  // namespace
 
 TTextDecoder::TTextDecoder(const std::string& charset, TPrintable printable)
-    : Printable(std::move(printable)) {
+    : Printable(std::move(printable)), Known(0x10000, -1) {
   // CP866 is read through its table, fast: a DOS program's output.
   if (IsCp866(charset)) return;
   iconv_t decoder = ::iconv_open(CodePointCharset, charset.c_str());
   if (decoder == reinterpret_cast<iconv_t>(-1)) {
-    throw ETextError(FormatText(Translate("TextDecoder", "Система не знает кодировки «%1»"), {charset}));
+    throw ETextError(
+        FormatText(Translate("TextDecoder", "Система не знает кодировки «%1»"), {charset}));
   }
   Decoder = decoder;
 }
@@ -73,14 +74,22 @@ void TTextDecoder::AddMissing(char32_t value, bool invalidByte, std::u32string& 
 }
 
 void TTextDecoder::Put(char32_t c, std::u32string& text) {
-  const bool first = !std::exchange(Started, true);
   // A mark at the start tells the encoding; it is no text.
-  if (c == ByteOrderMark && first) return;
-  const std::string_view standIn = Cp866StandIn(c);
-  if (IsControl(c) || (Printable(c) && standIn != " ")) {
+  if (!std::exchange(Started, true) && c == ByteOrderMark) return;
+  // Asked for every character of a text, of a few hundred characters: what
+  // passes as it is, once for each.
+  if (c < Known.size()) {
+    std::int8_t& known = Known[c];
+    if (known < 0) known = IsControl(c) || (Printable(c) && Cp866StandIn(c) != " ") ? 1 : 0;
+    if (known == 1) {
+      text.push_back(c);
+      return;
+    }
+  } else if (Printable(c)) {
     text.push_back(c);
     return;
   }
+  const std::string_view standIn = Cp866StandIn(c);
   if (!standIn.empty() && std::all_of(standIn.begin(), standIn.end(), [&](char s) {
         return Printable(static_cast<unsigned char>(s));
       })) {
@@ -152,17 +161,20 @@ std::string MissingMessage(const std::vector<TTextDecoder::TMissing>& missing) {
   };
   std::string message;
   if (characters.size() == 1) {
-    message = FormatText(Translate("TextDecoder", "Символа %1 нет ни в шрифте, ни в принтере, ни в "
-                                            "наборе глифов"),
+    message = FormatText(Translate("TextDecoder",
+                                   "Символа %1 нет ни в шрифте, ни в принтере, ни в "
+                                   "наборе глифов"),
                          {characters[0]});
   } else if (!characters.empty()) {
-    message = FormatText(Translate("TextDecoder", "Символов %1 нет ни в шрифте, ни в принтере, ни в "
-                                            "наборе глифов"),
+    message = FormatText(Translate("TextDecoder",
+                                   "Символов %1 нет ни в шрифте, ни в принтере, ни в "
+                                   "наборе глифов"),
                          {join(characters)});
   }
   if (!bytes.empty()) {
     if (!message.empty()) message += "; ";
-    message += FormatText(Translate("TextDecoder", "Текст не в кодировке UTF-8: %1"), {join(bytes)});
+    message +=
+        FormatText(Translate("TextDecoder", "Текст не в кодировке UTF-8: %1"), {join(bytes)});
   }
   return message;
 }

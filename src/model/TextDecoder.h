@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -53,6 +54,9 @@ class TTextDecoder {
   void AddMissing(char32_t value, bool invalidByte, std::u32string& text);
 
   TPrintable Printable;
+  // For each character of the Basic Multilingual Plane that came so far: 1
+  // when it passes as it is, 0 when not, -1 for one yet to come.
+  std::vector<std::int8_t> Known;
   void* Decoder = nullptr;  // iconv_t, from the charset to code points; null for CP866
   bool Started = false;     // whether any text came yet
   std::string Unfinished;

@@ -45,16 +45,12 @@ TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCharacterTabl
     slot.Free = userSet && (slot.Character == 0 || Bank.Find(slot.Character) != nullptr);
     anyFree |= slot.Free;
   }
-  for (char32_t c = 0; c < Planes; ++c) Printable[c] = IsAscii(c) || Resident[c] >= 0;
+  for (char32_t c = 0; c < Planes; ++c) Printable[c] = IsAscii(c) || Resident[c] >= 0 ? 1 : 0;
   if (anyFree) {
     for (const auto& [character, definition] : Bank.Glyphs()) {
-      if (character < Planes) Printable[character] = true;
+      if (character < Planes) Printable[character] = 1;
     }
   }
-}
-
-bool TCodeAllocation::Has(char32_t character) const {
-  return character < Planes && Printable[character];
 }
 
 int TCodeAllocation::CodeOf(char32_t character) const {
@@ -69,17 +65,16 @@ void TCodeAllocation::Hold(int code, char32_t character) {
   if (character != 0) Resident[character] = static_cast<std::int16_t>(code);
 }
 
-std::vector<int> TCodeAllocation::Victims() const {
-  std::vector<int> victims;
+void TCodeAllocation::FindVictims() {
+  Victims.clear();
   for (int code = FirstUpper; code <= LastCode; ++code) {
     const TCode& slot = Codes[static_cast<std::size_t>(code)];
-    if (slot.Free && slot.LastUsed < Clock) victims.push_back(code);
+    if (slot.Free && slot.LastUsed < Clock) Victims.push_back(code);
   }
-  std::stable_sort(victims.begin(), victims.end(), [this](int a, int b) {
+  std::stable_sort(Victims.begin(), Victims.end(), [this](int a, int b) {
     return Codes[static_cast<std::size_t>(a)].LastUsed <
            Codes[static_cast<std::size_t>(b)].LastUsed;
   });
-  return victims;
 }
 
 void TCodeAllocation::Download(const std::vector<char32_t>& glyphs, std::vector<int> codes,
@@ -107,18 +102,28 @@ void TCodeAllocation::Download(const std::vector<char32_t>& glyphs, std::vector<
 void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
   ++Clock;
   // What the printer holds prints from there; the bank's other glyphs must come.
-  std::vector<char32_t> wanted;
+  Wanted.clear();
   for (const char32_t c : characters) {
+    if (c < 0x80) continue;
     if (const int code = CodeOf(c); code >= FirstUpper) {
       Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
-    } else if (code < 0 && Has(c) && std::find(wanted.begin(), wanted.end(), c) == wanted.end()) {
-      wanted.push_back(c);
+    } else if (code < 0 && Has(c) && std::find(Wanted.begin(), Wanted.end(), c) == Wanted.end()) {
+      Wanted.push_back(c);
     }
   }
-  std::vector<int> victims = Victims();
-  const std::size_t now = std::min(wanted.size(), victims.size());
-  victims.resize(now);
-  Download({wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(now)}, victims, out);
+  if (Wanted.empty()) {
+    for (const char32_t c : characters) {
+      const int code = CodeOf(c);
+      out.push_back(code >= 0 ? static_cast<char>(code) : '?');
+    }
+    return;
+  }
+  FindVictims();
+  const std::size_t now = std::min(Wanted.size(), Victims.size());
+  // Kept apart: a pass of the rest finds its own.
+  const std::vector<char32_t> wanted = Wanted;
+  Download({wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(now)},
+           {Victims.begin(), Victims.begin() + static_cast<std::ptrdiff_t>(now)}, out);
 
   const std::u32string_view later(wanted.data() + now, wanted.size() - now);
   const auto isLater = [&](char32_t c) { return later.find(c) != std::u32string_view::npos; };
@@ -140,16 +145,24 @@ void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
 }
 
 void TCodeAllocation::Put(std::u32string_view text, std::string& out) {
-  for (const char32_t c : text) {
-    if (c >= 0x20) {
-      Open.push_back(c);
-      continue;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = from;
+    while (end < text.size() && text[end] >= 0x20) ++end;
+    if (end == text.size()) {
+      // The pass goes on in the next piece.
+      Open.append(text.substr(from));
+      return;
     }
     if (!Open.empty()) {
+      Open.append(text.substr(from, end - from));
       Pass(Open, out);
       Open.clear();
+    } else if (end > from) {
+      Pass(text.substr(from, end - from), out);
     }
-    out.push_back(static_cast<char>(c));
+    out.push_back(static_cast<char>(text[end]));
+    from = end + 1;
   }
 }
 

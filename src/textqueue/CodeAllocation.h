@@ -30,7 +30,9 @@ class TCodeAllocation {
                   std::u32string_view text = {});
 
   // Whether a source has the character.
-  bool Has(char32_t character) const;
+  bool Has(char32_t character) const {
+    return character < Printable.size() && Printable[character] != 0;
+  }
 
   // One pass of the head over a line: printable characters only. Appends
   // an ESC & 0 block for each run of codes that bank glyphs go onto, then
@@ -57,7 +59,7 @@ class TCodeAllocation {
   int CodeOf(char32_t character) const;
   void Hold(int code, char32_t character);
   // The free codes this pass does not print, those to define anew first.
-  std::vector<int> Victims() const;
+  void FindVictims();
   void Download(const std::vector<char32_t>& glyphs, std::vector<int> codes, std::string& out);
 
   TGlyphBank Bank;
@@ -65,7 +67,10 @@ class TCodeAllocation {
   // By code point of the Basic Multilingual Plane, where the bank lies: the
   // code that prints it now (-1: none), and whether a source has it.
   std::vector<std::int16_t> Resident;
-  std::vector<bool> Printable;
+  std::vector<std::uint8_t> Printable;
   long Clock = 0;
   std::u32string Open;  // the pass Put gathers
+  // A pass's glyphs to download and the codes for them, kept for the next.
+  std::vector<char32_t> Wanted;
+  std::vector<int> Victims;
 };
