@@ -50,7 +50,11 @@ void TTextDecoder::Decode(std::string_view piece, std::u32string& text) {
   Base = text.size();
   if (Decoder == nullptr) {
     const TCharacterTable& cp866 = TCharacterTable::Cp866();
-    for (const char byte : piece) Put(cp866.Character(static_cast<unsigned char>(byte)), text);
+    CodePoints.resize(piece.size());
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      CodePoints[i] = cp866.Character(static_cast<unsigned char>(piece[i]));
+    }
+    PutAll(CodePoints.data(), CodePoints.data() + piece.size(), text);
   } else if (Unfinished.empty()) {
     Convert(piece, text, false);
   } else {
@@ -73,11 +77,23 @@ void TTextDecoder::AddMissing(char32_t value, bool invalidByte, std::u32string& 
   text.push_back(U'?');
 }
 
-void TTextDecoder::Put(char32_t c, std::u32string& text) {
+void TTextDecoder::PutAll(const char32_t* from, const char32_t* to, std::u32string& text) {
   // A mark at the start tells the encoding; it is no text.
-  if (!std::exchange(Started, true) && c == ByteOrderMark) return;
-  // Asked for every character of a text, of a few hundred characters: what
-  // passes as it is, once for each.
+  if (from != to && !std::exchange(Started, true) && *from == ByteOrderMark) ++from;
+  text.reserve(text.size() + static_cast<std::size_t>(to - from));
+  for (; from != to; ++from) {
+    // What passes as it is, the most of a text, at once.
+    const char32_t c = *from;
+    if (c < Known.size() && Known[c] == 1) {
+      text.push_back(c);
+    } else {
+      Put(c, text);
+    }
+  }
+}
+
+void TTextDecoder::Put(char32_t c, std::u32string& text) {
+  // Asked once for each character of a text, of a few hundred characters.
   if (c < Known.size()) {
     std::int8_t& known = Known[c];
     if (known < 0) known = IsControl(c) || (Printable(c) && Cp866StandIn(c) != " ") ? 1 : 0;
@@ -123,7 +139,7 @@ void TTextDecoder::Convert(std::string_view input, std::u32string& text, bool la
     }
     const int error = errno;
     const auto* end = reinterpret_cast<const char32_t*>(out);
-    for (const char32_t* cp = CodePoints.data(); cp != end; ++cp) Put(*cp, text);
+    PutAll(CodePoints.data(), end, text);
     if (result != failed || error == E2BIG || inLeft == 0) continue;
     if (error == EINVAL && !last) {
       // A character cut at the end of the piece.

@@ -50,6 +50,7 @@ class TTextDecoder {
 
  private:
   void Convert(std::string_view input, std::u32string& text, bool last);
+  void PutAll(const char32_t* from, const char32_t* to, std::u32string& text);
   void Put(char32_t character, std::u32string& text);
   void AddMissing(char32_t value, bool invalidByte, std::u32string& text);
 

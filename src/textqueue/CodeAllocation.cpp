@@ -101,6 +101,20 @@ void TCodeAllocation::Download(const std::vector<char32_t>& glyphs, std::vector<
 
 void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
   ++Clock;
+  // Most passes have every character where it is already: coded at once.
+  const std::size_t start = out.size();
+  bool held = true;
+  for (const char32_t c : characters) {
+    const int code = CodeOf(c);
+    if (code < 0 && Has(c)) {
+      held = false;
+      break;
+    }
+    if (code >= FirstUpper) Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
+    out.push_back(code >= 0 ? static_cast<char>(code) : '?');
+  }
+  if (held) return;
+  out.resize(start);
   // What the printer holds prints from there; the bank's other glyphs must come.
   Wanted.clear();
   for (const char32_t c : characters) {
@@ -110,13 +124,6 @@ void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
     } else if (code < 0 && Has(c) && std::find(Wanted.begin(), Wanted.end(), c) == Wanted.end()) {
       Wanted.push_back(c);
     }
-  }
-  if (Wanted.empty()) {
-    for (const char32_t c : characters) {
-      const int code = CodeOf(c);
-      out.push_back(code >= 0 ? static_cast<char>(code) : '?');
-    }
-    return;
   }
   FindVictims();
   const std::size_t now = std::min(Wanted.size(), Victims.size());
