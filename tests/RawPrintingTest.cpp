@@ -9,13 +9,13 @@
 #include <optional>
 #include <set>
 
-#include "Cp866.h"
 #include "FakeSpooler.h"
 #include "ModuleLoader.h"
 #include "RawPrinting.h"
 #include "SendFont.h"
 #include "SpoolerLoader.h"
 #include "TempDir.h"
+#include "TextEncoder.h"
 #include "TextPrinter.h"
 
 namespace {
@@ -369,12 +369,12 @@ TEST(TextPrinter, IsRefusedBeforeAnythingIsMadeWhereThePrintServiceCannotRunTheF
 }
 
 TEST(SendDownloadFont, TheSampleLineIsTheTextInCp866OrTheRange) {
-  EXPECT_EQ(SampleLine("", 65, 68), "ABCD");
-  EXPECT_EQ(SampleLine("", 255, 255), "\xFF");
-  EXPECT_EQ(SampleLine("Жa ", 65, 68),
+  EXPECT_EQ(SampleLine("", 65, 68, Cp866()), "ABCD");
+  EXPECT_EQ(SampleLine("", 255, 255, Cp866()), "\xFF");
+  EXPECT_EQ(SampleLine("Жa ", 65, 68, Cp866()),
             "\x86"
             "a ");
-  EXPECT_THROW(SampleLine("€", 65, 68), ECp866Error);
+  EXPECT_THROW(SampleLine("€", 65, 68, Cp866()), ECodePageError);
 }
 
 TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnce) {
@@ -404,7 +404,7 @@ TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnc
   };
   for (const Case& c : cases) {
     try {
-      EXPECT_EQ(SampleTextCodes(c.Text), c.Codes) << c.Name;
+      EXPECT_EQ(SampleTextCodes(c.Text, Cp866()), c.Codes) << c.Name;
       EXPECT_EQ(c.Error, "") << c.Name << ": not refused";
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.Error) << c.Name;

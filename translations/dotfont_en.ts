@@ -119,6 +119,17 @@
     </message>
 </context>
 <context>
+    <name>CodePage</name>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>неразрывный пробел</source>
+        <translation>no-break space</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Отправить файл шрифта FILE на принтер, не открывая окна.</source>
@@ -243,41 +254,6 @@
     <message>
         <source>окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY не заданы.</source>
         <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
-    </message>
-</context>
-<context>
-    <name>Cp866</name>
-    <message>
-        <source>пробел</source>
-        <translation>space</translation>
-    </message>
-    <message>
-        <source>неразрывный пробел</source>
-        <translation>no-break space</translation>
-    </message>
-    <message>
-        <source>Система не знает кодировки «%1»</source>
-        <translation>The system does not know the encoding “%1”</translation>
-    </message>
-    <message>
-        <source>байт %1</source>
-        <translation>byte %1</translation>
-    </message>
-    <message>
-        <source>«%1» (%2)</source>
-        <translation>“%1” (%2)</translation>
-    </message>
-    <message>
-        <source>В кодировке CP866 нет символа %1</source>
-        <translation>CP866 has no character %1</translation>
-    </message>
-    <message>
-        <source>В кодировке CP866 нет символов %1</source>
-        <translation>CP866 has no characters %1</translation>
-    </message>
-    <message>
-        <source>Текст не в кодировке UTF-8: %1</source>
-        <translation>The text is not UTF-8: %1</translation>
     </message>
 </context>
 <context>
@@ -675,10 +651,6 @@
         <translation>Character dot grid</translation>
     </message>
     <message>
-        <source>11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
-        <translation>11 columns and 8 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
-    </message>
-    <message>
         <source>Стрелки: выбрать точку; Пробел: поставить или убрать её
 Ctrl+стрелки: сдвинуть рисунок на одну точку
 Ctrl+Z: отменить; Ctrl+Shift+Z или Ctrl+Y: повторить
@@ -703,6 +675,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Строка %1</source>
         <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>%1 столбцов и %2 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
+        <translation>%1 columns and %2 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
     </message>
 </context>
 <context>
@@ -783,6 +759,33 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TextEncoder</name>
+    <message>
+        <source>Система не знает кодировки «%1»</source>
+        <translation>The system does not know the encoding “%1”</translation>
+    </message>
+    <message>
+        <source>байт %1</source>
+        <translation>byte %1</translation>
+    </message>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>“%1” (%2)</translation>
+    </message>
+    <message>
+        <source>В кодировке %1 нет символа %2</source>
+        <translation>%1 has no character %2</translation>
+    </message>
+    <message>
+        <source>В кодировке %1 нет символов %2</source>
+        <translation>%1 has no characters %2</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8: %1</source>
+        <translation>The text is not UTF-8: %1</translation>
+    </message>
+</context>
+<context>
     <name>TextPrinter</name>
     <message>
         <source>Не указано имя принтера</source>
@@ -852,10 +855,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Could not pass the data on: %1</translation>
     </message>
     <message>
-        <source>Символы, которых нет в CP866, напечатаны как «?»: %1</source>
-        <translation>Characters CP866 lacks printed as “?”: %1</translation>
-    </message>
-    <message>
         <source>Текст не в кодировке %1, напечатаны как «?»: %2</source>
         <translation>Text not in the encoding %1, printed as “?”: %2</translation>
     </message>
@@ -874,6 +873,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>и ещё %1</source>
         <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Символы, которых нет в %1, напечатаны как «?»: %2</source>
+        <translation>Characters %1 lacks printed as “?”: %2</translation>
     </message>
 </context>
 <context>
@@ -1243,10 +1246,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Code (%1–%2) or the character itself:</translation>
     </message>
     <message>
-        <source>«%1» не код и не символ CP866.</source>
-        <translation>“%1” is neither a code nor a CP866 character.</translation>
-    </message>
-    <message>
         <source>Кода %1 нет в диапазоне %2–%3.</source>
         <translation>Code %1 is not in the range %2–%3.</translation>
     </message>
@@ -1261,6 +1260,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>К символу</source>
         <translation>Go to</translation>
+    </message>
+    <message>
+        <source>«%1» не код и не символ %2.</source>
+        <translation>“%1” is neither a code nor a %2 character.</translation>
     </message>
 </context>
 <context>
@@ -1355,11 +1358,11 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Код: %1 <byte value="xd"/>
 <byte value="xd"/>
 Символ: %2 <byte value="xd"/>
-(CP866)</source>
+(%3)</source>
         <translation>Code: %1 <byte value="xd"/>
 <byte value="xd"/>
 Character: %2 <byte value="xd"/>
-(CP866)</translation>
+(%3)</translation>
     </message>
 </context>
 </TS>

@@ -102,7 +102,7 @@ int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
     const TRawJob job = SendDownloadFont(
         *spooler, ArgumentBytes(parser.value(options.Printer)),
         ArgumentBytes(parser.value(options.Send)),
-        text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text)));
+        text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text, Cp866())));
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;
   } catch (const std::exception& e) {

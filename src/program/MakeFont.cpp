@@ -44,7 +44,7 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
   const QString source = parser.value(options.From);
   std::vector<std::optional<TDots>> glyphs;
   if (IsFontFile(source)) {
-    const TBitmapDots font(ReadBitmapFont(source.toStdString()), DefaultBaselineRow);
+    const TBitmapDots font(ReadBitmapFont(source.toStdString()), DefaultBaselineRow, Cp866());
     for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
   } else {
     std::optional<std::vector<std::optional<TDots>>> family = familyGlyphs(source, first, last);

@@ -102,7 +102,7 @@ namespace {
 std::optional<std::vector<std::optional<TDots>>> FamilyGlyphs(const QString& family, int first,
                                                               int last) {
   if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return std::nullopt;
-  const TFontDots font(QFont(family), DefaultBaselineRow);
+  const TFontDots font(QFont(family), DefaultBaselineRow, Cp866());
   std::vector<std::optional<TDots>> glyphs;
   for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
   return glyphs;
