@@ -41,11 +41,11 @@ TEST(CodeAllocation, EachLineTakesItsCharactersFromTheFirstSourceThatHasThem) {
   struct Case {
     const char* Name;
     TDownloadFont Font;
-    const TCharacterTable* Rom;
+    const TCodePage* Rom;
     std::vector<TLine> Lines;
   };
-  const TCharacterTable* pc437 = &TCharacterTable::Pc437();
-  const TCharacterTable* pc866 = &TCharacterTable::Cp866();
+  const TCodePage* pc437 = &Pc437();
+  const TCodePage* pc866 = &Cp866();
   const std::vector<Case> cases = {
       {"ASCII and the ROM's box drawing from the ROM, Russian from the font, the rest from the "
        "bank",
@@ -101,20 +101,20 @@ TEST(CodeAllocation, EachLineTakesItsCharactersFromTheFirstSourceThatHasThem) {
 }
 
 TEST(CodeAllocation, TellsWhichCharactersASourceHas) {
-  const TCodeAllocation russian(Russian, &TCharacterTable::Pc437(), Bank());
+  const TCodeAllocation russian(Russian, &Pc437(), Bank());
   for (const char32_t c : std::u32string(U" A~бЯ░ⁿ€№α")) EXPECT_TRUE(russian.Has(c)) << int(c);
   for (const char32_t c : std::u32string(U"\t\x7F\u0085ä😀")) {
     EXPECT_EQ(russian.Has(c), c == U'ä') << int(c);
   }
   // A font that defines every code leaves none for the bank.
-  const TCodeAllocation full(FontOf(128, 255), &TCharacterTable::Pc437(), Bank());
+  const TCodeAllocation full(FontOf(128, 255), &Pc437(), Bank());
   EXPECT_TRUE(full.Has(U'б'));
   EXPECT_FALSE(full.Has(U'€'));
   EXPECT_FALSE(full.Has(U'ⁿ'));
 }
 
 TEST(CodeAllocation, TextAsTheLayoutEndsItsLinesIsCodedPassByPass) {
-  TCodeAllocation allocation(Russian, &TCharacterTable::Pc437(), Bank());
+  TCodeAllocation allocation(Russian, &Pc437(), Bank());
   std::string out;
   allocation.Put(U"€a\r\nb", out);
   allocation.Put(U"€\r€\r\n\f€", out);

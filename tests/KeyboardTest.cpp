@@ -39,7 +39,7 @@ class GridKeys : public ::testing::Test {
   QImage Screen() const { return Grid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   TESymbol Record{65};
-  TfrmSymbol Page;
+  TfrmSymbol Page{Cp866()};
   TDotGrid* Grid = Child<TDotGrid>(&Page, "imageSymbol");
   QSignalSpy Changes{&Page, &TfrmSymbol::SymbolChanged};
 };
@@ -123,8 +123,8 @@ TEST_F(GridKeys, ADragPaintsOrErasesEveryDotPassedAsOneUndoStep) {
   // The same dots clicked one by one give the same picture.
   auto clicked = [](const TDots& dots) {
     TDotGrid page;
-    for (int c = 1; c <= TESymbol::ColCount; ++c) {
-      for (int r = 1; r <= TESymbol::RowCount; ++r) {
+    for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+      for (int r = 1; r <= Esc9Pin.Rows; ++r) {
         if (IsSet(dots, c, r)) {
           QTest::mouseClick(&page, Qt::LeftButton, Qt::NoModifier,
                             QPoint((c - 1) * 10 + 5, (8 - r) * 20 + 10));

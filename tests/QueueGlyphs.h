@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "CharacterTable.h"
+#include "CodePage.h"
 #include "FontFile.h"
 #include "GlyphBank.h"
 
@@ -44,7 +44,7 @@ inline TSymbolRecord GlyphOf(char32_t c) {
 // Russian, no others; no € either.
 inline TGlyphBank TestBank() {
   TGlyphBank bank;
-  for (const TCharacterTable* table : {&TCharacterTable::Cp866(), &TCharacterTable::Pc437()}) {
+  for (const TCodePage* table : {&Cp866(), &Pc437()}) {
     for (int code = 128; code < 256; ++code) {
       bank.Add(table->Character(code), GlyphOf(table->Character(code)));
     }
@@ -94,7 +94,7 @@ inline std::string GlyphsBdf(std::u32string_view characters) {
 // The characters of CP866 and PC437 above 127, and typography.
 inline std::u32string TableCharacters() {
   std::u32string characters;
-  for (const TCharacterTable* table : {&TCharacterTable::Cp866(), &TCharacterTable::Pc437()}) {
+  for (const TCodePage* table : {&Cp866(), &Pc437()}) {
     for (int code = 128; code < 256; ++code) {
       if (characters.find(table->Character(code)) == std::u32string::npos) {
         characters.push_back(table->Character(code));

@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 
-#include "Cp866.h"
 #include "FontReader.h"
 #include "FakeSpooler.h"
 #include "ModuleLoader.h"

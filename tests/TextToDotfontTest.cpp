@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "CodeAllocation.h"
-#include "Cp866.h"
+#include "TextDecoder.h"
 #include "FontReader.h"
 #include "PrivateCups.h"
 #include "QueueGlyphs.h"
@@ -226,7 +226,7 @@ TEST_F(TextToDotfont, ThePrintersTableIsTheQueuesOption) {
 // character, never the printer's glyph of another.
 void ExpectPrintedAsMeant(const std::string& job, const std::vector<std::u32string>& lines) {
   const TDownloadFont font = ParseDownloadFont(Font, "font");
-  const TCharacterTable& cp866 = TCharacterTable::Cp866();
+  const TCodePage& cp866 = Cp866();
   const auto definition = [&](char32_t c) {
     const int code = cp866.Code(c);
     return font.Defines(code) ? font.Definitions[code - font.FirstCode] : GlyphOf(c);
@@ -234,7 +234,7 @@ void ExpectPrintedAsMeant(const std::string& job, const std::vector<std::u32stri
   const TPrintedLine printed = PrintedJob(job);
   std::map<std::pair<int, int>, int> shown;
   for (const TPrintedCell& cell : printed.Cells) {
-    const int column = cell.X / TPrintedLine::CellWidth;
+    const int column = cell.X / Esc9Pin.CellWidth;
     ASSERT_LT(static_cast<std::size_t>(cell.Line), lines.size());
     const std::u32string& line = lines[static_cast<std::size_t>(cell.Line)];
     const char32_t meant = static_cast<std::size_t>(column) < line.size() ? line[column] : U' ';
@@ -256,7 +256,7 @@ void ExpectPrintedAsMeant(const std::string& job, const std::vector<std::u32stri
     }
     std::vector<TPrintedDot> got;
     std::copy_if(printed.Dots.begin(), printed.Dots.end(), std::back_inserter(got), [&](auto& dot) {
-      return dot.X >= cell.X && dot.X < cell.X + TPrintedLine::CellWidth &&
+      return dot.X >= cell.X && dot.X < cell.X + Esc9Pin.CellWidth &&
              dot.Y / TPrintedLine::LinePitch == cell.Line;
     });
     EXPECT_EQ(got, want) << static_cast<unsigned>(meant);
@@ -288,11 +288,11 @@ TEST_F(TextToDotfont, CharactersBeyondTheFontNeverPrintTheRomsGlyphsOfOthers) {
 // Lines of 80 characters that neither the font nor the printer has, each
 // line others: each prints whole, one after another.
 TEST_F(TextToDotfont, LinesOfEightyCharactersFromTheGlyphsPrintWhole) {
-  const TCodeAllocation fontAndRom(ParseDownloadFont(Font, "font"), &TCharacterTable::Pc437(), {});
+  const TCodeAllocation fontAndRom(ParseDownloadFont(Font, "font"), &Pc437(), {});
   std::u32string others;
   const TGlyphBank bank = TestBank();
   for (const auto& [c, definition] : bank.Glyphs()) {
-    if (!fontAndRom.Has(c) && Cp866StandIn(c).empty()) others.push_back(c);
+    if (!fontAndRom.Has(c) && TypographyStandIn(c).empty()) others.push_back(c);
   }
   ASSERT_GE(others.size(), 120u);
   std::vector<std::u32string> lines;

@@ -35,7 +35,7 @@
 #include <sstream>
 
 #include "BitmapDots.h"
-#include "CharacterTable.h"
+#include "CodePage.h"
 #include "FontDots.h"
 #include "FontReader.h"
 #include "GlyphBank.h"
@@ -43,6 +43,7 @@
 #include "PrintedShape.h"
 #include "QueuePpd.h"
 #include "TestLine.h"
+#include "TextEncoder.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ std::string ReadBytes(const std::string& file) {
 // The printer's own characters as the family's glyphs, each drawn once.
 class TRomGlyphs {
  public:
-  explicit TRomGlyphs(const std::string& family) : Font(QFont(QString::fromStdString(family)), 3) {}
+  explicit TRomGlyphs(const std::string& family)
+      : Font(QFont(QString::fromStdString(family)), 3, Cp866()) {}
 
   const std::optional<TDots>& Of(char32_t c) {
     auto found = Drawn.find(c);
@@ -132,7 +134,7 @@ int Render(const std::string& jobFile, const std::string& out, const std::string
   TRomGlyphs rom(family);
   const TPrintedLine page = PrintedPage(ReadBytes(jobFile), rom);
   constexpr int Margin = 180;  // half an inch, a page's margin: OCR drops letters near an edge
-  const int width = TPrintedLine::LineLength * TPrintedLine::CellWidth * static_cast<int>(HalfStep);
+  const int width = TPrintedLine::LineLength * Esc9Pin.CellWidth * static_cast<int>(HalfStep);
   const int height = static_cast<int>((page.LineCount() + 1) * TPrintedLine::LinePitch * PinRow);
   QImage image(width + 2 * Margin, height + 2 * Margin, QImage::Format_Grayscale8);
   image.fill(Qt::white);
@@ -190,7 +192,7 @@ int Check(const std::string& ppdFile, const std::string& jobFile, const std::str
   const auto dotsOf = [&](const TPrintedCell& cell) {
     std::vector<TPrintedDot> dots;
     for (const TPrintedDot& dot : page.Dots) {
-      if (dot.X >= cell.X && dot.X < cell.X + TPrintedLine::CellWidth &&
+      if (dot.X >= cell.X && dot.X < cell.X + Esc9Pin.CellWidth &&
           dot.Y / TPrintedLine::LinePitch == cell.Line) {
         dots.push_back({dot.X - cell.X, dot.Y - cell.Line * TPrintedLine::LinePitch, false});
       }
@@ -199,7 +201,7 @@ int Check(const std::string& ppdFile, const std::string& jobFile, const std::str
   };
   // The dots the character's own glyph prints: the font's, else the bank's.
   const auto meantDots = [&](char32_t c) -> std::optional<std::vector<TPrintedDot>> {
-    const int code = TCharacterTable::Cp866().Code(c);
+    const int code = Cp866().Code(c);
     const TSymbolRecord* record =
         font.Defines(code) ? &font.Definitions[code - font.FirstCode] : bank->Find(c);
     if (record == nullptr) return std::nullopt;
@@ -212,7 +214,7 @@ int Check(const std::string& ppdFile, const std::string& jobFile, const std::str
   std::map<std::pair<int, int>, bool> right;  // (line, column): printed as itself
   for (const TPrintedCell& cell : page.Cells) {
     const auto line = static_cast<std::size_t>(cell.Line);
-    const auto column = static_cast<std::size_t>(cell.X / TPrintedLine::CellWidth);
+    const auto column = static_cast<std::size_t>(cell.X / Esc9Pin.CellWidth);
     const char32_t meant =
         line < lines.size() && column < lines[line].size() ? lines[line][column] : U' ';
     if (cell.LeftToPrinter && cell.Character == U' ') continue;  // another pass's blank
@@ -246,11 +248,11 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
   std::optional<TBitmapDots> bitmap;
   std::optional<TFontDots> installed;
   if (std::filesystem::exists(source)) {
-    bitmap.emplace(ReadBitmapFont(source), baselineRow);
+    bitmap.emplace(ReadBitmapFont(source), baselineRow, Cp866());
   } else {
-    installed.emplace(QFont(QString::fromStdString(source)), baselineRow);
+    installed.emplace(QFont(QString::fromStdString(source)), baselineRow, Cp866());
   }
-  std::vector<std::string> rows(TPrintedLine::PinCount);
+  std::vector<std::string> rows(Esc9Pin.Pins);
   std::string shapes;
   for (const char32_t c : QString::fromStdString(text).toStdU32String()) {
     const auto dots = bitmap ? bitmap->CharacterDots(c) : installed->CharacterDots(c);
@@ -261,11 +263,11 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
         cell, sizeof cell, "%-13s",
         (std::to_string(shape.Pieces) + "p " + std::to_string(shape.Counters) + "c").c_str());
     shapes += cell;
-    for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
+    for (int pin = 1; pin <= Esc9Pin.Pins; ++pin) {
       std::string& row = rows[static_cast<std::size_t>(pin - 1)];
       const int r = RowOfPin(topPins, pin);
-      for (int c = 1; c <= TESymbol::ColCount; ++c) {
-        row += dots && r >= 1 && r <= TESymbol::RowCount && IsSet(*dots, c, r) ? '#' : '.';
+      for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+        row += dots && r >= 1 && r <= Esc9Pin.Rows && IsSet(*dots, c, r) ? '#' : '.';
       }
       row += "  ";
     }

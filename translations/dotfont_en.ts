@@ -119,6 +119,17 @@
     </message>
 </context>
 <context>
+    <name>CodePage</name>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>неразрывный пробел</source>
+        <translation>no-break space</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Отправить файл шрифта FILE на принтер, не открывая окна.</source>
@@ -250,17 +261,6 @@
     </message>
 </context>
 <context>
-    <name>Cp866</name>
-    <message>
-        <source>пробел</source>
-        <translation>space</translation>
-    </message>
-    <message>
-        <source>неразрывный пробел</source>
-        <translation>no-break space</translation>
-    </message>
-</context>
-<context>
     <name>CupsQueues</name>
     <message>
         <source>нет связи со службой печати (%1)</source>
@@ -300,6 +300,13 @@
     <message>
         <source>у принтера «%1» нет экземпляра «%2»</source>
         <translation>the printer “%1” has no instance “%2”</translation>
+    </message>
+</context>
+<context>
+    <name>FontDocument</name>
+    <message>
+        <source>Код первого символа больше кода последнего.</source>
+        <translation>The first code is greater than the last code.</translation>
     </message>
 </context>
 <context>
@@ -655,10 +662,6 @@
         <translation>Character dot grid</translation>
     </message>
     <message>
-        <source>11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
-        <translation>11 columns and 8 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
-    </message>
-    <message>
         <source>Стрелки: выбрать точку; Пробел: поставить или убрать её
 Ctrl+стрелки: сдвинуть рисунок на одну точку
 Ctrl+Z: отменить; Ctrl+Shift+Z или Ctrl+Y: повторить
@@ -683,6 +686,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Строка %1</source>
         <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>%1 столбцов и %2 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
+        <translation>%1 columns and %2 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
     </message>
 </context>
 <context>
@@ -788,6 +795,9 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Текст не в кодировке UTF-8: %1</source>
         <translation>The text is not UTF-8: %1</translation>
     </message>
+</context>
+<context>
+    <name>TextEncoder</name>
 </context>
 <context>
     <name>TextPrinter</name>
@@ -942,32 +952,12 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Send the saved font to the printer, for example after switching it on</translation>
     </message>
     <message>
-        <source>Код первого символа больше кода последнего.</source>
-        <translation>The first code is greater than the last code.</translation>
-    </message>
-    <message>
         <source>Открыть файл шрифта</source>
         <translation>Open a font file</translation>
     </message>
     <message>
         <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
         <translation>Font files (*.fnt);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Заменить</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?</source>
-        <translation>The file “%1” already exists. Open its drawings, or replace it with a new font?</translation>
-    </message>
-    <message>
-        <source>Открыть</source>
-        <translation>Open</translation>
     </message>
 </context>
 <context>
@@ -1258,10 +1248,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Code (%1–%2) or the character itself:</translation>
     </message>
     <message>
-        <source>«%1» не код и не символ CP866.</source>
-        <translation>“%1” is neither a code nor a CP866 character.</translation>
-    </message>
-    <message>
         <source>Кода %1 нет в диапазоне %2–%3.</source>
         <translation>Code %1 is not in the range %2–%3.</translation>
     </message>
@@ -1276,6 +1262,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>К символу</source>
         <translation>Go to</translation>
+    </message>
+    <message>
+        <source>«%1» не код и не символ %2.</source>
+        <translation>“%1” is neither a code nor a %2 character.</translation>
     </message>
 </context>
 <context>
@@ -1333,6 +1323,10 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Font file</translation>
     </message>
     <message>
+        <source>Прочие символы из:</source>
+        <translation>Other characters from:</translation>
+    </message>
+    <message>
         <source>Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или файл шрифта PSF или BDF</source>
         <translation>Glyphs for the characters neither the font nor the printer has: an installed font or a PSF or BDF font file</translation>
     </message>
@@ -1351,10 +1345,6 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
         <translation>Bitmap fonts (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Прочие символы из:</source>
-        <translation>Other characters from:</translation>
     </message>
 </context>
 <context>
@@ -1387,6 +1377,18 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?</source>
         <translation>Unsaved drawings of the font “%1” from %2 were found. Restore them?</translation>
     </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?</source>
+        <translation>The file “%1” already exists. Open its drawings, or replace it with a new font?</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
 </context>
 <context>
     <name>WizardPass</name>
@@ -1394,11 +1396,11 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Код: %1 <byte value="xd"/>
 <byte value="xd"/>
 Символ: %2 <byte value="xd"/>
-(CP866)</source>
+(%3)</source>
         <translation>Code: %1 <byte value="xd"/>
 <byte value="xd"/>
 Character: %2 <byte value="xd"/>
-(CP866)</translation>
+(%3)</translation>
     </message>
 </context>
 </TS>

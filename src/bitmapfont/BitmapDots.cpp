@@ -7,12 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "CharacterTable.h"
-
 namespace {
 
-constexpr int Pins = TPrintedLine::PinCount;
-constexpr int Columns = TESymbol::ColCount;
+constexpr int Pins = Esc9Pin.Pins;
+constexpr int Columns = Esc9Pin.Columns;
 using TPinBitmap = std::vector<std::vector<bool>>;
 
 // The lowest and highest rows with ink; nothing for a blank glyph.
@@ -91,7 +89,7 @@ TDots PinBitmapDots(const TPinBitmap& pins, bool tile) {
   }
 
   // The font's cell goes to the printer's: 11 columns and the blank half-step.
-  const double pitch = static_cast<double>(TPrintedLine::CellWidth) / width;
+  const double pitch = static_cast<double>(Esc9Pin.CellWidth) / width;
   TPinDots dots{};
   for (int pin = 1; pin <= Pins; ++pin) {
     dots[static_cast<std::size_t>(pin - 1)] =
@@ -100,9 +98,10 @@ TDots PinBitmapDots(const TPinBitmap& pins, bool tile) {
   return PlacedDots(dots);
 }
 
-TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow)
+TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow, const TCodePage& page)
     : Font(std::move(font)),
-      Baseline(PrintedBaseline(std::clamp(baselineRow, 1, TESymbol::RowCount))) {
+      CodePage(page),
+      Baseline(PrintedBaseline(std::clamp(baselineRow, 1, Esc9Pin.Rows))) {
   // A capital's top and foot, where the font does not say.
   FontBaseline = Font.Baseline > 0 ? Font.Baseline : Font.Height;
   CapTop = 0;
@@ -118,14 +117,14 @@ TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow)
 }
 
 std::optional<TDots> TBitmapDots::Dots(int code) const {
-  return CharacterDots(TCharacterTable::Cp866().ScreenCodePoint(code));
+  return CharacterDots(CodePage.ScreenCodePoint(code));
 }
 
 std::optional<TDots> TBitmapDots::CharacterDots(char32_t character) const {
   const TBitmapGlyph* glyph = Font.Find(character);
   if (glyph == nullptr) return std::nullopt;
   TPinBitmap pins(Pins);
-  if (glyph->Height == TESymbol::RowCount) {
+  if (glyph->Height == Esc9Pin.Rows) {
     // Drawn for this height: every row on a pin of its own.
     for (int y = 0; y < Pins; ++y) {
       for (int x = 0; x < glyph->Width; ++x)
@@ -162,7 +161,8 @@ bool NamesFontFile(const std::string& source) {
 std::optional<TGlyphSource> SourceDots(const std::string& source, const TFamilyDots& family) {
   if (NamesFontFile(source)) {
     // Read once; threads share it, reading only.
-    auto font = std::make_shared<const TBitmapDots>(ReadBitmapFont(source), DefaultBaselineRow);
+    auto font =
+        std::make_shared<const TBitmapDots>(ReadBitmapFont(source), DefaultBaselineRow, Cp866());
     return [font]() -> TCharacterDots {
       return [font](char32_t character) { return font->CharacterDots(character); };
     };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BitmapFont.h"
+#include "CodePage.h"
 #include "GlyphBank.h"
 #include "GlyphPlacement.h"
 
@@ -18,16 +19,18 @@
 // cell's edges.
 class TBitmapDots {
  public:
-  // baselineRow: 1..8, the lowest row of a capital letter, for fonts that are scaled.
-  TBitmapDots(TBitmapFont font, int baselineRow);
+  // baselineRow: 1..8, the lowest row of a capital letter, for fonts that are
+  // scaled; page: the character each code stands for.
+  TBitmapDots(TBitmapFont font, int baselineRow, const TCodePage& page);
 
   // The character as dots, or nothing when the font lacks it.
   std::optional<TDots> CharacterDots(char32_t character) const;
-  // The same for a code's CP866 character.
+  // The same for a code's character.
   std::optional<TDots> Dots(int code) const;
 
  private:
   TBitmapFont Font;
+  const TCodePage& CodePage;
   TPrintedBaseline Baseline;
   int FontBaseline = 0;  // rows from the glyph's top to its baseline
   int CapTop = 0;        // the top row of its capitals

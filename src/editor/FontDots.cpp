@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "CharacterTable.h"
 #include "PrintedPins.h"
 
 namespace {
 
-constexpr int ImageWidth = TESymbol::ColCount * TFontDots::ColumnPixels;
-constexpr int ImageHeight = TPrintedLine::PinCount * TFontDots::RowPixels;
+constexpr int ImageWidth = Esc9Pin.Columns * TFontDots::ColumnPixels;
+constexpr int ImageHeight = Esc9Pin.Pins * TFontDots::RowPixels;
 
 // The font at the pixel size that makes its capitals `height` pixels high,
 // drawn without smoothing: a pixel is ink or not.
@@ -85,13 +84,13 @@ int InkAbove(const QFont& font, const QString& text) {
 // first of two like rows from the top to fit below, so that Ё keeps every bar
 // of Е. Nothing when the letters leave no need or no way.
 std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
-  using TRow = std::array<std::uint8_t, TESymbol::ColCount>;
-  using TPins = std::array<TRow, TPrintedLine::PinCount>;
+  using TRow = std::array<std::uint8_t, Esc9Pin.Columns>;
+  using TPins = std::array<TRow, Esc9Pin.Pins>;
   auto pinsOf = [](const TDots& dots) {
     TPins pins{};
     const bool descender = HasDescender(dots);
-    for (int row = 1; row <= TESymbol::RowCount; ++row) {
-      for (int col = 1; col <= TESymbol::ColCount; ++col) {
+    for (int row = 1; row <= Esc9Pin.Rows; ++row) {
+      for (int col = 1; col <= Esc9Pin.Columns; ++col) {
         pins[PinOfRow(descender, row) - 1][col - 1] = IsSet(dots, col, row);
       }
     }
@@ -111,8 +110,8 @@ std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
     pins[0] = markedPins[0];
     if (!blank(pins.back())) return std::nullopt;
     TDots dots{};
-    for (int row = 1; row <= TESymbol::RowCount; ++row) {
-      for (int col = 1; col <= TESymbol::ColCount; ++col) {
+    for (int row = 1; row <= Esc9Pin.Rows; ++row) {
+      for (int col = 1; col <= Esc9Pin.Columns; ++col) {
         dots[col - 1][row - 1] = pins[RowOfPin(true, row) - 1][col - 1];
       }
     }
@@ -123,8 +122,9 @@ std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
 
 }  // namespace
 
-TFontDots::TFontDots(const QFont& font, int baselineRow)
-    : Baseline(PrintedBaseline(std::clamp(baselineRow, 1, TESymbol::RowCount))),
+TFontDots::TFontDots(const QFont& font, int baselineRow, const TCodePage& page)
+    : CodePage(page),
+      Baseline(PrintedBaseline(std::clamp(baselineRow, 1, Esc9Pin.Rows))),
       Font(SizedForCapHeight(font, (Baseline.Line - Baseline.CapTop + 1) * RowPixels)),
       Raw(QRawFont::fromFont(Font)) {}
 
@@ -200,7 +200,7 @@ TShape TFontDots::GlyphShape(const QString& text) const {
 }
 
 std::optional<TDots> TFontDots::Dots(int code) const {
-  return CharacterDots(TCharacterTable::Cp866().ScreenCodePoint(code));
+  return CharacterDots(CodePage.ScreenCodePoint(code));
 }
 
 std::optional<TDots> TFontDots::CharacterDots(char32_t character) const {
@@ -245,7 +245,7 @@ std::optional<TGlyphSource> InstalledFontDots(const std::string& family) {
   if (!QFontDatabase::families().contains(name, Qt::CaseInsensitive)) return std::nullopt;
   // A font of its own for each thread: Qt's fonts are reentrant, not shared.
   return [name]() -> TCharacterDots {
-    auto font = std::make_shared<const TFontDots>(QFont(name), DefaultBaselineRow);
+    auto font = std::make_shared<const TFontDots>(QFont(name), DefaultBaselineRow, Cp866());
     return [font](char32_t character) { return font->CharacterDots(character); };
   };
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "CodePage.h"
 #include "GlyphBank.h"
 #include "GlyphPlacement.h"
 #include "PrintedShape.h"
@@ -32,12 +33,12 @@ class TFontDots {
   static constexpr int MinimumCoverage = ColumnPixels * RowPixels * 5 / 16;
 
   // font: its family and weight count; baselineRow: 1..8, the lowest row of
-  // a capital letter.
-  TFontDots(const QFont& font, int baselineRow);
+  // a capital letter; page: the character each code stands for.
+  TFontDots(const QFont& font, int baselineRow, const TCodePage& page);
 
   // The character as dots, or nothing when the font has no glyph for it.
   std::optional<TDots> CharacterDots(char32_t character) const;
-  // The same for a code's CP866 character.
+  // The same for a code's character in the page.
   std::optional<TDots> Dots(int code) const;
 
   // How a character is rasterised: shifted right by `Shift` pixels of the
@@ -55,6 +56,7 @@ class TFontDots {
   QImage Rendering(char32_t character, const TRaster& raster) const;
 
  private:
+  const TCodePage& CodePage;
   TPrintedBaseline Baseline;
   QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on

@@ -5,7 +5,6 @@
 #include <QInputDialog>
 #include <stdexcept>
 
-#include "Cp866.h"
 #include "DotGrid.h"
 #include "Glyph.h"
 #include "Guard.h"
@@ -159,9 +158,12 @@ void TfrmSymbol::AskCode() {
   if (!ok || text.isEmpty()) return;
   bool number = false;
   int code = text.toInt(&number);
-  if (!number) code = Cp866Code(text.toStdString());
+  if (!number) code = CodePage.CodeOfText(text.toStdString());
   if (code < 0) {
-    throw std::runtime_error(tr("«%1» не код и не символ CP866.").arg(text).toStdString());
+    throw std::runtime_error(
+        tr("«%1» не код и не символ %2.")
+            .arg(text, QString::fromUtf8(CodePage.Name().data(), CodePage.Name().size()))
+            .toStdString());
   }
   if (code < first || code > last) {
     throw std::runtime_error(

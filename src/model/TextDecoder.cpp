@@ -8,21 +8,26 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "CharacterTable.h"
-#include "Cp866.h"
+#include "CodePage.h"
 #include "Translate.h"
 
 namespace {
 
-// Code points as iconv writes them in this machine's byte order.
-constexpr const char* CodePointCharset =
-    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
-
-// The names iconv knows CP866 by.
-bool IsCp866(std::string charset) {
-  for (char& c : charset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return charset == "CP866" || charset == "866" || charset == "IBM866" || charset == "CSIBM866";
-}
+// Typography that code pages lack, and spaces that they have only among the
+// codes a printer's own set or a download font may show as anything.
+struct TStandIn {
+  char32_t CodePoint;
+  std::string_view Text;
+};
+constexpr TStandIn StandIns[] = {
+    {0x2012, "-"},   {0x2013, "-"},  {0x2014, "-"},   // figure dash, en dash, em dash
+    {0x00AB, "\""},  {0x00BB, "\""}, {0x201E, "\""},  // « » „
+    {0x201C, "\""},  {0x201D, "\""},                  // “ ”
+    {0x2018, "'"},   {0x2019, "'"},  {0x201A, "'"},   // ‘ ’ ‚
+    {0x2026, "..."},                                  // …
+    {0x00A0, " "},   {0x2007, " "},  {0x202F, " "},   // no-break spaces
+    {0x2009, " "},                                    // thin space
+};
 
 constexpr char32_t ByteOrderMark = 0xFEFF;
 
@@ -30,10 +35,21 @@ bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
+std::string_view TypographyStandIn(char32_t codePoint) {
+  // Asked of every character of a text: letters pass at once.
+  if (codePoint < 0xA0 || (codePoint > 0xBB && codePoint < 0x2007) || codePoint > 0x202F) {
+    return {};
+  }
+  for (const TStandIn& standIn : StandIns) {
+    if (standIn.CodePoint == codePoint) return standIn.Text;
+  }
+  return {};
+}
+
 TTextDecoder::TTextDecoder(const std::string& charset, TPrintable printable)
     : Printable(std::move(printable)), Known(0x10000, -1) {
   // CP866 is read through its table, fast: a DOS program's output.
-  if (IsCp866(charset)) return;
+  if (Cp866().IsCalled(charset)) return;
   iconv_t decoder = ::iconv_open(CodePointCharset, charset.c_str());
   if (decoder == reinterpret_cast<iconv_t>(-1)) {
     throw ETextError(
@@ -49,7 +65,7 @@ TTextDecoder::~TTextDecoder() {
 void TTextDecoder::Decode(std::string_view piece, std::u32string& text) {
   Base = text.size();
   if (Decoder == nullptr) {
-    const TCharacterTable& cp866 = TCharacterTable::Cp866();
+    const TCodePage& cp866 = Cp866();
     CodePoints.resize(piece.size());
     for (std::size_t i = 0; i < piece.size(); ++i) {
       CodePoints[i] = cp866.Character(static_cast<unsigned char>(piece[i]));
@@ -96,7 +112,7 @@ void TTextDecoder::Put(char32_t c, std::u32string& text) {
   // Asked once for each character of a text, of a few hundred characters.
   if (c < Known.size()) {
     std::int8_t& known = Known[c];
-    if (known < 0) known = IsControl(c) || (Printable(c) && Cp866StandIn(c) != " ") ? 1 : 0;
+    if (known < 0) known = IsControl(c) || (Printable(c) && TypographyStandIn(c) != " ") ? 1 : 0;
     if (known == 1) {
       text.push_back(c);
       return;
@@ -105,7 +121,7 @@ void TTextDecoder::Put(char32_t c, std::u32string& text) {
     text.push_back(c);
     return;
   }
-  const std::string_view standIn = Cp866StandIn(c);
+  const std::string_view standIn = TypographyStandIn(c);
   if (!standIn.empty() && std::all_of(standIn.begin(), standIn.end(), [&](char s) {
         return Printable(static_cast<unsigned char>(s));
       })) {

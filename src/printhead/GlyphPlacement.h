@@ -6,8 +6,8 @@
 #include "TestLine.h"
 
 // A glyph placed for the paper: its ink by pin, pin 1 (the top one) at [0].
-using TPinCoverage = std::array<TRowCoverage, TPrintedLine::PinCount>;
-using TPinDots = std::array<TRowDots, TPrintedLine::PinCount>;
+using TPinCoverage = std::array<TRowCoverage, Esc9Pin.Pins>;
+using TPinDots = std::array<TRowDots, Esc9Pin.Pins>;
 
 // Box drawing and blocks: drawn to meet the next character's lines, they run
 // to the cell's edges.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AdjacentDots.h"
-#include "CharacterTable.h"
+#include "CodePage.h"
 #include "PrintedPins.h"
 #include "Translate.h"
 
@@ -29,8 +29,8 @@ void AddDots(const TSymbolRecord& definition, const TPrintedCell& cell,
     foul[pair.LeftColumn - 1][pair.Row - 1] = 1;
     foul[pair.LeftColumn][pair.Row - 1] = 1;
   }
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    for (int r = TESymbol::RowCount; r >= 1; --r) {
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+    for (int r = Esc9Pin.Rows; r >= 1; --r) {
       if (!IsSet(symbol.Dots, c, r)) continue;
       const int pin = PinOfRow(cell.Descender, r);
       dots.push_back(
@@ -118,7 +118,7 @@ class TPrinterModel {
         // ESC ( t 3 0 d1 d2 d3: table d1 holds the table (d2, d3); (14, 0) is PC866.
         if (byte(2) == 't' && byte(3) == 3 && byte(5) <= 3) {
           Assigned[byte(5)] =
-              byte(6) == 14 && byte(7) == 0 ? &TCharacterTable::Cp866() : &TCharacterTable::Pc437();
+              byte(6) == 14 && byte(7) == 0 ? &Cp866() : &Pc437();
         }
         return at + 5 + byte(3) + 256 * byte(4);
       case 't':
@@ -147,7 +147,7 @@ class TPrinterModel {
     TPrintedCell cell;
     cell.Code = code;
     cell.Line = Line;
-    cell.X = Column++ * TPrintedLine::CellWidth;
+    cell.X = Column++ * Esc9Pin.CellWidth;
     const std::optional<TSymbolRecord>& definition = Ram[code];
     cell.LeftToPrinter = !UserSet || !definition;
     if (cell.LeftToPrinter) {
@@ -164,10 +164,10 @@ class TPrinterModel {
   bool UserSet = false;
   bool RomInRam = false;
   bool UpperPrintable = false;
-  std::array<const TCharacterTable*, 4> Assigned{
-      &TCharacterTable::Pc437(), &TCharacterTable::Pc437(), &TCharacterTable::Pc437(),
-      &TCharacterTable::Pc437()};
-  const TCharacterTable* Table = &TCharacterTable::Pc437();
+  std::array<const TCodePage*, 4> Assigned{
+      &Pc437(), &Pc437(), &Pc437(),
+      &Pc437()};
+  const TCodePage* Table = &Pc437();
   int Line = 0;
   int Column = 0;
 };
@@ -178,11 +178,11 @@ int TPrintedLine::LineCount() const { return Cells.empty() ? 0 : Cells.back().Li
 
 int TPrintedLine::Width() const {
   const int perLine = LineCount() > 1 ? LineLength : static_cast<int>(Cells.size());
-  return perLine * CellWidth;
+  return perLine * Esc9Pin.CellWidth;
 }
 
 int TPrintedLine::Height() const {
-  return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + PinCount;
+  return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + Esc9Pin.Pins;
 }
 
 std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter) {
@@ -254,7 +254,7 @@ TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters) {
   for (const TESymbol& symbol : characters) {
     TPrintedCell cell;
     cell.Code = symbol.Code;
-    cell.X = printed++ * TPrintedLine::CellWidth;
+    cell.X = printed++ * Esc9Pin.CellWidth;
     cell.LeftToPrinter = symbol.LeftToPrinter;
     if (!cell.LeftToPrinter) {
       const TSymbolRecord definition = WriteSymbolData(symbol);

@@ -6,16 +6,20 @@
 #include <vector>
 
 #include "CodeAllocation.h"
-#include "Cp866.h"
+#include "CodePage.h"
 #include "TestLine.h"
 #include "TextDecoder.h"
 #include "Translate.h"
 
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                          const std::string& fileName, const std::optional<std::string>& line) {
-  std::string data = ReadDownloadFileBytes(fileName);
-  // Anything else would reach the printer as stray text and commands.
-  ParseDownloadFont(data, fileName);
+  // Anything but a font would reach the printer as stray text and commands.
+  return SendFontBytes(spooler, printerName, ReadFontFile(fileName).Bytes, line);
+}
+
+TRawJob SendFontBytes(TSpooler& spooler, const std::string& printerName, std::string fontBytes,
+                      const std::optional<std::string>& line) {
+  std::string data = std::move(fontBytes);
   if (line) data += *line + "\r\n\r\n";
   const std::string document =
       line ? Translate("SendFont", "Пробная строка") : Translate("SendFont", "Загружаемый шрифт");
@@ -50,7 +54,7 @@ std::string SampleLine(const std::string& text, const TDownloadFont& font,
 namespace {
 
 // The printer a sample text goes to: its ROM is PC437, the graphics table.
-const TCharacterTable* const SampleRom = &TCharacterTable::Pc437();
+const TCodePage* const SampleRom = &Pc437();
 
 // The sample text's characters for a printer that has what `printable`
 // says, and what it lacks.
@@ -75,7 +79,7 @@ bool SampleTextNeedsGlyphs(const std::string& text, const TDownloadFont& font) {
 
 std::string SampleTextCodes(const std::string& text, const TDownloadFont& font,
                             const TCharacterDots& glyphs) {
-  const TCharacterTable* rom = SampleRom;
+  const TCodePage* rom = SampleRom;
   const auto decoded = [&text](const TTextDecoder::TPrintable& printable) {
     return Decoded(text, printable);
   };

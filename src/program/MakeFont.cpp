@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Arguments.h"
-#include "CharacterTable.h"
+#include "CodePage.h"
 #include "FillRange.h"
 #include "FontFile.h"
 #include "Options.h"
@@ -51,7 +51,7 @@ int Make(const TOptions& options, const TFamilyDots& familyDots) {
   const TCharacterDots dots = SourceDotsOrFail(parser.value(options.From), familyDots)();
   std::vector<std::optional<TDots>> glyphs;
   for (int code = first; code <= last; ++code) {
-    glyphs.push_back(dots(TCharacterTable::Cp866().ScreenCodePoint(code)));
+    glyphs.push_back(dots(Cp866().ScreenCodePoint(code)));
   }
 
   TSymbolList symbols;

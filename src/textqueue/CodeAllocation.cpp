@@ -13,7 +13,7 @@ bool IsAscii(char32_t character) { return character >= 0x20 && character < 0x7F;
 
 }  // namespace
 
-TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCharacterTable* rom,
+TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCodePage* rom,
                                  TGlyphBank bank, std::u32string_view text)
     : Bank(std::move(bank)), Resident(Planes, -1), Printable(Planes, false) {
   const HeaderOptions& options = font.Options;
@@ -27,7 +27,7 @@ TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCharacterTabl
     Codes[static_cast<std::size_t>(code)].LastUsed = -2;
   if (userSet) {
     for (int code = first; code <= LastCode; ++code) {
-      if (font.Defines(code)) Hold(code, TCharacterTable::Cp866().Character(code));
+      if (font.Defines(code)) Hold(code, Cp866().Character(code));
     }
   }
   bool anyFree = false;
@@ -37,7 +37,7 @@ TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCharacterTabl
     // The font's character comes from the font, wherever the ROM has it too.
     const char32_t own = rom != nullptr && romAbove ? rom->Character(code) : 0;
     const bool used = text.empty() || text.find(own) != std::u32string_view::npos;
-    if (own >= 0xA0 && own < Planes && Resident[own] < 0 && used) {
+    if (own >= 0xA0 && own < Planes && own != 0xFFFD && Resident[own] < 0 && used) {
       Hold(code, own);
       slot.LastUsed = -1;
     }

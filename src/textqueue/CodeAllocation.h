@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CharacterTable.h"
+#include "CodePage.h"
 #include "FontReader.h"
 #include "GlyphBank.h"
 
@@ -26,7 +26,7 @@ class TCodeAllocation {
   // rom: the table of the printer's ROM above 127, null for none. When the
   // whole text is known beforehand, `text` holds it: a ROM character it
   // lacks is of no use, and its code free.
-  TCodeAllocation(const TDownloadFont& font, const TCharacterTable* rom, TGlyphBank bank,
+  TCodeAllocation(const TDownloadFont& font, const TCodePage* rom, TGlyphBank bank,
                   std::u32string_view text = {});
 
   // Whether a source has the character.

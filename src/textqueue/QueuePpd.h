@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "CharacterTable.h"
+#include "CodePage.h"
 
 // The PPD of a text queue: text/plain goes to the filter texttodotfont, which
 // prints it in text mode with the queue's download font and glyph bank;
@@ -40,7 +40,7 @@ inline constexpr std::string_view GlyphsKeyword = "dotfontGlyphs";
 struct TRomTable {
   std::string_view Name;
   std::string_view Text;
-  const TCharacterTable* Table;  // null: nothing to print from
+  const TCodePage* Table;  // null: nothing to print from
   std::string_view Select;
 };
 inline constexpr std::string_view RomKeyword = "dotfont-rom";

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "CodeAllocation.h"
-#include "Cp866.h"
+#include "CodePage.h"
 #include "QueuePpd.h"
 #include "TextDecoder.h"
 #include "TextLayout.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CharacterTable.h"
-#include "Cp866.h"
+#include "CodePage.h"
 #include "TextDecoder.h"
 
 namespace {
@@ -81,11 +80,62 @@ TEST(Cp866, EveryRegionDecodesAsTheCodeChartShowsIt) {
       {254, "■"},
       {255, "\u00A0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Cp866Character(c.Code), c.Character) << c.Code;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp866().Utf8(c.Code), c.Character) << c.Code;
+    // And back: every code of CP866 is the code of its character.
+    EXPECT_EQ(Cp866().Code(Cp866().Character(c.Code)), c.Code) << c.Code;
+  }
 }
 
+TEST(Cp866, ACodeAndItsCharacterGoBothWaysAndNothingElseHasACode) {
+  for (int code = 0; code <= 255; ++code) {
+    EXPECT_EQ(Cp866().Code(Cp866().Character(code)), code) << code;
+  }
+  for (const char32_t lacking : {U'€', U'ä', U'ґ', U'\uFFFD', U'😀'}) {
+    EXPECT_EQ(Cp866().Code(lacking), -1) << static_cast<unsigned>(lacking);
+  }
+  EXPECT_EQ(Cp866().Character(-1), U'\uFFFD');
+  EXPECT_EQ(Cp866().Character(256), U'\uFFFD');
+  EXPECT_EQ(Cp866().Name(), "CP866");
+  for (const char* name : {"CP866", "cp866", "866", "IBM866", "csIBM866"}) {
+    EXPECT_TRUE(Cp866().IsCalled(name)) << name;
+  }
+  EXPECT_FALSE(Cp866().IsCalled("CP437"));
+}
+
+// A second page is one more table: its codes and characters come from it alone.
+TEST(CodePage, AnotherTableIsAnotherPage) {
+  std::array<char32_t, 256> characters;
+  characters.fill(U'\uFFFD');
+  for (char32_t code = 0; code < 128; ++code) characters[code] = code;
+  characters[0xA4] = U'€';
+  characters[0xA5] = U'€';  // twice: the lower code is the character's
+  const TCodePage page("TEST-1", characters, {"T1"});
+  EXPECT_EQ(page.Code(U'€'), 0xA4);
+  EXPECT_EQ(page.Code(U'А'), -1);
+  EXPECT_EQ(page.Character(0x80), U'\uFFFD');
+  EXPECT_TRUE(page.IsCalled("t1"));
+}
+
+// PC437, the table a printer's ROM holds: accented Latin, box drawing, Greek.
+TEST(CodePage, Pc437IsThePrintersGraphicsTable) {
+  const std::pair<int, char32_t> cases[] = {
+      {65, U'A'}, {128, U'Ç'}, {158, U'₧'}, {174, U'«'}, {176, U'░'},
+      {206, U'╬'}, {224, U'α'}, {225, U'ß'}, {242, U'≥'}, {252, U'ⁿ'}, {255, U'\u00A0'},
+  };
+  for (const auto& [code, character] : cases) {
+    EXPECT_EQ(Pc437().Character(code), character) << code;
+    EXPECT_EQ(Pc437().Code(character), code) << code;
+  }
+  for (int code = 176; code <= 223; ++code) {
+    EXPECT_EQ(Pc437().Character(code), Cp866().Character(code)) << "box drawing alike: " << code;
+  }
+  EXPECT_TRUE(Pc437().IsCalled("IBM437"));
+}
+
+
 // A printer with CP866's characters and nothing else.
-bool InCp866(char32_t c) { return TCharacterTable::Cp866().Code(c) >= 0; }
+bool InCp866(char32_t c) { return Cp866().Code(c) >= 0; }
 
 std::u32string Decoded(const std::string& text, const TTextDecoder::TPrintable& printable,
                        std::vector<TTextDecoder::TMissing>* missing = nullptr) {
@@ -134,12 +184,12 @@ TEST(TextDecoder, WhatThePrinterLacksIsItsStandInOrAQuestionMarkAndIsNamedAtOnce
   EXPECT_EQ(Decoded("—", [](char32_t c) { return c < 0x80 && c != U'-'; }), U"?");
 }
 
-TEST(Cp866, TheStandInsAreOrdinaryTypographyOnly) {
-  EXPECT_EQ(Cp866StandIn(0x2014), "-");
-  EXPECT_EQ(Cp866StandIn(0x00AB), "\"");
-  EXPECT_EQ(Cp866StandIn(0x2026), "...");
-  EXPECT_EQ(Cp866StandIn(0x00A0), " ");
-  for (const char32_t kept : {U'№', U'Ё', U'ё', U'€', U'A'}) EXPECT_EQ(Cp866StandIn(kept), "");
+TEST(TypographyStandIn, OrdinaryTypographyOnly) {
+  EXPECT_EQ(TypographyStandIn(0x2014), "-");
+  EXPECT_EQ(TypographyStandIn(0x00AB), "\"");
+  EXPECT_EQ(TypographyStandIn(0x2026), "...");
+  EXPECT_EQ(TypographyStandIn(0x00A0), " ");
+  for (const char32_t kept : {U'№', U'Ё', U'ё', U'€', U'A'}) EXPECT_EQ(TypographyStandIn(kept), "");
 }
 
 using TMissing = TTextDecoder::TMissing;
@@ -190,7 +240,7 @@ TEST(Cp866, ACodeIsFoundByItsCharacterOrName) {
       {"\u00A0", 255}, {"ab", -1},     {"", -1},
       {"\u20AC", -1},
   };
-  for (const auto& [text, code] : cases) EXPECT_EQ(Cp866Code(text), code) << text;
+  for (const auto& [text, code] : cases) EXPECT_EQ(Cp866().CodeOfText(text), code) << text;
 }
 
 }  // namespace
