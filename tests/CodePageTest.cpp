@@ -120,8 +120,8 @@ TEST(CodePage, AnotherTableIsAnotherPage) {
 // PC437, the table a printer's ROM holds: accented Latin, box drawing, Greek.
 TEST(CodePage, Pc437IsThePrintersGraphicsTable) {
   const std::pair<int, char32_t> cases[] = {
-      {65, U'A'}, {128, U'Ç'}, {158, U'₧'}, {174, U'«'}, {176, U'░'},
-      {206, U'╬'}, {224, U'α'}, {225, U'ß'}, {242, U'≥'}, {252, U'ⁿ'}, {255, U'\u00A0'},
+      {65, U'A'},  {128, U'Ç'}, {158, U'₧'}, {174, U'«'}, {176, U'░'},      {206, U'╬'},
+      {224, U'α'}, {225, U'ß'}, {242, U'≥'}, {252, U'ⁿ'}, {255, U'\u00A0'},
   };
   for (const auto& [code, character] : cases) {
     EXPECT_EQ(Pc437().Character(code), character) << code;
@@ -132,7 +132,6 @@ TEST(CodePage, Pc437IsThePrintersGraphicsTable) {
   }
   EXPECT_TRUE(Pc437().IsCalled("IBM437"));
 }
-
 
 // A printer with CP866's characters and nothing else.
 bool InCp866(char32_t c) { return Cp866().Code(c) >= 0; }

@@ -239,9 +239,8 @@ TEST_F(CommandLine, ASampleTextGetsTheGlyphsItNeedsFromAnInstalledFamily) {
   TPrivateCups cups;
   TSocketPrinter lx300;
   cups.AddRawQueue("lx300", lx300.Uri());
-  const TProgramRun run =
-      Dotfont({"--send", FontFile, "--printer", "lx300", "--text", "№ €"}, cups,
-              {{"XDG_RUNTIME_DIR", ""}});
+  const TProgramRun run = Dotfont({"--send", FontFile, "--printer", "lx300", "--text", "№ €"}, cups,
+                                  {{"XDG_RUNTIME_DIR", ""}});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   const std::vector<std::string> jobs = lx300.WaitForJobs(1);

@@ -50,8 +50,8 @@ inline TGlyphBank TestBank() {
     }
   }
   for (const char32_t c : std::u32string_view(U"₽«»—…")) bank.Add(c, GlyphOf(c));
-  for (const auto& [first, last] : {std::pair{0x0391, 0x03A9}, std::pair{0x03B1, 0x03C9},
-                                    std::pair{0x0400, 0x045F}}) {
+  for (const auto& [first, last] :
+       {std::pair{0x0391, 0x03A9}, std::pair{0x03B1, 0x03C9}, std::pair{0x0400, 0x045F}}) {
     for (char32_t c = first; c <= static_cast<char32_t>(last); ++c) bank.Add(c, GlyphOf(c));
   }
   return bank;

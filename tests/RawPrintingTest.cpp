@@ -9,8 +9,8 @@
 #include <optional>
 #include <set>
 
-#include "FontReader.h"
 #include "FakeSpooler.h"
+#include "FontReader.h"
 #include "ModuleLoader.h"
 #include "RawPrinting.h"
 #include "SendFont.h"

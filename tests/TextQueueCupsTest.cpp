@@ -265,7 +265,9 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
   const std::optional<TGlyphBank> dejaVu = TGlyphBank::FromBytes(*bytes);
   ASSERT_TRUE(dejaVu);
   EXPECT_GT(dejaVu->Size(), 1000u);
-  for (const char32_t c : std::u32string_view(U"№€₽«»—…ґєїіўәғқңөұүһљњђћџјαβγδΩ±×≤≥½§░")) {
+  for (const char32_t c : std::u32string_view(
+           U"№€₽«»—…ґєїіўәғқңөұүһљњђћџјαβγδΩ±×≤≥½§"
+           U"░")) {
     EXPECT_NE(dejaVu->Find(c), nullptr) << static_cast<unsigned>(c);
   }
 

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "CodeAllocation.h"
-#include "TextDecoder.h"
 #include "FontReader.h"
 #include "PrivateCups.h"
 #include "QueueGlyphs.h"
 #include "QueuePpd.h"
 #include "TempDir.h"
 #include "TestLine.h"
+#include "TextDecoder.h"
 
 // texttodotfont as CUPS runs it: the queue's PPD named by PPD, the job's
 // options in argv, the text on stdin or as a file; the printer's bytes on stdout.

@@ -107,8 +107,8 @@ TGlyphBank MakeGlyphBank(const TGlyphSource& source, const std::vector<char32_t>
   // A thread for every few dozen characters, at most one per core.
   constexpr std::size_t PerThread = 32;
   const std::size_t threads = std::clamp<std::size_t>(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), characters.size() / PerThread),
-      1, 16);
+      std::min<std::size_t>(std::thread::hardware_concurrency(), characters.size() / PerThread), 1,
+      16);
   std::vector<TGlyphBank> drawn(threads);
   std::vector<std::exception_ptr> failures(threads);
   const auto draw = [&](std::size_t thread) {

@@ -117,8 +117,7 @@ class TPrinterModel {
       case '(':
         // ESC ( t 3 0 d1 d2 d3: table d1 holds the table (d2, d3); (14, 0) is PC866.
         if (byte(2) == 't' && byte(3) == 3 && byte(5) <= 3) {
-          Assigned[byte(5)] =
-              byte(6) == 14 && byte(7) == 0 ? &Cp866() : &Pc437();
+          Assigned[byte(5)] = byte(6) == 14 && byte(7) == 0 ? &Cp866() : &Pc437();
         }
         return at + 5 + byte(3) + 256 * byte(4);
       case 't':
@@ -164,9 +163,7 @@ class TPrinterModel {
   bool UserSet = false;
   bool RomInRam = false;
   bool UpperPrintable = false;
-  std::array<const TCodePage*, 4> Assigned{
-      &Pc437(), &Pc437(), &Pc437(),
-      &Pc437()};
+  std::array<const TCodePage*, 4> Assigned{&Pc437(), &Pc437(), &Pc437(), &Pc437()};
   const TCodePage* Table = &Pc437();
   int Line = 0;
   int Column = 0;

@@ -112,13 +112,12 @@ std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
     throw failed(queues->LastErrorText());
   }
   std::string done = FormatText(
-      exists
-          ? Translate("TextPrinter",
-                      "Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а символы, "
-                      "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).")
-          : Translate("TextPrinter",
-                      "Создан принтер «%1»: тексты на нём печатаются шрифтом %2, а символы, "
-                      "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4)."),
+      exists ? Translate("TextPrinter",
+                         "Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а символы, "
+                         "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).")
+             : Translate("TextPrinter",
+                         "Создан принтер «%1»: тексты на нём печатаются шрифтом %2, а символы, "
+                         "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4)."),
       {printer.Name, printer.FontFile, printer.GlyphSource, printer.DeviceUri});
   if (printer.MakeDefault) {
     if (!queues->SetDefaultPrinter(printer.Name)) {

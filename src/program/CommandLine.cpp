@@ -87,11 +87,11 @@ int RunTextPrinter(TOptions& options, const TFamilyDots& familyDots) {
   }
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
-    const std::string done = AddTextPrinter(
-        *spooler,
-        {parser.value(options.AddPrinter).toStdString(), parser.value(options.Device).toStdString(),
-         parser.value(options.Font).toStdString(), parser.isSet(options.Default),
-         glyphs, ArgumentBytes(source)});
+    const std::string done =
+        AddTextPrinter(*spooler, {parser.value(options.AddPrinter).toStdString(),
+                                  parser.value(options.Device).toStdString(),
+                                  parser.value(options.Font).toStdString(),
+                                  parser.isSet(options.Default), glyphs, ArgumentBytes(source)});
     std::printf("%s\n", done.c_str());
     return 0;
   } catch (const std::exception& e) {

@@ -16,10 +16,9 @@
 TGlyphSource SourceDotsOrFail(const QString& source, const TFamilyDots& familyDots) {
   std::optional<TGlyphSource> dots = SourceDots(ArgumentBytes(source), familyDots);
   if (!dots) {
-    throw std::runtime_error(
-        QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен")
-            .arg(source)
-            .toStdString());
+    throw std::runtime_error(QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен")
+                                 .arg(source)
+                                 .toStdString());
   }
   return *dots;
 }

@@ -13,8 +13,8 @@ bool IsAscii(char32_t character) { return character >= 0x20 && character < 0x7F;
 
 }  // namespace
 
-TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCodePage* rom,
-                                 TGlyphBank bank, std::u32string_view text)
+TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCodePage* rom, TGlyphBank bank,
+                                 std::u32string_view text)
     : Bank(std::move(bank)), Resident(Planes, -1), Printable(Planes, false) {
   const HeaderOptions& options = font.Options;
   // Without ESC % 1 the printer prints its own characters only; without

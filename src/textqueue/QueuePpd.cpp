@@ -28,8 +28,7 @@ const std::array<TRomTable, 3>& RomTables() {
   // ESC ( t 3 0 1 14 0 puts PC866 in table 1, ESC t 1 selects it.
   static const std::array<TRomTable, 3> tables{{
       {"pc437", "PC437", &Pc437(), ""},
-      {"pc866", "PC866", &Cp866(),
-       std::string_view("\x1B(t\x03\x00\x01\x0E\x00\x1Bt\x01", 11)},
+      {"pc866", "PC866", &Cp866(), std::string_view("\x1B(t\x03\x00\x01\x0E\x00\x1Bt\x01", 11)},
       {"none", "None", nullptr, ""},
   }};
   return tables;
