@@ -91,12 +91,16 @@ cat >"$work/block.txt" <<'TEXT'
 Ёлки, пёсик и ёжик — три слова с буквой «ё», которую печатают не все принтеры.
 
 TEXT
-cp "$work/block.txt" "$work/ru.txt"
-while [ "$(wc -c <"$work/ru.txt")" -lt 20971520 ]; do
-  cat "$work/ru.txt" "$work/ru.txt" >"$work/double.txt"
-  mv "$work/double.txt" "$work/ru.txt"
-done
-head -c 20971520 "$work/ru.txt" | sed '$d' >"$work/20mb.txt"
+# A block of text doubled up to 20 MB, its last line, cut, left out.
+twenty_mb() {
+  cp "$1" "$work/doubled.txt"
+  while [ "$(wc -c <"$work/doubled.txt")" -lt 20971520 ]; do
+    cat "$work/doubled.txt" "$work/doubled.txt" >"$work/double.txt"
+    mv "$work/double.txt" "$work/doubled.txt"
+  done
+  head -c 20971520 "$work/doubled.txt" | sed '$d' >"$2"
+}
+twenty_mb "$work/block.txt" "$work/20mb.txt"
 
 # The wall time of a command, in milliseconds; a command that fails ends the benchmark.
 millis() {
@@ -109,22 +113,26 @@ millis() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 textruns=5
-: >"$work/ours.ms"
-: >"$work/theirs.ms"
-i=0
-while [ $i -lt $textruns ]; do
-  millis env PPD="$work/dotfont.ppd" "$root/build-bench/src/textqueue/texttodotfont" 1 user bench 1 \
-    "" "$work/20mb.txt" >>"$work/ours.ms"
-  millis env PPD="$work/textonly.ppd" "$filters/texttotext" 1 user bench 1 "PrinterEncoding=UTF-8" \
-    "$work/20mb.txt" >>"$work/theirs.ms"
-  i=$((i + 1))
-done
-ours=$(median <"$work/ours.ms")
-theirs=$(median <"$work/theirs.ms")
-echo "20 MB of Russian text, median of $textruns runs:"
-echo "  texttodotfont  $ours ms"
-echo "  texttotext     $theirs ms"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "  ratio texttodotfont / texttotext: %.2f (should stay at 1.00 or below)\n", a / (b > 0 ? b : 1) }'
+# The filter with the queue's PPD $2 against texttotext on the file $3, titled $1.
+against_texttotext() {
+  : >"$work/ours.ms"
+  : >"$work/theirs.ms"
+  i=0
+  while [ $i -lt $textruns ]; do
+    millis env PPD="$2" "$root/build-bench/src/textqueue/texttodotfont" 1 user bench 1 "" "$3" \
+      >>"$work/ours.ms"
+    millis env PPD="$work/textonly.ppd" "$filters/texttotext" 1 user bench 1 \
+      "PrinterEncoding=UTF-8" "$3" >>"$work/theirs.ms"
+    i=$((i + 1))
+  done
+  ours=$(median <"$work/ours.ms")
+  theirs=$(median <"$work/theirs.ms")
+  echo "$1, median of $textruns runs:"
+  echo "  texttodotfont  $ours ms"
+  echo "  texttotext     $theirs ms"
+  awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "  ratio texttodotfont / texttotext: %.2f (should stay at 1.00 or below)\n", a / (b > 0 ? b : 1) }'
+}
+against_texttotext "20 MB of Russian text" "$work/dotfont.ppd" "$work/20mb.txt"
 
 # One page: 60 lines of the same text.
 head -n 60 "$work/20mb.txt" >"$work/page.txt"
@@ -174,27 +182,9 @@ cat >"$work/mixed.txt" <<'TEXT'
 Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. Γαζέες και μυρτιές δεν θα βρω πια.
 
 TEXT
-while [ "$(wc -c <"$work/mixed.txt")" -lt 20971520 ]; do
-  cat "$work/mixed.txt" "$work/mixed.txt" >"$work/double.txt"
-  mv "$work/double.txt" "$work/mixed.txt"
-done
-head -c 20971520 "$work/mixed.txt" | sed '$d' >"$work/20mb-mixed.txt"
-: >"$work/ours.ms"
-: >"$work/theirs.ms"
-i=0
-while [ $i -lt $textruns ]; do
-  millis env PPD="$work/queue.ppd" "$filter" 1 user bench 1 "" "$work/20mb-mixed.txt" >>"$work/ours.ms"
-  millis env PPD="$work/textonly.ppd" "$filters/texttotext" 1 user bench 1 "PrinterEncoding=UTF-8" \
-    "$work/20mb-mixed.txt" >>"$work/theirs.ms"
-  i=$((i + 1))
-done
-ours=$(median <"$work/ours.ms")
-theirs=$(median <"$work/theirs.ms")
+twenty_mb "$work/mixed.txt" "$work/20mb-mixed.txt"
 echo
-echo "20 MB of text in six languages, median of $textruns runs:"
-echo "  texttodotfont  $ours ms"
-echo "  texttotext     $theirs ms"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "  ratio texttodotfont / texttotext: %.2f (should stay at 1.00 or below)\n", a / (b > 0 ? b : 1) }'
+against_texttotext "20 MB of text in six languages" "$work/queue.ppd" "$work/20mb-mixed.txt"
 
 # Lines of 80 different characters that neither the font nor the printer has:
 # Latin Extended-A and Greek, a line after another, each another 80.

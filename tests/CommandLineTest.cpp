@@ -449,7 +449,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
       {"an unknown family",
        {"--make", out, "--from", "No Such Family"},
        1,
-       "dotfont: шрифт «No Such Family» не установлен\n",
+       "dotfont: Шрифт «No Such Family» не установлен\n",
        ""},
       {"not a font",
        {"--make", out, "--from", Dir / "junk.psf"},

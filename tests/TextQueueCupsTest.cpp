@@ -200,7 +200,7 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
        false,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile,
         "--glyphs-from", "No Such Family"},
-       "dotfont: шрифт «No Such Family» не установлен\n"},
+       "dotfont: Шрифт «No Such Family» не установлен\n"},
       {"glyphs from a file that is no font",
        false,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile,

@@ -28,6 +28,13 @@
     </message>
 </context>
 <context>
+    <name>BitmapDots</name>
+    <message>
+        <source>Шрифт «%1» не установлен</source>
+        <translation>The font “%1” is not installed</translation>
+    </message>
+</context>
+<context>
     <name>BitmapFont</name>
     <message>
         <source>Файл «%1» не является шрифтом PSF или BDF: %2</source>
@@ -186,10 +193,6 @@
     <message>
         <source>код первого символа %1 больше кода последнего %2</source>
         <translation>the first character&apos;s code %1 is greater than the last character&apos;s code %2</translation>
-    </message>
-    <message>
-        <source>шрифт «%1» не установлен</source>
-        <translation>the font “%1” is not installed</translation>
     </message>
     <message>
         <source>Сохранено в «%1»: коды %2–%3, нарисовано символов: %4, оставлено принтеру: %5, нет в шрифте: %6.</source>
@@ -797,9 +800,6 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
-    <name>TextEncoder</name>
-</context>
-<context>
     <name>TextPrinter</name>
     <message>
         <source>Не указано имя принтера</source>
@@ -1333,10 +1333,6 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файл…</source>
         <translation>File…</translation>
-    </message>
-    <message>
-        <source>Шрифт «%1» не установлен</source>
-        <translation>The font “%1” is not installed</translation>
     </message>
     <message>
         <source>Файл шрифта с глифами</source>

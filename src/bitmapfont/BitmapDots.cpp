@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "Translate.h"
+
 namespace {
 
 constexpr int Pins = Esc9Pin.Pins;
@@ -168,4 +170,13 @@ std::optional<TGlyphSource> SourceDots(const std::string& source, const TFamilyD
     };
   }
   return family ? family(source) : std::nullopt;
+}
+
+TGlyphSource GlyphSource(const std::string& source, const TFamilyDots& family) {
+  std::optional<TGlyphSource> dots = SourceDots(source, family);
+  if (!dots) {
+    throw EBitmapFontError(
+        FormatText(Translate("BitmapDots", "Шрифт «%1» не установлен"), {source}));
+  }
+  return *dots;
 }

@@ -54,3 +54,7 @@ using TFamilyDots = std::function<std::optional<TGlyphSource>(const std::string&
 // EBitmapFontError), or an installed family through `family`; nothing when
 // the family is not installed or there is no `family`.
 std::optional<TGlyphSource> SourceDots(const std::string& source, const TFamilyDots& family);
+
+// The same; a family that is not installed raises EBitmapFontError too, and
+// names it.
+TGlyphSource GlyphSource(const std::string& source, const TFamilyDots& family);

@@ -211,14 +211,7 @@ void TfrmTextPrinter::bCreateClick() {
       this,
       [&spooler, printer]() mutable {
         const std::string source = printer.GlyphSource;
-        printer.Glyphs = [source] {
-          const std::optional<TGlyphSource> dots = SourceDots(source, InstalledFontDots);
-          if (!dots) {
-            throw ETextPrinterError(
-                tr("Шрифт «%1» не установлен").arg(QString::fromStdString(source)).toStdString());
-          }
-          return MakeGlyphBank(*dots);
-        };
+        printer.Glyphs = [source] { return MakeGlyphBank(GlyphSource(source, InstalledFontDots)); };
         return AddTextPrinter(spooler, printer);
       },
       [this](const std::string& done) { lStatus->setText(QString::fromStdString(done)); },

@@ -36,7 +36,7 @@ int ListPrinters(TSpooler& spooler) {
 }
 
 // The source of the glyphs that neither the font nor the printer has.
-QString GlyphSource(const TOptions& options) {
+QString GlyphSourceName(const TOptions& options) {
   return options.Parser.isSet(options.GlyphsFrom) ? options.Parser.value(options.GlyphsFrom)
                                                   : QString(DefaultGlyphSource);
 }
@@ -54,9 +54,10 @@ bool NeedsInstalledFonts(const QStringList& arguments) {
   const auto family = [](const QString& source) { return !NamesFontFile(ArgumentBytes(source)); };
   if (parser.isSet(options.Make)) return family(parser.value(options.From));
   if (parser.isSet(options.AddPrinter) || parser.isSet(options.Ppd)) {
-    return family(GlyphSource(options));
+    return family(GlyphSourceName(options));
   }
-  if (!parser.isSet(options.Send) || !parser.isSet(options.Text) || !family(GlyphSource(options))) {
+  if (!parser.isSet(options.Send) || !parser.isSet(options.Text) ||
+      !family(GlyphSourceName(options))) {
     return false;
   }
   try {
@@ -72,9 +73,9 @@ bool NeedsInstalledFonts(const QStringList& arguments) {
 // dotfont --add-printer and --ppd: a text queue with the font and the glyph bank.
 int RunTextPrinter(TOptions& options, const TFamilyDots& familyDots) {
   const QCommandLineParser& parser = options.Parser;
-  const QString source = GlyphSource(options);
+  const QString source = GlyphSourceName(options);
   const TGlyphBankMaker glyphs = [source, familyDots] {
-    return MakeGlyphBank(SourceDotsOrFail(source, familyDots));
+    return MakeGlyphBank(GlyphSource(ArgumentBytes(source), familyDots));
   };
   if (parser.isSet(options.Ppd)) {
     try {
@@ -143,7 +144,7 @@ int RunCommandLine(int argc, char** argv, const TFamilyDots& familyDots) {
     std::optional<std::string> line;
     if (!text.empty()) {
       const std::optional<TGlyphSource> glyphs =
-          SourceDots(ArgumentBytes(GlyphSource(options)), familyDots);
+          SourceDots(ArgumentBytes(GlyphSourceName(options)), familyDots);
       line = SampleTextCodes(text, ParseDownloadFont(ReadDownloadFileBytes(file), file),
                              glyphs ? (*glyphs)() : TCharacterDots());
     }

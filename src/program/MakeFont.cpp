@@ -13,16 +13,6 @@
 #include "FontFile.h"
 #include "Options.h"
 
-TGlyphSource SourceDotsOrFail(const QString& source, const TFamilyDots& familyDots) {
-  std::optional<TGlyphSource> dots = SourceDots(ArgumentBytes(source), familyDots);
-  if (!dots) {
-    throw std::runtime_error(QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен")
-                                 .arg(source)
-                                 .toStdString());
-  }
-  return *dots;
-}
-
 namespace {
 
 int Make(const TOptions& options, const TFamilyDots& familyDots) {
@@ -47,7 +37,7 @@ int Make(const TOptions& options, const TFamilyDots& familyDots) {
                      .arg(last));
   }
 
-  const TCharacterDots dots = SourceDotsOrFail(parser.value(options.From), familyDots)();
+  const TCharacterDots dots = GlyphSource(ArgumentBytes(parser.value(options.From)), familyDots)();
   std::vector<std::optional<TDots>> glyphs;
   for (int code = first; code <= last; ++code) {
     glyphs.push_back(dots(Cp866().ScreenCodePoint(code)));

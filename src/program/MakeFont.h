@@ -6,10 +6,6 @@
 
 struct TOptions;
 
-// The source, as SourceDots gives it; raises an error that names a family
-// that is not installed.
-TGlyphSource SourceDotsOrFail(const QString& source, const TFamilyDots& familyDots);
-
 // dotfont --make, its command line parsed and checked: the font from a
 // bitmap font file, or from an installed family through familyDots.
 // Returns the exit status.
