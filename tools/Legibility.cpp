@@ -43,7 +43,6 @@
 #include "PrintedShape.h"
 #include "QueuePpd.h"
 #include "TestLine.h"
-#include "TextEncoder.h"
 
 namespace {
 
