@@ -424,6 +424,25 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
   }
 }
 
+// The font's and the source's names are taken as the bytes given, as
+// --send takes its file's: no other file is written, or replaced.
+TEST_F(Make, NamesThatAreNoUtf8KeepTheirBytes) {
+  const std::string source = Dir / "\xff\xfe.psfu";
+  std::filesystem::copy_file(Psf, source);
+  WriteFileBytes(Dir / "caf?.fnt", "someone else's");
+  for (const std::string& name : {std::string("caf\xe9.fnt"), std::string("100%2.fnt")}) {
+    SCOPED_TRACE(name);
+    const std::string out = Dir / name;
+    const TProgramRun run = Dotfont({"--make", out, "--from", source, "--last", "129"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Сохранено в «" + out +
+                           "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
+                           "нет в шрифте: 1.\n");
+    EXPECT_TRUE(std::filesystem::exists(out));
+  }
+  EXPECT_EQ(ReadFileBytes(Dir / "caf?.fnt"), "someone else's");
+}
+
 // Which options go together: a command line that breaks a rule gets the
 // reason and the usage, status 2, before anything is read, made or sent.
 TEST_F(Make, OptionsThatDoNotGoTogetherGetTheUsage) {

@@ -39,7 +39,7 @@ int RunTextPrinter(TOptions& options) {
   const QCommandLineParser& parser = options.Parser;
   if (parser.isSet(options.Ppd)) {
     try {
-      const std::string ppd = TextPrinterPpd(parser.value(options.Ppd).toStdString());
+      const std::string ppd = TextPrinterPpd(options.Bytes(options.Ppd));
       std::fwrite(ppd.data(), 1, ppd.size(), stdout);
       return std::fflush(stdout) == 0 ? 0 : Fail(std::strerror(errno));
     } catch (const std::exception& e) {
@@ -48,10 +48,10 @@ int RunTextPrinter(TOptions& options) {
   }
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
-    const std::string done = AddTextPrinter(
-        *spooler,
-        {parser.value(options.AddPrinter).toStdString(), parser.value(options.Device).toStdString(),
-         parser.value(options.Font).toStdString(), parser.isSet(options.Default)});
+    const std::string done =
+        AddTextPrinter(*spooler, {parser.value(options.AddPrinter).toStdString(),
+                                  parser.value(options.Device).toStdString(),
+                                  options.Bytes(options.Font), parser.isSet(options.Default)});
     std::printf("%s\n", done.c_str());
     return 0;
   } catch (const std::exception& e) {
@@ -98,10 +98,9 @@ int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     if (!parser.isSet(options.Send)) return ListPrinters(*spooler);
-    const std::string text = ArgumentBytes(parser.value(options.Text));
+    const std::string text = options.Bytes(options.Text);
     const TRawJob job = SendDownloadFont(
-        *spooler, ArgumentBytes(parser.value(options.Printer)),
-        ArgumentBytes(parser.value(options.Send)),
+        *spooler, options.Bytes(options.Printer), options.Bytes(options.Send),
         text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text)));
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;
