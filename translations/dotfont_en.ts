@@ -309,6 +309,18 @@
         <source>у принтера «%1» нет экземпляра «%2»</source>
         <translation>the printer “%1” has no instance “%2”</translation>
     </message>
+    <message>
+        <source>не удается прочитать файл «%1»: %2</source>
+        <translation>cannot read the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>файл «%1» не является обычным файлом</source>
+        <translation>the file “%1” is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл «%1» длиннее %2 байт</source>
+        <translation>the file “%1” is longer than %2 bytes</translation>
+    </message>
 </context>
 <context>
     <name>FontFile</name>
