@@ -117,6 +117,22 @@
         <source>файл слишком велик</source>
         <translation>the file is too large</translation>
     </message>
+    <message>
+        <source>Шрифт «%1» слишком велик: %2</source>
+        <translation>The font “%1” is too large: %2</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>there is not enough memory</translation>
+    </message>
+    <message>
+        <source>в его символах больше %1 точек</source>
+        <translation>its characters have more than %1 pixels</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 символов</source>
+        <translation>it has more than %1 characters</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
