@@ -249,6 +249,41 @@ TEST(BitmapFont, AFileThatIsNoSuchFontIsRefusedWithItsNameAndWhy) {
       EBitmapFontError);
 }
 
+// Numbers at the ends of int's range are refused, or bounded, without an
+// overflow: the sums of a cell's height and of a glyph's place and size.
+TEST(BitmapFont, BdfNumbersAtTheEndsOfTheirRangeAreRefusedOrBounded) {
+  const auto changed = [](std::string text, const std::string& line, const std::string& instead) {
+    return text.replace(text.find(line), line.size(), instead);
+  };
+  const std::string bdf = Bdf("ISO10646", "1", 0x410, 0x443);
+  const std::string boxOnly = changed(bdf, "FONT_ASCENT 7\n", "");
+  const std::pair<std::string, std::string> refused[] = {
+      {changed(bdf, "BBX 7 7 0 0", "BBX 8 8 -2147483648 -2147483648"),
+       "размеры символа вне пределов"},
+      {changed(bdf, "BBX 7 7 0 0", "BBX 8 8 2147483647 0"), "размеры символа вне пределов"},
+      {changed(bdf, "FONT_ASCENT 7", "FONT_ASCENT 2147483647"), "не указана высота символов"},
+      {changed(bdf, "FONT_DESCENT 1", "FONT_DESCENT 2147483647"), "не указана высота символов"},
+      {changed(boxOnly, "FONTBOUNDINGBOX 8 8 0 -1", "FONTBOUNDINGBOX 8 8 0 2147483647"),
+       "не указана высота символов"},
+  };
+  for (const auto& [bytes, reason] : refused) {
+    SCOPED_TRACE(reason);
+    try {
+      ParseBitmapFont(bytes, "tiny.bdf");
+      ADD_FAILURE() << "read";
+    } catch (const EBitmapFontError& e) {
+      const std::string said = e.what();
+      EXPECT_TRUE(said.starts_with("Файл «tiny.bdf» не является шрифтом PSF или BDF: " + reason +
+                                   " в строке "))
+          << said;
+    }
+  }
+  // An advance as large as int goes makes a cell as wide as a glyph may be.
+  const TBitmapFont wide = ParseBitmapFont(
+      changed(bdf, "DWIDTH 8 0\nBBX 7 7 0 0", "DWIDTH 2147483647 0\nBBX 7 7 -1 0"), "wide.bdf");
+  EXPECT_EQ(wide.Find(0x410)->Width, 256);
+}
+
 // UTF-8 of one character.
 std::string Utf8(char32_t c) {
   std::string bytes;

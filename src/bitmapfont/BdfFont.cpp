@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -136,14 +135,17 @@ TBitmapFont ParseBdf(std::string_view bytes, const std::string& fileName) {
       break;
     }
   }
-  TFontBuilder builder(fileName);
-  TBitmapFont& font = builder.Font;
-  font.Height = ascent >= 0 && descent >= 0 ? ascent + descent : boxHeight;
-  font.Baseline = ascent >= 0 ? ascent : boxHeight + boxY;
-  if (font.Height <= 0 || font.Height > MaxGlyphSide || font.Baseline < 0 ||
-      font.Baseline > font.Height) {
+  // Summed wide enough that no two of the file's numbers overflow.
+  const std::int64_t height =
+      ascent >= 0 && descent >= 0 ? std::int64_t{ascent} + descent : boxHeight;
+  const std::int64_t baseline = ascent >= 0 ? ascent : std::int64_t{boxHeight} + boxY;
+  if (height <= 0 || height > MaxGlyphSide || baseline < 0 || baseline > height) {
     lines.Refuse(Translate("BitmapFont", "не указана высота символов"));
   }
+  TFontBuilder builder(fileName);
+  TBitmapFont& font = builder.Font;
+  font.Height = static_cast<int>(height);
+  font.Baseline = static_cast<int>(baseline);
   TBdfCharset charset(registry, encodingName);
   if (!charset.Known()) {
     Refuse(fileName, FormatText(Translate("BitmapFont", "неизвестная кодировка %1"),
@@ -164,15 +166,17 @@ TBitmapFont ParseBdf(std::string_view bytes, const std::string& fileName) {
       if (words[0] == "ENCODING") {
         character = charset.Character(lines.Number(words, 1));
       } else if (words[0] == "DWIDTH") {
-        advance = lines.Number(words, 1);
+        // No cell is wider than the widest glyph, whatever the advance.
+        advance = std::clamp(lines.Number(words, 1), -MaxGlyphSide, MaxGlyphSide);
       } else if (words[0] == "BBX") {
         w = lines.Number(words, 1);
         h = lines.Number(words, 2);
         xOffset = lines.Number(words, 3);
         yOffset = lines.Number(words, 4);
         box = true;
-        if (w < 0 || h < 0 || w > MaxGlyphSide || h > MaxGlyphSide ||
-            std::abs(xOffset) > MaxGlyphSide || std::abs(yOffset) > MaxGlyphSide) {
+        const auto outside = [](int value, int low) { return value < low || value > MaxGlyphSide; };
+        if (outside(w, 0) || outside(h, 0) || outside(xOffset, -MaxGlyphSide) ||
+            outside(yOffset, -MaxGlyphSide)) {
           lines.Refuse(Translate("BitmapFont", "размеры символа вне пределов"));
         }
       } else if (words[0] == "BITMAP") {
