@@ -332,6 +332,36 @@ TEST_F(CommandLine, AnUnknownOptionGetsTheUsage) {
   }
 }
 
+TEST_F(CommandLine, TheWindowWithoutADisplaySaysWhatRunsWithoutOne) {
+  TPrivateCups cups;
+  const std::string runs =
+      " Без дисплея работают --send, --list-printers, --make, --add-printer и --ppd; их описывает "
+      "dotfont --help.\n";
+  struct Case {
+    const char* Name;
+    std::map<std::string, std::string> Env;
+    std::string Err;  // its last line
+  };
+  const Case cases[] = {
+      {"none named",
+       {},
+       "dotfont: окну мастера нужен дисплей, а переменные DISPLAY и "
+       "WAYLAND_DISPLAY не заданы." +
+           runs},
+      // A display that is not there, as after a logout or over ssh without X forwarding.
+      {"one that does not answer",
+       {{"DISPLAY", ":4077"}},
+       "dotfont: окно мастера не открылось: нет связи с дисплеем :4077." + runs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TProgramRun run = Dotfont({FontFile}, cups, c.Env);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.ends_with(c.Err)) << run.Err;
+  }
+}
+
 TEST_F(CommandLine, HelpNamesEveryOption) {
   TPrivateCups cups;
   const TProgramRun run = Dotfont({"--help"}, cups);

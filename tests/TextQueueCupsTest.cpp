@@ -145,7 +145,8 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
     const char* Name;
     bool AdminForbidden;
     std::vector<std::string> Args;
-    std::string Err;
+    std::string Err;  // "%1": the scheduler's filter folder
+    bool WithFilter = true;
   };
   const std::string junk = Dir / "junk.fnt";
   const std::vector<Case> cases = {
@@ -166,10 +167,18 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
        true,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
        ""},
+      {"no filter where the service runs filters",
+       false,
+       {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
+       "dotfont: Служба печати запускает фильтры только из папки %1, а фильтра texttodotfont в ней "
+       "нет. Установите пакет dotfont или установите программу для всей системы: в сборке с "
+       "префиксом /usr выполните «sudo cmake --install build» (см. README).\n",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TPrivateCupsSetup setup{{TEXTTODOTFONT}};
+    TPrivateCupsSetup setup;
+    if (c.WithFilter) setup.Filters = {TEXTTODOTFONT};
     setup.AdminForbidden = c.AdminForbidden;
     TPrivateCups cups(setup);
     const TProgramRun run = Dotfont(c.Args, cups);
@@ -182,7 +191,11 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
           << run.Err;
       EXPECT_NE(run.Err.find("группы lpadmin"), std::string::npos) << run.Err;
     } else {
-      EXPECT_EQ(run.Err, c.Err);
+      std::string err = c.Err;
+      if (const auto at = err.find("%1"); at != std::string::npos) {
+        err.replace(at, 2, cups.ClientEnv().at("CUPS_SERVERBIN") + "/filter");
+      }
+      EXPECT_EQ(run.Err, err);
     }
     EXPECT_EQ(Dotfont({"--list-printers"}, cups).Out, "");
   }

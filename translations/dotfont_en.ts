@@ -135,6 +135,17 @@
     </message>
 </context>
 <context>
+    <name>CodePage</name>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>неразрывный пробел</source>
+        <translation>no-break space</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Отправить файл шрифта FILE на принтер, не открывая окна.</source>
@@ -248,40 +259,17 @@
         <source>%1 и %2</source>
         <translation>%1 and %2</translation>
     </message>
-</context>
-<context>
-    <name>Cp866</name>
     <message>
-        <source>пробел</source>
-        <translation>space</translation>
+        <source>Без дисплея работают %1; их описывает dotfont --help.</source>
+        <translation>Without a display, %1 work; dotfont --help describes them.</translation>
     </message>
     <message>
-        <source>неразрывный пробел</source>
-        <translation>no-break space</translation>
+        <source>окно мастера не открылось: нет связи с дисплеем %1.</source>
+        <translation>the wizard window did not open: the display %1 cannot be reached.</translation>
     </message>
     <message>
-        <source>Система не знает кодировки «%1»</source>
-        <translation>The system does not know the encoding “%1”</translation>
-    </message>
-    <message>
-        <source>байт %1</source>
-        <translation>byte %1</translation>
-    </message>
-    <message>
-        <source>«%1» (%2)</source>
-        <translation>“%1” (%2)</translation>
-    </message>
-    <message>
-        <source>В кодировке CP866 нет символа %1</source>
-        <translation>CP866 has no character %1</translation>
-    </message>
-    <message>
-        <source>В кодировке CP866 нет символов %1</source>
-        <translation>CP866 has no characters %1</translation>
-    </message>
-    <message>
-        <source>Текст не в кодировке UTF-8: %1</source>
-        <translation>The text is not UTF-8: %1</translation>
+        <source>окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY не заданы.</source>
+        <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
 </context>
 <context>
@@ -336,6 +324,13 @@
     <message>
         <source>файл «%1» длиннее %2 байт</source>
         <translation>the file “%1” is longer than %2 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>FontDocument</name>
+    <message>
+        <source>Код первого символа больше кода последнего.</source>
+        <translation>The first code is greater than the last code.</translation>
     </message>
 </context>
 <context>
@@ -691,10 +686,6 @@
         <translation>Character dot grid</translation>
     </message>
     <message>
-        <source>11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
-        <translation>11 columns and 8 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
-    </message>
-    <message>
         <source>Стрелки: выбрать точку; Пробел: поставить или убрать её
 Ctrl+стрелки: сдвинуть рисунок на одну точку
 Ctrl+Z: отменить; Ctrl+Shift+Z или Ctrl+Y: повторить
@@ -719,6 +710,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Строка %1</source>
         <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>%1 столбцов и %2 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
+        <translation>%1 columns and %2 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
     </message>
 </context>
 <context>
@@ -799,6 +794,33 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TextEncoder</name>
+    <message>
+        <source>Система не знает кодировки «%1»</source>
+        <translation>The system does not know the encoding “%1”</translation>
+    </message>
+    <message>
+        <source>байт %1</source>
+        <translation>byte %1</translation>
+    </message>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>“%1” (%2)</translation>
+    </message>
+    <message>
+        <source>В кодировке %1 нет символа %2</source>
+        <translation>%1 has no character %2</translation>
+    </message>
+    <message>
+        <source>В кодировке %1 нет символов %2</source>
+        <translation>%1 has no characters %2</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8: %1</source>
+        <translation>The text is not UTF-8: %1</translation>
+    </message>
+</context>
+<context>
     <name>TextPrinter</name>
     <message>
         <source>Не указано имя принтера</source>
@@ -836,6 +858,18 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Он выбран принтером по умолчанию.</source>
         <translation>It is now the default printer.</translation>
     </message>
+    <message>
+        <source>Установите пакет dotfont или установите программу для всей системы: в сборке с префиксом /usr выполните «sudo cmake --install build» (см. README).</source>
+        <translation>Install the dotfont package, or install the program for the whole system: in a build with the prefix /usr, run “sudo cmake --install build” (see the README).</translation>
+    </message>
+    <message>
+        <source>Служба печати запускает фильтры только из папки %1, а фильтра %2 в ней нет. %3</source>
+        <translation>The print service runs filters only from the folder %1, and %2 is not there. %3</translation>
+    </message>
+    <message>
+        <source>Служба печати не запустит фильтр %1: он должен принадлежать root, менять его может только root, а запускать — все. %2</source>
+        <translation>The print service will not run the filter %1: it must belong to root, only root may change it, and everyone may run it. %2</translation>
+    </message>
 </context>
 <context>
     <name>TextToDotfont</name>
@@ -856,10 +890,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Could not pass the data on: %1</translation>
     </message>
     <message>
-        <source>Символы, которых нет в CP866, напечатаны как «?»: %1</source>
-        <translation>Characters CP866 lacks printed as “?”: %1</translation>
-    </message>
-    <message>
         <source>Текст не в кодировке %1, напечатаны как «?»: %2</source>
         <translation>Text not in the encoding %1, printed as “?”: %2</translation>
     </message>
@@ -878,6 +908,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>и ещё %1</source>
         <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Символы, которых нет в %1, напечатаны как «?»: %2</source>
+        <translation>Characters %1 lacks printed as “?”: %2</translation>
     </message>
 </context>
 <context>
@@ -931,32 +965,12 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Send the saved font to the printer, for example after switching it on</translation>
     </message>
     <message>
-        <source>Код первого символа больше кода последнего.</source>
-        <translation>The first code is greater than the last code.</translation>
-    </message>
-    <message>
         <source>Открыть файл шрифта</source>
         <translation>Open a font file</translation>
     </message>
     <message>
         <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
         <translation>Font files (*.fnt);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Заменить</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?</source>
-        <translation>The file “%1” already exists. Open its drawings, or replace it with a new font?</translation>
-    </message>
-    <message>
-        <source>Открыть</source>
-        <translation>Open</translation>
     </message>
 </context>
 <context>
@@ -1247,10 +1261,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Code (%1–%2) or the character itself:</translation>
     </message>
     <message>
-        <source>«%1» не код и не символ CP866.</source>
-        <translation>“%1” is neither a code nor a CP866 character.</translation>
-    </message>
-    <message>
         <source>Кода %1 нет в диапазоне %2–%3.</source>
         <translation>Code %1 is not in the range %2–%3.</translation>
     </message>
@@ -1265,6 +1275,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>К символу</source>
         <translation>Go to</translation>
+    </message>
+    <message>
+        <source>«%1» не код и не символ %2.</source>
+        <translation>“%1” is neither a code nor a %2 character.</translation>
     </message>
 </context>
 <context>
@@ -1352,6 +1366,18 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?</source>
         <translation>Unsaved drawings of the font “%1” from %2 were found. Restore them?</translation>
     </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?</source>
+        <translation>The file “%1” already exists. Open its drawings, or replace it with a new font?</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
 </context>
 <context>
     <name>WizardPass</name>
@@ -1359,11 +1385,11 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Код: %1 <byte value="xd"/>
 <byte value="xd"/>
 Символ: %2 <byte value="xd"/>
-(CP866)</source>
+(%3)</source>
         <translation>Code: %1 <byte value="xd"/>
 <byte value="xd"/>
 Character: %2 <byte value="xd"/>
-(CP866)</translation>
+(%3)</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "Cp866.h"
+#include "CodePage.h"
 #include "FontReaders.h"
 #include "Translate.h"
 
@@ -39,13 +39,6 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
     i += static_cast<std::size_t>(length);
   }
   return out;
-}
-
-// What the glyph at a PSF position stands for when the font has no table:
-// the DOS Cyrillic console fonts are laid out by CP866.
-char32_t Cp866Ucs4(int code) {
-  const auto text = DecodeUtf8(Cp866Character(code));
-  return text && text->size() == 1 ? text->front() : 0;
 }
 
 // The glyphs of a PSF, each made once, when the first character asks for it.
@@ -99,8 +92,9 @@ TBitmapFont ParsePsf1(std::string_view bytes, const std::string& fileName) {
   TFontBuilder builder(fileName);
   builder.Font.Height = height;
   TPsfGlyphs glyphs(builder, bytes.substr(4), 8, height);
+  // Without a table, the DOS Cyrillic console fonts are laid out by CP866.
   if (!table) {
-    for (int i = 0; i < 256; ++i) glyphs.Map(Cp866Ucs4(i), static_cast<std::uint32_t>(i));
+    for (int i = 0; i < 256; ++i) glyphs.Map(Cp866().Character(i), static_cast<std::uint32_t>(i));
     return std::move(builder.Font);
   }
   std::size_t at = glyphsEnd;
@@ -142,7 +136,7 @@ TBitmapFont ParsePsf2(std::string_view bytes, const std::string& fileName) {
                     static_cast<int>(height));
   if (!table) {
     for (std::uint32_t i = 0; i < std::min(count, 256u); ++i) {
-      glyphs.Map(Cp866Ucs4(static_cast<int>(i)), i);
+      glyphs.Map(Cp866().Character(static_cast<int>(i)), i);
     }
     return std::move(builder.Font);
   }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CodePage.h"
 #include "RawPrinting.h"
 #include "Spooler.h"
 
@@ -14,27 +15,31 @@ class ESampleTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Sends the download file named fileName to a printer (empty: the current
-// one) as one raw job: the file's bytes and, when a line is given, the line's
-// codes and CR LF CR LF. Nothing is sent for a file that the reader refuses
-// or when there is no printer, both raised as errors that say so; the
-// spooler's failures raise ERAWPrintError. The final page, the setup page and
-// the command line all send through here. It touches nothing but its
-// arguments: it may run on a thread of its own.
+// Sends a download font to a printer (empty: the current one) as one raw
+// job: the font's bytes, which the reader accepted, and, when a line is given,
+// the line's codes and CR LF CR LF. Nothing is sent when there is no printer,
+// raised as an error that says so; the spooler's failures raise
+// ERAWPrintError. The final page, "Отправить…" and the command line all send
+// through here. It touches nothing but its arguments: it may run on a thread
+// of its own.
+TRawJob SendFontBytes(TSpooler& spooler, const std::string& printerName, std::string fontBytes,
+                      const std::optional<std::string>& line);
+// The same for the download file named fileName, read now; nothing is sent
+// for a file the reader refuses (EFontReadError).
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                          const std::string& fileName, const std::optional<std::string>& line);
 
 // What the user is told when the job went through.
 std::string SentMessage(const TRawJob& job);
 
-// A sample text (UTF-8) as the codes the printer gets: CP866, typography it
-// lacks as stand-ins. Raises ESampleTextError for a control character (C0,
-// DEL, C1), else ECp866Error naming at once every character CP866 lacks and
+// A sample text (UTF-8) as the codes the printer gets: the page's, typography
+// as stand-ins. Raises ESampleTextError for a control character (C0, DEL,
+// C1), else ECodePageError naming at once every character the page lacks and
 // every byte that is not UTF-8; nothing is to be sent then.
-std::string SampleTextCodes(const std::string& text);
+std::string SampleTextCodes(const std::string& text, const TCodePage& page);
 
 // The codes of the test line: the sample text's, or, with no text, the codes first..last.
-std::string SampleLine(const std::string& text, int first, int last);
+std::string SampleLine(const std::string& text, int first, int last, const TCodePage& page);
 
 // A printer of the list as the user sees it: its name, the default marked.
 std::string PrinterEntry(const TPrinterList& list, std::size_t index);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "Background.h"
+#include "Controls.h"
 #include "Guard.h"
 #include "TextPrinter.h"
 
@@ -46,14 +47,12 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
 
-  lName = new QLabel(tr("Имя принтера:"), this);
-  lName->setObjectName("lName");
+  lName = MakeLabel(this, "lName", tr("Имя принтера:"));
   editName = new QLineEdit(QueueNameFor(fontFile), this);
   editName->setObjectName("editName");
   lName->setBuddy(editName);
 
-  lDevice = new QLabel(tr("Устройство:"), this);
-  lDevice->setObjectName("lDevice");
+  lDevice = MakeLabel(this, "lDevice", tr("Устройство:"));
   comboDevice = new QComboBox(this);
   comboDevice->setObjectName("comboDevice");
   // A network printer's address is typed, e.g. socket://192.168.1.20:9100.
@@ -63,16 +62,13 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   comboDevice->setMinimumContentsLength(40);
   lDevice->setBuddy(comboDevice);
 
-  lFontFile = new QLabel(tr("Файл шрифта:"), this);
-  lFontFile->setObjectName("lFontFile");
+  lFontFile = MakeLabel(this, "lFontFile", tr("Файл шрифта:"));
   editFontFile = new QLineEdit(QString::fromStdString(fontFile), this);
   editFontFile->setObjectName("editFontFile");
   lFontFile->setBuddy(editFontFile);
-  bFontFile = new QPushButton(tr("Обзор…"), this);
-  bFontFile->setObjectName("bFontFile");
+  bFontFile = MakeButton(this, "bFontFile", tr("Обзор…"));
 
-  cbDefault = new QCheckBox(tr("Сделать принтером по умолчанию"), this);
-  cbDefault->setObjectName("cbDefault");
+  cbDefault = MakeCheckBox(this, "cbDefault", tr("Сделать принтером по умолчанию"));
 
   lStatus = new QLabel(this);
   lStatus->setObjectName("lStatus");
@@ -84,11 +80,9 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   lStatus->setText(tr("Поиск устройств…"));
   lStatus->setMinimumHeight(lStatus->sizeHint().height());
 
-  bCreate = new QPushButton(tr("Создать"), this);
-  bCreate->setObjectName("bCreate");
+  bCreate = MakeButton(this, "bCreate", tr("Создать"));
   bCreate->setDefault(true);
-  bClose = new QPushButton(tr("Закрыть"), this);
-  bClose->setObjectName("bClose");
+  bClose = MakeButton(this, "bClose", tr("Закрыть"));
 
   auto* fields = new QGridLayout;
   fields->addWidget(lName, 0, 0);
@@ -110,9 +104,7 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   page->addWidget(lStatus);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
-  QWidget* tabOrder[] = {editName,  comboDevice, editFontFile, bFontFile,
-                         cbDefault, bCreate,     bClose};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  SetTabOrder({editName, comboDevice, editFontFile, bFontFile, cbDefault, bCreate, bClose});
 
   connect(bCreate, &QPushButton::clicked, this, Guarded([this] { bCreateClick(); }));
   connect(bFontFile, &QPushButton::clicked, this, Guarded([this] { bFontFileClick(); }));

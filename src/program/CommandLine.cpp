@@ -101,7 +101,7 @@ int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
     const std::string text = options.Bytes(options.Text);
     const TRawJob job = SendDownloadFont(
         *spooler, options.Bytes(options.Printer), options.Bytes(options.Send),
-        text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text)));
+        text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text, Cp866())));
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;
   } catch (const std::exception& e) {

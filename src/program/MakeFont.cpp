@@ -46,7 +46,7 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
   const std::string source = options.Bytes(options.From);
   std::vector<std::optional<TDots>> glyphs;
   if (IsFontFile(source)) {
-    const TBitmapDots font(ReadBitmapFont(source), DefaultBaselineRow);
+    const TBitmapDots font(ReadBitmapFont(source), DefaultBaselineRow, Cp866());
     for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
   } else {
     const QString family = parser.value(options.From);

@@ -113,6 +113,15 @@ QString TOptions::Misuse() const {
   return {};
 }
 
+QString TOptions::Runs() {
+  const TOptions options;
+  std::vector<QString> runs;
+  for (const TOptionRule& rule : Rules) {
+    if (rule.Runs.empty()) runs.push_back("--" + (options.*rule.Option).names().first());
+  }
+  return Listed(runs, QT_TRANSLATE_NOOP("CommandLine", "%1 и %2"));
+}
+
 int Fail(const std::string& reason) {
   std::fprintf(stderr, "dotfont: %s\n", reason.c_str());
   return 1;

@@ -92,6 +92,9 @@ struct TOptions {
   // After a parse: why the options given do not go together (empty when they
   // do), by the table of rules.
   QString Misuse() const;
+
+  // The runs without a window, as the table has them: "--send, ... и --ppd".
+  static QString Runs();
 };
 
 // The reason on stderr after "dotfont: "; returns the status 1.

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "Cp866.h"
 #include "QueuePpd.h"
+#include "TextEncoder.h"
 #include "TextLayout.h"
 #include "Translate.h"
 
@@ -111,7 +111,7 @@ void Message(const char* level, const std::string& text) {
 
 // The characters and bytes that printed as '?', one line for each kind; a
 // text of another script names the first few of them.
-void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
+void WarnMissing(const TCodePageEncoder& encoder, const std::string& charset) {
   constexpr int Named = 32;
   struct TNames {
     std::string Text;
@@ -128,7 +128,7 @@ void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
   };
   TNames characters;
   TNames bytes;
-  for (const TCp866Encoder::TMissing& missing : encoder.Missing()) {
+  for (const TCodePageEncoder::TMissing& missing : encoder.Missing()) {
     if (missing.InvalidByte) {
       bytes.Add(MissingName(missing));
     } else {
@@ -139,9 +139,8 @@ void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
   }
   if (characters.Count > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
-                                            "Символы, которых нет в CP866, напечатаны как "
-                                            "«?»: %1"),
-                                  {characters.All()}));
+                                            "Символы, которых нет в %1, напечатаны как «?»: %2"),
+                                  {std::string(encoder.Page().Name()), characters.All()}));
   }
   if (bytes.Count > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
@@ -172,7 +171,7 @@ int Run(int argc, char** argv) {
                                     {argv[6], std::strerror(errno)}));
     }
   }
-  TCp866Encoder encoder(settings.Charset);
+  TCodePageEncoder encoder(Cp866(), settings.Charset);
   TTextLayout layout(settings.Page);
   Write(settings.Font);
   Write(layout.Setup());
