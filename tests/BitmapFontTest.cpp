@@ -249,6 +249,16 @@ TEST(BitmapFont, AFileThatIsNoSuchFontIsRefusedWithItsNameAndWhy) {
       EBitmapFontError);
 }
 
+// Why the font is refused; "read" when it is not.
+std::string Refusal(const std::string& bytes, const std::string& name) {
+  try {
+    ParseBitmapFont(bytes, name);
+    return "read";
+  } catch (const EBitmapFontError& e) {
+    return e.what();
+  }
+}
+
 // Numbers at the ends of int's range are refused, or bounded, without an
 // overflow: the sums of a cell's height and of a glyph's place and size.
 TEST(BitmapFont, BdfNumbersAtTheEndsOfTheirRangeAreRefusedOrBounded) {
@@ -267,16 +277,10 @@ TEST(BitmapFont, BdfNumbersAtTheEndsOfTheirRangeAreRefusedOrBounded) {
        "не указана высота символов"},
   };
   for (const auto& [bytes, reason] : refused) {
-    SCOPED_TRACE(reason);
-    try {
-      ParseBitmapFont(bytes, "tiny.bdf");
-      ADD_FAILURE() << "read";
-    } catch (const EBitmapFontError& e) {
-      const std::string said = e.what();
-      EXPECT_TRUE(said.starts_with("Файл «tiny.bdf» не является шрифтом PSF или BDF: " + reason +
-                                   " в строке "))
-          << said;
-    }
+    const std::string said = Refusal(bytes, "tiny.bdf");
+    EXPECT_TRUE(said.starts_with("Файл «tiny.bdf» не является шрифтом PSF или BDF: " + reason +
+                                 " в строке "))
+        << said;
   }
   // An advance as large as int goes makes a cell as wide as a glyph may be.
   const TBitmapFont wide = ParseBitmapFont(
@@ -335,13 +339,7 @@ TEST(BitmapFont, AFontCostsWhatItsGlyphsAreAndNoMore) {
       {BlankBdf(100'000), "в его символах больше 67108864 точек"},
   };
   for (const auto& [bytes, reason] : refused) {
-    SCOPED_TRACE(reason);
-    try {
-      ParseBitmapFont(bytes, "big");
-      ADD_FAILURE() << "read";
-    } catch (const EBitmapFontError& e) {
-      EXPECT_EQ(std::string(e.what()), "Шрифт «big» слишком велик: " + reason);
-    }
+    EXPECT_EQ(Refusal(bytes, "big"), "Шрифт «big» слишком велик: " + reason);
   }
 }
 
