@@ -124,6 +124,22 @@
         <source>файл слишком велик</source>
         <translation>the file is too large</translation>
     </message>
+    <message>
+        <source>Шрифт «%1» слишком велик: %2</source>
+        <translation>The font “%1” is too large: %2</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>there is not enough memory</translation>
+    </message>
+    <message>
+        <source>в его символах больше %1 точек</source>
+        <translation>its characters have more than %1 pixels</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 символов</source>
+        <translation>it has more than %1 characters</translation>
+    </message>
 </context>
 <context>
     <name>CodePage</name>
@@ -255,6 +271,14 @@
         <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
     <message>
+        <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/CyrSlav-VGA8.psf.gz.</source>
+        <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/CyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
+    </message>
+    <message>
+        <source>%1 (коды %2)</source>
+        <translation>%1 (codes %2)</translation>
+    </message>
+    <message>
         <source>Напечатать после шрифта строку TEXT: символы, которых нет ни в шрифте, ни в принтере, — глифами из --glyphs-from.</source>
         <translation>Print the line TEXT after the font: characters neither the font nor the printer has with the glyphs of --glyphs-from.</translation>
     </message>
@@ -303,6 +327,18 @@
     <message>
         <source>у принтера «%1» нет экземпляра «%2»</source>
         <translation>the printer “%1” has no instance “%2”</translation>
+    </message>
+    <message>
+        <source>не удается прочитать файл «%1»: %2</source>
+        <translation>cannot read the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>файл «%1» не является обычным файлом</source>
+        <translation>the file “%1” is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл «%1» длиннее %2 байт</source>
+        <translation>the file “%1” is longer than %2 bytes</translation>
     </message>
 </context>
 <context>
@@ -798,6 +834,9 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Текст не в кодировке UTF-8: %1</source>
         <translation>The text is not UTF-8: %1</translation>
     </message>
+</context>
+<context>
+    <name>TextEncoder</name>
 </context>
 <context>
     <name>TextPrinter</name>

@@ -79,7 +79,7 @@ int RunTextPrinter(TOptions& options, const TFamilyDots& familyDots) {
   };
   if (parser.isSet(options.Ppd)) {
     try {
-      const std::string ppd = TextPrinterPpd(parser.value(options.Ppd).toStdString(), glyphs);
+      const std::string ppd = TextPrinterPpd(options.Bytes(options.Ppd), glyphs);
       std::fwrite(ppd.data(), 1, ppd.size(), stdout);
       return std::fflush(stdout) == 0 ? 0 : Fail(std::strerror(errno));
     } catch (const std::exception& e) {
@@ -88,11 +88,10 @@ int RunTextPrinter(TOptions& options, const TFamilyDots& familyDots) {
   }
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
-    const std::string done =
-        AddTextPrinter(*spooler, {parser.value(options.AddPrinter).toStdString(),
-                                  parser.value(options.Device).toStdString(),
-                                  parser.value(options.Font).toStdString(),
-                                  parser.isSet(options.Default), glyphs, ArgumentBytes(source)});
+    const std::string done = AddTextPrinter(
+        *spooler, {parser.value(options.AddPrinter).toStdString(),
+                   parser.value(options.Device).toStdString(), options.Bytes(options.Font),
+                   parser.isSet(options.Default), glyphs, ArgumentBytes(source)});
     std::printf("%s\n", done.c_str());
     return 0;
   } catch (const std::exception& e) {
@@ -139,8 +138,8 @@ int RunCommandLine(int argc, char** argv, const TFamilyDots& familyDots) {
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     if (!parser.isSet(options.Send)) return ListPrinters(*spooler);
-    const std::string file = ArgumentBytes(parser.value(options.Send));
-    const std::string text = ArgumentBytes(parser.value(options.Text));
+    const std::string file = options.Bytes(options.Send);
+    const std::string text = options.Bytes(options.Text);
     std::optional<std::string> line;
     if (!text.empty()) {
       const std::optional<TGlyphSource> glyphs =
@@ -148,8 +147,7 @@ int RunCommandLine(int argc, char** argv, const TFamilyDots& familyDots) {
       line = SampleTextCodes(text, ParseDownloadFont(ReadDownloadFileBytes(file), file),
                              glyphs ? (*glyphs)() : TCharacterDots());
     }
-    const TRawJob job =
-        SendDownloadFont(*spooler, ArgumentBytes(parser.value(options.Printer)), file, line);
+    const TRawJob job = SendDownloadFont(*spooler, options.Bytes(options.Printer), file, line);
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;
   } catch (const std::exception& e) {
