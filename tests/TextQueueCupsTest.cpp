@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "PrinterCodes.h"
 #include "PrivateCups.h"
 #include "QueuePpd.h"
 #include "TempDir.h"
+#include "TextFilter.h"
 
 // A text queue made by dotfont --add-printer on a private print service, with
 // the built filter in its filter folder and an AppSocket listener as the
@@ -12,9 +14,7 @@
 
 namespace {
 
-// A download file of codes 65 and 66, as the wizard saves it, and another font.
-const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') +
-                         Bytes({0x64}) + std::string(11, '\0');
+// Another font than TextFilter.h's.
 const std::string OtherFont = Bytes({0x1B, 0x26, 0x00, 0x80, 0x80, 0x00}) + std::string(11, '\x55');
 
 // A one-page PDF with a black bar, as an office program might print it.
@@ -45,10 +45,17 @@ std::string BarPdf() {
   return pdf;
 }
 
-// What the printer gets for a text: the font, 1/6-inch lines and the page
-// length in them, then the text.
+// What the printer gets for a text: the font, the page set-up, then the text.
 std::string Printed(const std::string& font, int lines, const std::string& text) {
-  return font + "\x1B" + "2" + "\x1B" + "C" + static_cast<char>(lines) + text;
+  return font + PageSetup(lines) + text;
+}
+
+// The private print service with the built filter, and dotfont's MIME type
+// of a program's printer output, as the package installs them.
+TPrivateCupsSetup TextQueueSetup() {
+  TPrivateCupsSetup setup{{TEXTTODOTFONT}};
+  setup.ConfigFiles = {DOTFONT_MIME_TYPES, DOTFONT_MIME_CONVS};
+  return setup;
 }
 
 class TextQueue : public ::testing::Test {
@@ -81,7 +88,7 @@ class TextQueue : public ::testing::Test {
 };
 
 TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
-  TPrivateCups cups({{TEXTTODOTFONT}});
+  TPrivateCups cups(TextQueueSetup());
   TSocketPrinter printer;
   TProgramRun run = Dotfont(
       {"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile, "--default"}, cups);

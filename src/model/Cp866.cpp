@@ -164,6 +164,7 @@ void TCp866Encoder::Finish(std::string& codes) {
 }
 
 void TCp866Encoder::AddMissing(char32_t value, bool invalidByte, std::string& codes) {
+  if (invalidByte) ++InvalidCount;
   if (Seen.emplace(invalidByte, value).second) {
     MissingList.push_back({value, invalidByte, Written + codes.size() - Base});
   }

@@ -5,33 +5,51 @@
 #include <string>
 #include <string_view>
 
-// The PPD of a text queue: text/plain goes to the filter texttodotfont, which
-// prints it in text mode with the queue's download font; raster from CUPS's
-// usual chain goes to CUPS's own 9-pin driver, rastertoepson. The font
-// travels in the PPD, hex-encoded, so the filter reads nothing of the user's.
+// The PPD of a text queue: text goes to the filter texttodotfont, which
+// prints it in the printer's text mode with the queue's download font; raster
+// from CUPS's usual chain goes to CUPS's own 9-pin driver, rastertoepson. The
+// font travels in the PPD, hex-encoded, so the filter reads nothing of the
+// user's. Its texts are English, with Russian translations.
 
 // A paper size the queue offers, in points.
 struct TPaperSize {
   std::string_view Name;  // the PPD's PageSize choice
   std::string_view Text;
+  std::string_view RussianText;
   int Width;
   int Height;
 };
-inline constexpr std::array<TPaperSize, 4> PaperSizes{{
-    {"Letter", "US Letter", 612, 792},
-    {"A4", "A4", 595, 842},
-    {"Legal", "US Legal", 612, 1008},
-    {"FanFoldUS", "US Fanfold", 1071, 792},
+inline constexpr std::array<TPaperSize, 9> PaperSizes{{
+    {"A4", "A4", "A4", 595, 842},
+    {"Letter", "US Letter", "US Letter", 612, 792},
+    {"Legal", "US Legal", "US Legal", 612, 1008},
+    // Continuous forms with tractor holes.
+    {"w612h432", "Form 8.5 x 6 in", "Бланк 8,5 x 6 дюймов", 612, 432},
+    {"9.5x11", "Fanfold 9.5 x 11 in", "Фальцованная 9,5 x 11 дюймов", 684, 792},
+    {"FanFoldGerman", "Fanfold 8.5 x 12 in", "Фальцованная 8,5 x 12 дюймов", 612, 864},
+    {"w680h864", "Fanfold 240 mm x 12 in", "Фальцованная 240 мм x 12 дюймов", 680, 864},
+    {"FanFoldGermanLegal", "Fanfold 8.5 x 13 in", "Фальцованная 8,5 x 13 дюймов", 612, 936},
+    {"FanFoldUS", "Fanfold 14 7/8 x 11 in", "Фальцованная 14 7/8 x 11 дюймов", 1071, 792},
 }};
+
+// The queue's paper unless another is chosen; the print service may put its
+// own default (Letter) in place of A4.
+inline constexpr std::string_view DefaultPaper = "A4";
 
 // The PPD keyword that holds the font.
 inline constexpr std::string_view FontKeyword = "dotfontFont";
 
+// A program's printer output that starts with a printer command (ESC @,
+// ESC E), which CUPS on its own takes for raw data: dotfont.types names it
+// so, and the queue prints it with the font; other queues get it raw.
+inline constexpr std::string_view PrinterOutputType = "application/vnd.dotfont-escp-text";
+
 // Text prints 6 lines an inch: the lines of a page of this length in points.
 int PageLines(double lengthPoints);
 
-// The queue's PPD, carrying the download file's bytes.
-std::string TextQueuePpd(std::string_view font);
+// The queue's PPD, carrying the download file's bytes, with the paper
+// (a PaperSizes name) as its default.
+std::string TextQueuePpd(std::string_view font, std::string_view paper = DefaultPaper);
 
 // The font from the keyword's value: hex digits, white space between them
 // ignored; none when the value is anything else.
