@@ -9,7 +9,7 @@
 #include "AdjacentDots.h"
 #include "BitmapDots.h"
 #include "BitmapFont.h"
-#include "Cp866.h"
+#include "CodePage.h"
 #include "PrintedPins.h"
 #include "PrintedShape.h"
 #include "TempDir.h"
@@ -117,7 +117,7 @@ TEST(BitmapFont, Psf2GlyphsGoToTheGridDotForPixel) {
   const TBitmapFont font = ParseBitmapFont(Psf2(), "tiny.psfu");
   EXPECT_EQ(font.Height, 8);
   EXPECT_EQ(font.Glyphs.size(), 4u);  // А, у, y, ─; the sequence stands for none
-  const TBitmapDots dots(font, 3);
+  const TBitmapDots dots(font, 3, Cp866());
   EXPECT_EQ(Text(dots.Dots(A).value()), Text(PrintedA));
   EXPECT_EQ(Text(dots.Dots(U).value()), Text(PrintedU));
   EXPECT_EQ(Text(dots.Dots(Line).value()), Text(PrintedLine));
@@ -146,13 +146,13 @@ TEST(BitmapFont, Psf1AndGzipReadAsTheSameFont) {
            {"gzip psf1", Gzipped(psf1, dir / "a.gz")},
            {"gzip psf2", Gzipped(Psf2(), dir / "b.gz")}}) {
     SCOPED_TRACE(name);
-    const TBitmapDots dots(ParseBitmapFont(bytes, name), 3);
+    const TBitmapDots dots(ParseBitmapFont(bytes, name), 3, Cp866());
     EXPECT_EQ(Text(dots.Dots(A).value()), Text(PrintedA));
     EXPECT_EQ(Text(dots.Dots(U).value()), Text(PrintedU));
   }
   // From a file, as the dialog and --make read it.
   WriteFileBytes(dir / "font.psf.gz", Gzipped(Psf2(), dir / "c.gz"));
-  EXPECT_EQ(TBitmapDots(ReadBitmapFont(dir / "font.psf.gz"), 3).Dots(A), PrintedA);
+  EXPECT_EQ(TBitmapDots(ReadBitmapFont(dir / "font.psf.gz"), 3, Cp866()).Dots(A), PrintedA);
 }
 
 // A BDF font: a cell of 8 rows, 7 above the baseline; each glyph placed by its BBX.
@@ -189,7 +189,7 @@ TEST(BitmapFont, BdfGlyphsByTheirEncoding) {
     const TBitmapFont font = ParseBitmapFont(bdf, "tiny.bdf");
     EXPECT_EQ(font.Height, 8);
     EXPECT_EQ(font.Baseline, 7);
-    const TBitmapDots dots(font, 3);
+    const TBitmapDots dots(font, 3, Cp866());
     EXPECT_EQ(Text(dots.Dots(A).value()), Text(PrintedA));
     EXPECT_EQ(Text(dots.Dots(U).value()), Text(PrintedU));
   }

@@ -35,7 +35,7 @@ class DotGrid : public ::testing::Test {
   bool Set(int c, int r) const { return Record.Dots[c - 1][r - 1] == 1; }
 
   TESymbol Record{65};
-  TfrmSymbol Page;
+  TfrmSymbol Page{Cp866()};
   TDotGrid* Grid = Child<TDotGrid>(&Page, "imageSymbol");
 };
 

@@ -119,7 +119,7 @@ TEST_F(TestPrint, FinalPageShowsTheTestLineAsSaved) {
   EXPECT_EQ(PreviewCodes(), (std::vector<int>{65, 66, 67, 68, 69, 70}));
   const auto& dots = Preview()->TestLine().Dots;
   ASSERT_EQ(dots.size(), 1u) << "the dot drawn on 'A'";
-  EXPECT_LT(dots[0].X, TPrintedLine::CellWidth);
+  EXPECT_LT(dots[0].X, Esc9Pin.CellWidth);
   EXPECT_TRUE(Preview()->isVisible());
   EXPECT_EQ(Notice(), "");
   EXPECT_EQ(Window.focusWidget(), Control("bOk")) << "each showing starts on Finish";

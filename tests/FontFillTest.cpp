@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "AdjacentDots.h"
-#include "Cp866.h"
+#include "CodePage.h"
 #include "FontDots.h"
 #include "FontFill.h"
 #include "FontReader.h"
@@ -77,8 +77,8 @@ TEST(FontDots, LettersStandOnTheBaselineAndOnlyTailsGoBelow) {
   };
   for (const auto& c : cases) {
     const std::string name = std::string(c.Letter) + " on row " + std::to_string(c.Baseline);
-    ASSERT_EQ(Cp866ScreenCharacter(c.Code), c.Letter);
-    const auto dots = TFontDots(QFont(Mono), c.Baseline).Dots(c.Code);
+    ASSERT_EQ(Cp866().ScreenCharacter(c.Code), c.Letter);
+    const auto dots = TFontDots(QFont(Mono), c.Baseline, Cp866()).Dots(c.Code);
     ASSERT_TRUE(dots.has_value()) << name;
     const TInk ink = InkOf(*dots);
     EXPECT_EQ(PrintedInkOf(*dots).Bottom, c.Bottom) << name;
@@ -95,7 +95,7 @@ TEST(FontDots, MarksAboveCapitalsStayOnTheGrid) {
     int Marked, Plain;
     const char* Name;
   };
-  const TFontDots font(QFont(Mono), 3);
+  const TFontDots font(QFont(Mono), 3, Cp866());
   for (const auto& p : {Pair{240, 133, "Ё/Е"}, Pair{137, 136, "Й/И"}, Pair{244, 73, "Ї/I"},
                         Pair{246, 147, "Ў/У"}}) {
     const TDots marked = font.Dots(p.Marked).value();
@@ -119,7 +119,7 @@ TEST(FontDots, MarksAboveCapitalsStayOnTheGrid) {
 std::vector<std::vector<int>> PrintedRowsOnce(const TDots& dots) {
   const bool descender = HasDescender(dots);
   std::vector<std::vector<int>> rows;
-  for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
+  for (int pin = 1; pin <= Esc9Pin.Pins; ++pin) {
     std::vector<int> row;
     const int r = RowOfPin(descender, pin);
     for (int c = 1; c <= 11; ++c) row.push_back(r >= 1 && r <= 8 && dots[c - 1][r - 1] == 1);
@@ -132,9 +132,9 @@ std::vector<std::vector<int>> PrintedRowsOnce(const TDots& dots) {
 // plain letter one row shorter under the mark and a blank pin: Ё keeps each
 // of Е's three bars, Й the whole of И.
 TEST(FontDots, ACapitalWithAMarkIsItsPlainLetterUnderTheMark) {
-  const TFontDots font(QFont(Mono), 3);
+  const TFontDots font(QFont(Mono), 3, Cp866());
   for (const auto& [marked, plain] : {std::pair{240, 133}, std::pair{137, 136}}) {
-    SCOPED_TRACE(Cp866ScreenCharacter(marked));
+    SCOPED_TRACE(Cp866().ScreenCharacter(marked));
     const auto markedRows = PrintedRowsOnce(font.Dots(marked).value());
     const auto plainRows = PrintedRowsOnce(font.Dots(plain).value());
     ASSERT_GE(markedRows.size(), 3u);
@@ -173,11 +173,11 @@ void ExpectLevelAndDistinct(const QString& family) {
   const TPrintedBaseline baseline = PrintedBaseline(3);
   std::map<std::string, int> lowerTops;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    const std::string letter = Cp866ScreenCharacter(codes[i]);
+    const std::string letter = Cp866().ScreenCharacter(codes[i]);
     const int left = line.Cells[i].X;
     int bottom = 0, top = 10;
     for (const TPrintedDot& dot : line.Dots) {
-      if (dot.X < left || dot.X >= left + TPrintedLine::CellWidth) continue;
+      if (dot.X < left || dot.X >= left + Esc9Pin.CellWidth) continue;
       bottom = std::max(bottom, dot.Y + 1);
       top = std::min(top, dot.Y + 1);
     }
@@ -194,7 +194,7 @@ void ExpectLevelAndDistinct(const QString& family) {
     EXPECT_EQ(AdjacentDots(letters[i]), std::vector<TAdjacentDots>{}) << letter;
     for (std::size_t j = 0; j < i; ++j) {
       EXPECT_NE(letters[i].Dots, letters[j].Dots)
-          << letter << " and " << Cp866ScreenCharacter(codes[j]);
+          << letter << " and " << Cp866().ScreenCharacter(codes[j]);
     }
   }
   const int xHeight = lowerTops.at("н");
@@ -207,7 +207,7 @@ TEST(FontDots, RussianLettersPrintLevelAndDistinctInDejaVuSansMono) {
 }
 
 TEST(FontDots, RussianLettersKeepTheirShapeInDejaVuSansMono) {
-  const TFontDots font(QFont(Mono), 3);
+  const TFontDots font(QFont(Mono), 3, Cp866());
   ExpectDistinctLetters([&](int code) { return font.Dots(code); });
 }
 
@@ -218,7 +218,7 @@ TEST(FontDots, RussianLettersPrintLevelAndDistinctInLiberationMono) {
 // Box drawing side by side prints unbroken lines: on every pin that "═"
 // prints on, a dot every other half-step from the corner to the corner.
 TEST(FontDots, BoxDrawingLinesRunOnIntoTheNextCharacter) {
-  const TFontDots font(QFont(Mono), 3);
+  const TFontDots font(QFont(Mono), 3, Cp866());
   for (const auto& frame : {std::vector<int>{201, 205, 205, 187},     // ╔══╗
                             std::vector<int>{200, 205, 205, 188},     // ╚══╝
                             std::vector<int>{218, 196, 196, 191}}) {  // ┌──┐
@@ -228,36 +228,35 @@ TEST(FontDots, BoxDrawingLinesRunOnIntoTheNextCharacter) {
       characters.emplace_back(static_cast<std::uint8_t>(code));
       characters.back().Dots = font.Dots(code).value();
       EXPECT_EQ(AdjacentDots(characters.back()), std::vector<TAdjacentDots>{}) << code;
-      text += Cp866ScreenCharacter(code);
+      text += Cp866().ScreenCharacter(code);
     }
     const TPrintedLine line = PrintedCharacters(characters);
     std::map<int, std::vector<int>> byPin;
     for (const TPrintedDot& dot : line.Dots) byPin[dot.Y].push_back(dot.X);
     std::set<int> linePins;
     for (const TPrintedDot& dot : line.Dots) {
-      if (dot.X >= TPrintedLine::CellWidth && dot.X < 2 * TPrintedLine::CellWidth)
-        linePins.insert(dot.Y);
+      if (dot.X >= Esc9Pin.CellWidth && dot.X < 2 * Esc9Pin.CellWidth) linePins.insert(dot.Y);
     }
     ASSERT_FALSE(linePins.empty()) << text;
     for (int pin : linePins) {
       std::vector<int> xs = byPin[pin];
       std::sort(xs.begin(), xs.end());
       // The run of dots a dot-pitch apart through the second character.
-      auto at = std::find(xs.begin(), xs.end(), TPrintedLine::CellWidth);
+      auto at = std::find(xs.begin(), xs.end(), Esc9Pin.CellWidth);
       ASSERT_NE(at, xs.end()) << text << " pin " << pin + 1 << ": column 1 of the line";
       auto first = at, last = at;
       while (first != xs.begin() && *first - *(first - 1) == 2) --first;
       while (last + 1 != xs.end() && *(last + 1) - *last == 2) ++last;
       // From column 11 of the first character to column 1 of the last.
       EXPECT_LE(*first, 10) << text << " pin " << pin + 1;
-      EXPECT_GE(*last, 3 * TPrintedLine::CellWidth) << text << " pin " << pin + 1;
+      EXPECT_GE(*last, 3 * Esc9Pin.CellWidth) << text << " pin " << pin + 1;
     }
   }
 }
 
 TEST(FontDots, BlocksKeepFillingTheCell) {
   // Taller than the capitals, but drawn to meet the neighbouring characters.
-  const TInk ink = InkOf(TFontDots(QFont(Mono), 3).Dots(219).value());  // "█"
+  const TInk ink = InkOf(TFontDots(QFont(Mono), 3, Cp866()).Dots(219).value());  // "█"
   EXPECT_EQ(ink.Bottom, 1);
   EXPECT_EQ(ink.Top, 8);
   EXPECT_EQ(ink.Left, 1);
@@ -268,9 +267,9 @@ TEST(FontDots, AGlyphTheFontLacksGivesNoDots) {
   // A symbol font: Greek where Latin would be, no Cyrillic at all.
   const QFont symbols("Standard Symbols PS");
   ASSERT_TRUE(QFontInfo(symbols).family().startsWith(symbols.family()));
-  EXPECT_FALSE(TFontDots(symbols, 3).Dots(128).has_value());
-  EXPECT_TRUE(TFontDots(symbols, 3).Dots(65).has_value());
-  EXPECT_TRUE(TFontDots(QFont(Mono), 3).Dots(128).has_value());
+  EXPECT_FALSE(TFontDots(symbols, 3, Cp866()).Dots(128).has_value());
+  EXPECT_TRUE(TFontDots(symbols, 3, Cp866()).Dots(65).has_value());
+  EXPECT_TRUE(TFontDots(QFont(Mono), 3, Cp866()).Dots(128).has_value());
 }
 
 TEST(FontDots, BoldIsHeavier) {
@@ -284,8 +283,8 @@ TEST(FontDots, BoldIsHeavier) {
   };
   int regular = 0, heavy = 0;
   for (int code : {128, 134, 142, 160}) {
-    regular += count(*TFontDots(QFont(Mono), 3).Dots(code));
-    heavy += count(*TFontDots(bold, 3).Dots(code));
+    regular += count(*TFontDots(QFont(Mono), 3, Cp866()).Dots(code));
+    heavy += count(*TFontDots(bold, 3, Cp866()).Dots(code));
   }
   EXPECT_GT(heavy, regular);
 }
@@ -313,7 +312,7 @@ class FontFill : public TWizardUi {
   static TDots FontDots(int code, bool bold = false, int baseline = 3) {
     QFont font(Mono);
     font.setBold(bold);
-    return TFontDots(font, baseline).Dots(code).value();
+    return TFontDots(font, baseline, Cp866()).Dots(code).value();
   }
   static void ChooseMono(TfrmFontFill* dialog) { dialog->comboFont->setCurrentFont(QFont(Mono)); }
 
@@ -498,7 +497,7 @@ TEST_F(FontFillPages, RussianSetKeepsThePrintersPseudographics) {
 
   // Every drawing page shows the fill and says whether the printer keeps its
   // code; Next on the last one saves.
-  const TFontDots font(QFont(Mono), 3);
+  const TFontDots font(QFont(Mono), 3, Cp866());
   std::vector<int> shownLeft;
   Click("bOk");
   const QString pageNotice = Control<QLabel>("lAdjacent")->text();
@@ -559,7 +558,7 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   symbols.Build(128, 129);
   TfrmFontFill dialog(symbols, 128, 129);
   dialog.comboFont->setCurrentFont(QFont(Mono));
-  const TDots installed = TFontDots(QFont(Mono), 3).Dots(128).value();
+  const TDots installed = TFontDots(QFont(Mono), 3, Cp866()).Dots(128).value();
 
   // Not a font: said under the line, naming the file; the installed font stays the source.
   EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "junk.psf")));

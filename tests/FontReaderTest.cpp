@@ -30,8 +30,8 @@ HeaderOptions OptionsFromMask(unsigned mask) {
 void DrawSomething(TSymbolList& symbols, int first, int last) {
   for (int code = first; code <= last; ++code) {
     auto& dots = symbols.ForCode(code).Dots;
-    for (int c = 0; c < TESymbol::ColCount; ++c)
-      for (int r = 0; r < TESymbol::RowCount; ++r) dots[c][r] = ((code * 7 + c * 3 + r) % 5) == 0;
+    for (int c = 0; c < Esc9Pin.Columns; ++c)
+      for (int r = 0; r < Esc9Pin.Rows; ++r) dots[c][r] = ((code * 7 + c * 3 + r) % 5) == 0;
   }
 }
 

@@ -27,7 +27,7 @@ TPinCoverage Glyph(const TPrintedBaseline& baseline, int top, int tail, bool mar
 std::vector<int> PrintedPins(const TPrintedLine& line, int cell, int column) {
   std::vector<int> pins;
   for (const TPrintedDot& dot : line.Dots) {
-    if (dot.X == cell * TPrintedLine::CellWidth + column - 1) pins.push_back(dot.Y + 1);
+    if (dot.X == cell * Esc9Pin.CellWidth + column - 1) pins.push_back(dot.Y + 1);
   }
   return pins;
 }

@@ -39,7 +39,7 @@ class GridKeys : public ::testing::Test {
   QImage Screen() const { return Grid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   TESymbol Record{65};
-  TfrmSymbol Page;
+  TfrmSymbol Page{Cp866()};
   TDotGrid* Grid = Child<TDotGrid>(&Page, "imageSymbol");
   QSignalSpy Changes{&Page, &TfrmSymbol::SymbolChanged};
 };
@@ -123,8 +123,8 @@ TEST_F(GridKeys, ADragPaintsOrErasesEveryDotPassedAsOneUndoStep) {
   // The same dots clicked one by one give the same picture.
   auto clicked = [](const TDots& dots) {
     TDotGrid page;
-    for (int c = 1; c <= TESymbol::ColCount; ++c) {
-      for (int r = 1; r <= TESymbol::RowCount; ++r) {
+    for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+      for (int r = 1; r <= Esc9Pin.Rows; ++r) {
         if (IsSet(dots, c, r)) {
           QTest::mouseClick(&page, Qt::LeftButton, Qt::NoModifier,
                             QPoint((c - 1) * 10 + 5, (8 - r) * 20 + 10));
@@ -280,7 +280,10 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
   QStringList texts;
   OnPopupMenu([&](QMenu* menu) {
     for (QAction* a : menu->actions()) {
-      if (!a->isSeparator()) texts << a->text() + " " + a->shortcut().toString();
+      // As the menu shows it: its keys after a tab, else its first key.
+      if (a->isSeparator()) continue;
+      texts << (a->text().contains('\t') ? a->text().replace('\t', ' ')
+                                         : a->text() + " " + a->shortcut().toString());
     }
     for (QAction* a : menu->actions()) {
       if (a->text() == "Сдвинуть вправо") menu->setActiveAction(a);
@@ -290,7 +293,7 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
   Press(Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ(texts,
             (QStringList{
-                "Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z", "Копировать символ Ctrl+C",
+                "Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z, Ctrl+Y", "Копировать символ Ctrl+C",
                 "Вставить символ Ctrl+V", "Очистить символ Del", "Сдвинуть влево Ctrl+Left",
                 "Сдвинуть вправо Ctrl+Right", "Сдвинуть вверх Ctrl+Up", "Сдвинуть вниз Ctrl+Down",
                 "Оставить символ принтера ", "Предыдущий символ PgUp", "Следующий символ PgDown",

@@ -280,7 +280,7 @@ TEST(PageLayoutSize, SameForEveryCodeAndNotice) {
 }
 
 TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
-  TfrmSymbol page;
+  TfrmSymbol page(Cp866());
   TESymbol record(65);
   record.Dots[2][4] = 1;
   page.SetCurrSymbol(record);

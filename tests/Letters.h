@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "Cp866.h"
+#include "CodePage.h"
 #include "PrintedShape.h"
 
 // Russian letters that must stay distinct and open at 11 x 8, as the head
 // prints them (each dot a disc 1/60 inch across), for a fill from any source.
 inline void ExpectDistinctLetters(const std::function<std::optional<TDots>(int code)>& fill) {
   auto dots = [&](const char* letter) {
-    const int code = Cp866Code(letter);
+    const int code = Cp866().CodeOfText(letter);
     EXPECT_GE(code, 128) << letter;
     const auto found = fill(code);
     EXPECT_TRUE(found.has_value()) << letter;

@@ -18,7 +18,7 @@ TEST(Letters, StayDistinctFromCyrSlavVga8) {
     }
     GTEST_SKIP() << "console-setup-linux is not installed";
   }
-  const TBitmapDots font(ReadBitmapFont(CyrSlavVga8), 3);
+  const TBitmapDots font(ReadBitmapFont(CyrSlavVga8), 3, Cp866());
   ExpectDistinctLetters([&](int code) { return font.Dots(code); });
 }
 

@@ -51,7 +51,7 @@ TEST(PrintedStrip, TheDrawingPageShowsEveryChangeBetweenTheNeighbours) {
   TESymbol left = Drawn(128, {{1, 8}});
   TESymbol right = Drawn(130, {{11, 8}});
   right.LeftToPrinter = true;
-  TfrmSymbol page;
+  TfrmSymbol page(Cp866());
   page.SetCurrSymbol(record);
   page.SetNeighbours({left}, {right});
   auto* strip = Child<TPrintedStrip>(&page, "imagePrinted");
@@ -66,5 +66,5 @@ TEST(PrintedStrip, TheDrawingPageShowsEveryChangeBetweenTheNeighbours) {
   const TPrintedLine& changed = strip->TestLine();
   ASSERT_EQ(changed.Dots.size(), 2u);
   EXPECT_TRUE(changed.Cells[1].Descender);
-  EXPECT_EQ(changed.Dots[1], (TPrintedDot{TPrintedLine::CellWidth + 5, 7, false}));
+  EXPECT_EQ(changed.Dots[1], (TPrintedDot{Esc9Pin.CellWidth + 5, 7, false}));
 }

@@ -56,7 +56,7 @@ struct TPrivateCupsSetup {
   bool AdminForbidden = false;
   // Files (absolute paths) that join the scheduler's configuration, such as
   // MIME types and conversions.
-  std::vector<std::string> ConfigFiles;
+  std::vector<std::string> ConfigFiles{};
   // The scheduler listens on a TCP port of 127.0.0.1 too, for clients that
   // connect to a printer's URI (lpoptions -l).
   bool Tcp = false;
@@ -163,8 +163,6 @@ class TStallingProxy {
 
   // What CUPS_SERVER names for the clients.
   std::string Server() const { return Socket; }
-  // "127.0.0.1:PORT" when the setup asked for TCP.
-  std::string TcpServer() const { return TcpAddress; }
   int Connections() const { return ConnectionCount; }
   int Requests() const { return RequestCount; }
 

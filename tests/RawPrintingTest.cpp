@@ -9,13 +9,14 @@
 #include <optional>
 #include <set>
 
-#include "Cp866.h"
 #include "FakeSpooler.h"
 #include "ModuleLoader.h"
 #include "RawPrinting.h"
 #include "SendFont.h"
 #include "SpoolerLoader.h"
 #include "TempDir.h"
+#include "TextEncoder.h"
+#include "TextPrinter.h"
 
 namespace {
 
@@ -318,13 +319,62 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
   }
 }
 
+TEST(TextPrinter, IsRefusedBeforeAnythingIsMadeWhereThePrintServiceCannotRunTheFilter) {
+  TTempDir dir;
+  WriteFileBytes(dir / "MyFont.fnt",
+                 Bytes({0x1B, 0x26, 0x00, 0x41, 0x41, 0x04}) + std::string(11, '\0'));
+  const std::string folder = dir / "filter";
+  const std::string filter = folder + "/texttodotfont";
+  const std::string remedy =
+      " Установите пакет dotfont или установите программу для всей системы: в сборке с префиксом "
+      "/usr выполните «sudo cmake --install build» (см. README).";
+  const std::string missing = "Служба печати запускает фильтры только из папки " + folder +
+                              ", а фильтра texttodotfont в ней нет." + remedy;
+  const std::string untrusted = "Служба печати не запустит фильтр " + filter +
+                                ": он должен принадлежать root, менять его может только root, а "
+                                "запускать — все." +
+                                remedy;
+  // A service that root runs (its folder is root's) runs only what root alone may change.
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* Name;
+    std::optional<fs::perms> Filter;  // none: no filter there
+    std::string Error;
+  };
+  const std::vector<Case> cases = {
+      {"none there", std::nullopt, missing},
+      {"not a program", fs::perms(0644), untrusted},
+      {"a program", fs::perms(0755), ""},
+      {"a program anyone may change", fs::perms(0777), root ? untrusted : ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    if (c.Filter) {
+      WriteFileBytes(filter, "#!/bin/sh\n");
+      fs::permissions(filter, *c.Filter);
+    }
+    TFakeSpooler spooler;
+    spooler.PrintQueues.Filters = folder;
+    try {
+      AddTextPrinter(spooler, {"lx300", "socket://192.168.1.20", dir / "MyFont.fnt"});
+      EXPECT_EQ(c.Error, "");
+      EXPECT_EQ(spooler.PrintQueues.Added.size(), 1u);
+    } catch (const ETextPrinterError& e) {
+      EXPECT_EQ(e.what(), c.Error);
+      EXPECT_TRUE(spooler.PrintQueues.Added.empty());
+    }
+  }
+}
+
 TEST(SendDownloadFont, TheSampleLineIsTheTextInCp866OrTheRange) {
-  EXPECT_EQ(SampleLine("", 65, 68), "ABCD");
-  EXPECT_EQ(SampleLine("", 255, 255), "\xFF");
-  EXPECT_EQ(SampleLine("Жa ", 65, 68),
+  EXPECT_EQ(SampleLine("", 65, 68, Cp866()), "ABCD");
+  EXPECT_EQ(SampleLine("", 255, 255, Cp866()), "\xFF");
+  EXPECT_EQ(SampleLine("Жa ", 65, 68, Cp866()),
             "\x86"
             "a ");
-  EXPECT_THROW(SampleLine("€", 65, 68), ECp866Error);
+  EXPECT_THROW(SampleLine("€", 65, 68, Cp866()), ECodePageError);
 }
 
 TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnce) {
@@ -354,7 +404,7 @@ TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnc
   };
   for (const Case& c : cases) {
     try {
-      EXPECT_EQ(SampleTextCodes(c.Text), c.Codes) << c.Name;
+      EXPECT_EQ(SampleTextCodes(c.Text, Cp866()), c.Codes) << c.Name;
       EXPECT_EQ(c.Error, "") << c.Name << ": not refused";
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.Error) << c.Name;

@@ -371,7 +371,7 @@ TEST(NeighbourSymbols, TwoOnEachSideWithinTheRange) {
 }
 
 TEST(CodeCaption, TextAndCp866Characters) {
-  EXPECT_EQ(CodeCaption(128), "Код: 128 \r\n\r\nСимвол: А \r\n(CP866)");
+  EXPECT_EQ(CodeCaption(128, Cp866()), "Код: 128 \r\n\r\nСимвол: А \r\n(CP866)");
   struct Case {
     int Code;
     const char* Character;
@@ -380,7 +380,7 @@ TEST(CodeCaption, TextAndCp866Characters) {
   for (const Case& c : {Case{0x80, "А"}, Case{0xE0, "р"}, Case{0xF0, "Ё"}, Case{0xC0, "└"},
                         Case{0xB0, "░"}, Case{0xF6, "Ў"}, Case{65, "A"}, Case{32, "пробел"},
                         Case{127, "⌂"}, Case{255, "неразрывный пробел"}}) {
-    EXPECT_EQ(CodeCaption(c.Code),
+    EXPECT_EQ(CodeCaption(c.Code, Cp866()),
               "Код: " + std::to_string(c.Code) + " \r\n\r\nСимвол: " + c.Character + " \r\n(CP866)")
         << c.Code;
   }

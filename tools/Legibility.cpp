@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "BitmapDots.h"
-#include "Cp866.h"
 #include "FontDots.h"
 #include "FontReader.h"
 #include "PrintedPins.h"
 #include "PrintedShape.h"
 #include "TestLine.h"
+#include "TextEncoder.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int Render(const std::string& fontFile, const std::string& out,
   std::vector<TPrintedLine> printed;
   int width = 0, height = Margin;
   for (const std::string& text : lines) {
-    printed.push_back(PrintedTestLine(font, Cp866Encode(text)));
+    printed.push_back(PrintedTestLine(font, EncodeText(Cp866(), text)));
     width = std::max(width, static_cast<int>(printed.back().Width() * HalfStep));
     height += static_cast<int>(printed.back().Height() * PinRow) + LineGap;
   }
@@ -122,12 +122,12 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
   std::optional<TBitmapDots> bitmap;
   std::optional<TFontDots> installed;
   if (std::filesystem::exists(source)) {
-    bitmap.emplace(ReadBitmapFont(source), baselineRow);
+    bitmap.emplace(ReadBitmapFont(source), baselineRow, Cp866());
   } else {
-    installed.emplace(QFont(QString::fromStdString(source)), baselineRow);
+    installed.emplace(QFont(QString::fromStdString(source)), baselineRow, Cp866());
   }
-  const std::string codes = Cp866Encode(text);
-  std::vector<std::string> rows(TPrintedLine::PinCount);
+  const std::string codes = EncodeText(Cp866(), text);
+  std::vector<std::string> rows(Esc9Pin.Pins);
   std::string shapes;
   for (const char byte : codes) {
     const int code = static_cast<unsigned char>(byte);
@@ -139,11 +139,11 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
         cell, sizeof cell, "%-13s",
         (std::to_string(shape.Pieces) + "p " + std::to_string(shape.Counters) + "c").c_str());
     shapes += cell;
-    for (int pin = 1; pin <= TPrintedLine::PinCount; ++pin) {
+    for (int pin = 1; pin <= Esc9Pin.Pins; ++pin) {
       std::string& row = rows[static_cast<std::size_t>(pin - 1)];
       const int r = RowOfPin(topPins, pin);
-      for (int c = 1; c <= TESymbol::ColCount; ++c) {
-        row += dots && r >= 1 && r <= TESymbol::RowCount && IsSet(*dots, c, r) ? '#' : '.';
+      for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+        row += dots && r >= 1 && r <= Esc9Pin.Rows && IsSet(*dots, c, r) ? '#' : '.';
       }
       row += "  ";
     }

@@ -119,6 +119,17 @@
     </message>
 </context>
 <context>
+    <name>CodePage</name>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>неразрывный пробел</source>
+        <translation>no-break space</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Отправить файл шрифта FILE на принтер, не открывая окна.</source>
@@ -149,14 +160,6 @@
         <translation>no printers</translation>
     </message>
     <message>
-        <source>--send и --list-printers не сочетаются</source>
-        <translation>--send and --list-printers cannot be combined</translation>
-    </message>
-    <message>
-        <source>--printer и --text действуют только вместе с --send</source>
-        <translation>--printer and --text work only with --send</translation>
-    </message>
-    <message>
         <source>лишний аргумент: %1</source>
         <translation>unexpected argument: %1</translation>
     </message>
@@ -179,14 +182,6 @@
     <message>
         <source>Нарисовать и псевдографику (176–223), а не оставлять её принтеру.</source>
         <translation>Draw the box drawing characters (176–223) too, instead of leaving them to the printer.</translation>
-    </message>
-    <message>
-        <source>--make не сочетается с --%1</source>
-        <translation>--make cannot be combined with --%1</translation>
-    </message>
-    <message>
-        <source>для --make нужен --from</source>
-        <translation>--make needs --from</translation>
     </message>
     <message>
         <source>--%1: код %2 вне диапазона 32..255</source>
@@ -225,55 +220,40 @@
         <translation>Write the PPD of a printer for texts with the font FILE (for lpadmin -P).</translation>
     </message>
     <message>
-        <source>для --add-printer нужны --device и --font</source>
-        <translation>--add-printer needs --device and --font</translation>
+        <source>%1 и %2 не сочетаются</source>
+        <translation>%1 and %2 do not go together</translation>
     </message>
     <message>
-        <source>--add-printer, --ppd, --send и --list-printers не сочетаются</source>
-        <translation>--add-printer, --ppd, --send and --list-printers do not go together</translation>
+        <source>%1 действует только вместе с %2</source>
+        <translation>%1 only works together with %2</translation>
     </message>
     <message>
-        <source>--device, --font и --default действуют только вместе с --add-printer</source>
-        <translation>--device, --font and --default only work together with --add-printer</translation>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
     </message>
     <message>
-        <source>--%1 действует только вместе с --make</source>
-        <translation>--%1 only works together with --make</translation>
-    </message>
-</context>
-<context>
-    <name>Cp866</name>
-    <message>
-        <source>пробел</source>
-        <translation>space</translation>
+        <source>для %1 нужен %2</source>
+        <translation>%1 needs %2</translation>
     </message>
     <message>
-        <source>неразрывный пробел</source>
-        <translation>no-break space</translation>
+        <source>для %1 нужны %2</source>
+        <translation>%1 needs %2</translation>
     </message>
     <message>
-        <source>Система не знает кодировки «%1»</source>
-        <translation>The system does not know the encoding “%1”</translation>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
     </message>
     <message>
-        <source>байт %1</source>
-        <translation>byte %1</translation>
+        <source>Без дисплея работают %1; их описывает dotfont --help.</source>
+        <translation>Without a display, %1 work; dotfont --help describes them.</translation>
     </message>
     <message>
-        <source>«%1» (%2)</source>
-        <translation>“%1” (%2)</translation>
+        <source>окно мастера не открылось: нет связи с дисплеем %1.</source>
+        <translation>the wizard window did not open: the display %1 cannot be reached.</translation>
     </message>
     <message>
-        <source>В кодировке CP866 нет символа %1</source>
-        <translation>CP866 has no character %1</translation>
-    </message>
-    <message>
-        <source>В кодировке CP866 нет символов %1</source>
-        <translation>CP866 has no characters %1</translation>
-    </message>
-    <message>
-        <source>Текст не в кодировке UTF-8: %1</source>
-        <translation>The text is not UTF-8: %1</translation>
+        <source>окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY не заданы.</source>
+        <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
 </context>
 <context>
@@ -671,10 +651,6 @@
         <translation>Character dot grid</translation>
     </message>
     <message>
-        <source>11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
-        <translation>11 columns and 8 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
-    </message>
-    <message>
         <source>Стрелки: выбрать точку; Пробел: поставить или убрать её
 Ctrl+стрелки: сдвинуть рисунок на одну точку
 Ctrl+Z: отменить; Ctrl+Shift+Z или Ctrl+Y: повторить
@@ -699,6 +675,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Строка %1</source>
         <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>%1 столбцов и %2 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или убирает точку.</source>
+        <translation>%1 columns and %2 rows of dots; row 1 is the bottom one. A mouse click or Space sets or clears a dot.</translation>
     </message>
 </context>
 <context>
@@ -779,6 +759,33 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TextEncoder</name>
+    <message>
+        <source>Система не знает кодировки «%1»</source>
+        <translation>The system does not know the encoding “%1”</translation>
+    </message>
+    <message>
+        <source>байт %1</source>
+        <translation>byte %1</translation>
+    </message>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>“%1” (%2)</translation>
+    </message>
+    <message>
+        <source>В кодировке %1 нет символа %2</source>
+        <translation>%1 has no character %2</translation>
+    </message>
+    <message>
+        <source>В кодировке %1 нет символов %2</source>
+        <translation>%1 has no characters %2</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8: %1</source>
+        <translation>The text is not UTF-8: %1</translation>
+    </message>
+</context>
+<context>
     <name>TextPrinter</name>
     <message>
         <source>Не указано имя принтера</source>
@@ -816,6 +823,18 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Он выбран принтером по умолчанию.</source>
         <translation>It is now the default printer.</translation>
     </message>
+    <message>
+        <source>Установите пакет dotfont или установите программу для всей системы: в сборке с префиксом /usr выполните «sudo cmake --install build» (см. README).</source>
+        <translation>Install the dotfont package, or install the program for the whole system: in a build with the prefix /usr, run “sudo cmake --install build” (see the README).</translation>
+    </message>
+    <message>
+        <source>Служба печати запускает фильтры только из папки %1, а фильтра %2 в ней нет. %3</source>
+        <translation>The print service runs filters only from the folder %1, and %2 is not there. %3</translation>
+    </message>
+    <message>
+        <source>Служба печати не запустит фильтр %1: он должен принадлежать root, менять его может только root, а запускать — все. %2</source>
+        <translation>The print service will not run the filter %1: it must belong to root, only root may change it, and everyone may run it. %2</translation>
+    </message>
 </context>
 <context>
     <name>TextToDotfont</name>
@@ -836,10 +855,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Could not pass the data on: %1</translation>
     </message>
     <message>
-        <source>Символы, которых нет в CP866, напечатаны как «?»: %1</source>
-        <translation>Characters CP866 lacks printed as “?”: %1</translation>
-    </message>
-    <message>
         <source>Текст не в кодировке %1, напечатаны как «?»: %2</source>
         <translation>Text not in the encoding %1, printed as “?”: %2</translation>
     </message>
@@ -858,6 +873,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>и ещё %1</source>
         <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Символы, которых нет в %1, напечатаны как «?»: %2</source>
+        <translation>Characters %1 lacks printed as “?”: %2</translation>
     </message>
 </context>
 <context>
@@ -1227,10 +1246,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Code (%1–%2) or the character itself:</translation>
     </message>
     <message>
-        <source>«%1» не код и не символ CP866.</source>
-        <translation>“%1” is neither a code nor a CP866 character.</translation>
-    </message>
-    <message>
         <source>Кода %1 нет в диапазоне %2–%3.</source>
         <translation>Code %1 is not in the range %2–%3.</translation>
     </message>
@@ -1245,6 +1260,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>К символу</source>
         <translation>Go to</translation>
+    </message>
+    <message>
+        <source>«%1» не код и не символ %2.</source>
+        <translation>“%1” is neither a code nor a %2 character.</translation>
     </message>
 </context>
 <context>
@@ -1339,11 +1358,11 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Код: %1 <byte value="xd"/>
 <byte value="xd"/>
 Символ: %2 <byte value="xd"/>
-(CP866)</source>
+(%3)</source>
         <translation>Code: %1 <byte value="xd"/>
 <byte value="xd"/>
 Character: %2 <byte value="xd"/>
-(CP866)</translation>
+(%3)</translation>
     </message>
 </context>
 </TS>

@@ -4,29 +4,14 @@
 #include <array>
 #include <cmath>
 
-#include "Cp866.h"
-
 namespace {
 
-constexpr int Pins = TPrintedLine::PinCount;
-constexpr int Columns = TESymbol::ColCount;
+constexpr int Pins = Esc9Pin.Pins;
+constexpr int Columns = Esc9Pin.Columns;
 using TPinBitmap = std::vector<std::vector<bool>>;
 
 // Box drawing and blocks meet the next character's.
 bool TilesWithNeighbours(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
-
-char32_t Ucs4OfCode(int code) {
-  const std::string text = Cp866ScreenCharacter(code);
-  if (text.empty()) return 0;
-  // One character of UTF-8.
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (int k = 1; k < length && k < static_cast<int>(text.size()); ++k) {
-    c = c << 6 | (static_cast<unsigned char>(text[static_cast<std::size_t>(k)]) & 0x3F);
-  }
-  return c;
-}
 
 // The lowest and highest rows with ink; nothing for a blank glyph.
 std::optional<std::pair<int, int>> InkRows(const TBitmapGlyph& glyph) {
@@ -104,7 +89,7 @@ TDots PinBitmapDots(const TPinBitmap& pins, bool tile) {
   }
 
   // The font's cell goes to the printer's: 11 columns and the blank half-step.
-  const double pitch = static_cast<double>(TPrintedLine::CellWidth) / width;
+  const double pitch = static_cast<double>(Esc9Pin.CellWidth) / width;
   TPinDots dots{};
   for (int pin = 1; pin <= Pins; ++pin) {
     dots[static_cast<std::size_t>(pin - 1)] =
@@ -113,9 +98,10 @@ TDots PinBitmapDots(const TPinBitmap& pins, bool tile) {
   return PlacedDots(dots);
 }
 
-TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow)
+TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow, const TCodePage& page)
     : Font(std::move(font)),
-      Baseline(PrintedBaseline(std::clamp(baselineRow, 1, TESymbol::RowCount))) {
+      CodePage(page),
+      Baseline(PrintedBaseline(std::clamp(baselineRow, 1, Esc9Pin.Rows))) {
   // A capital's top and foot, where the font does not say.
   FontBaseline = Font.Baseline > 0 ? Font.Baseline : Font.Height;
   CapTop = 0;
@@ -131,11 +117,11 @@ TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow)
 }
 
 std::optional<TDots> TBitmapDots::Dots(int code) const {
-  const char32_t character = Ucs4OfCode(code);
+  const char32_t character = CodePage.ScreenCodePoint(code);
   const TBitmapGlyph* glyph = Font.Find(character);
   if (glyph == nullptr) return std::nullopt;
   TPinBitmap pins(Pins);
-  if (glyph->Height == TESymbol::RowCount) {
+  if (glyph->Height == Esc9Pin.Rows) {
     // Drawn for this height: every row on a pin of its own.
     for (int y = 0; y < Pins; ++y) {
       for (int x = 0; x < glyph->Width; ++x)

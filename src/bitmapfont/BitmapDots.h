@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "BitmapFont.h"
+#include "CodePage.h"
 #include "GlyphPlacement.h"
 
 // A bitmap font's characters placed for the printer's head. A font 8 rows
@@ -15,14 +16,16 @@
 // cell's edges.
 class TBitmapDots {
  public:
-  // baselineRow: 1..8, the lowest row of a capital letter, for fonts that are scaled.
-  TBitmapDots(TBitmapFont font, int baselineRow);
+  // baselineRow: 1..8, the lowest row of a capital letter, for fonts that are
+  // scaled; page: the character each code stands for.
+  TBitmapDots(TBitmapFont font, int baselineRow, const TCodePage& page);
 
-  // The code's CP866 character as dots, or nothing when the font lacks it.
+  // The code's character as dots, or nothing when the font lacks it.
   std::optional<TDots> Dots(int code) const;
 
  private:
   TBitmapFont Font;
+  const TCodePage& CodePage;
   TPrintedBaseline Baseline;
   int FontBaseline = 0;  // rows from the glyph's top to its baseline
   int CapTop = 0;        // the top row of its capitals

@@ -14,7 +14,7 @@
 #include <optional>
 #include <sstream>
 
-#include "Cp866.h"
+#include "CodePage.h"
 #include "Translate.h"
 
 namespace {
@@ -63,13 +63,6 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   return out;
 }
 
-// What the glyph at a PSF position stands for when the font has no table:
-// the DOS Cyrillic console fonts are laid out by CP866.
-char32_t Cp866Ucs4(int code) {
-  const auto text = DecodeUtf8(Cp866Character(code));
-  return text && text->size() == 1 ? text->front() : 0;
-}
-
 TBitmapGlyph PsfGlyph(std::string_view data, int width, int height) {
   TBitmapGlyph glyph{width, height, {}};
   const int rowBytes = (width + 7) / 8;
@@ -104,8 +97,9 @@ TBitmapFont ParsePsf1(std::string_view bytes, const std::string& fileName) {
   auto glyphAt = [&](int index) {
     return PsfGlyph(bytes.substr(4 + static_cast<std::size_t>(index * height)), 8, height);
   };
+  // Without a table, the DOS Cyrillic console fonts are laid out by CP866.
   if (!table) {
-    for (int i = 0; i < 256; ++i) AddGlyph(font, Cp866Ucs4(i), glyphAt(i));
+    for (int i = 0; i < 256; ++i) AddGlyph(font, Cp866().Character(i), glyphAt(i));
     return font;
   }
   std::size_t at = glyphsEnd;
@@ -147,7 +141,7 @@ TBitmapFont ParsePsf2(std::string_view bytes, const std::string& fileName) {
   };
   if (!table) {
     for (std::uint32_t i = 0; i < std::min(count, 256u); ++i) {
-      AddGlyph(font, Cp866Ucs4(static_cast<int>(i)), glyphAt(i));
+      AddGlyph(font, Cp866().Character(static_cast<int>(i)), glyphAt(i));
     }
     return font;
   }

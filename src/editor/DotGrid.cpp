@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int Cols = TESymbol::ColCount;
-constexpr int Rows = TESymbol::RowCount;
+constexpr int Cols = Esc9Pin.Columns;
+constexpr int Rows = Esc9Pin.Rows;
 
 }  // namespace
 
@@ -29,8 +29,10 @@ TDotGrid::TDotGrid(QWidget* parent)
   setFocusPolicy(Qt::TabFocus);
   setAccessibleName(tr("Сетка точек символа"));
   setAccessibleDescription(
-      tr("11 столбцов и 8 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или "
-         "убирает точку."));
+      tr("%1 столбцов и %2 строк точек; строка 1 нижняя. Щелчок мышью или Пробел ставит или "
+         "убирает точку.")
+          .arg(Esc9Pin.Columns)
+          .arg(Esc9Pin.Rows));
   setToolTip(
       tr("Стрелки: выбрать точку; Пробел: поставить или убрать её\n"
          "Ctrl+стрелки: сдвинуть рисунок на одну точку\n"

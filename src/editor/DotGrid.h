@@ -37,8 +37,8 @@ class TDotGrid : public QWidget {
   // border, so neighbouring dots overlap by half.
   static constexpr int CellSize = 20;
   static constexpr int ColumnStep = CellSize / 2;
-  static constexpr int PictureWidth = (TESymbol::ColCount - 1) * ColumnStep + CellSize + 1;
-  static constexpr int PictureHeight = TESymbol::RowCount * CellSize + 1;
+  static constexpr int PictureWidth = (Esc9Pin.Columns - 1) * ColumnStep + CellSize + 1;
+  static constexpr int PictureHeight = Esc9Pin.Rows * CellSize + 1;
 
   // The box of dot (col, row), which its circle fills.
   static QRect DotBox(int col, int row);
@@ -94,5 +94,5 @@ class TDotGrid : public QWidget {
   std::optional<TStroke> Stroke;
   TDots Announced{};
   int CurCol = 1;
-  int CurRow = TESymbol::RowCount;
+  int CurRow = Esc9Pin.Rows;
 };

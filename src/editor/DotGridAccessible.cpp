@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int Cols = TESymbol::ColCount;
-constexpr int Rows = TESymbol::RowCount;
+constexpr int Cols = Esc9Pin.Columns;
+constexpr int Rows = Esc9Pin.Rows;
 
 // Table cells count rows from the top, dots from the bottom.
 int DotRow(int tableRow) { return Rows - tableRow; }

@@ -34,13 +34,13 @@ void TDotGridFrame::paintEvent(QPaintEvent* event) {
   painter.setPen(palette().color(QPalette::WindowText));
   const QRect grid = DotGrid->geometry();
   const int height = fontMetrics().height();
-  for (int r = 1; r <= TESymbol::RowCount; ++r) {
+  for (int r = 1; r <= Esc9Pin.Rows; ++r) {
     const QRect box = TDotGrid::DotBox(1, r).translated(grid.topLeft());
     painter.drawText(QRect(contentsRect().left(), box.top(),
                            grid.left() - contentsRect().left() - 4, box.height()),
                      Qt::AlignRight | Qt::AlignVCenter, QString::number(r));
   }
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
     const int x = grid.left() + TDotGrid::DotBox(c, 1).center().x();
     const int y = c % 2 == 1 ? grid.bottom() + 2 : grid.top() - 2 - height;
     painter.drawText(QRect(x - TDotGrid::CellSize / 2, y, TDotGrid::CellSize, height),

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Cp866.h"
 #include "PrintedPins.h"
 
 namespace {
 
-constexpr int ImageWidth = TESymbol::ColCount * TFontDots::ColumnPixels;
-constexpr int ImageHeight = TPrintedLine::PinCount * TFontDots::RowPixels;
+constexpr int ImageWidth = Esc9Pin.Columns * TFontDots::ColumnPixels;
+constexpr int ImageHeight = Esc9Pin.Pins * TFontDots::RowPixels;
 
 // The font at the pixel size that makes its capitals `height` pixels high,
 // drawn without smoothing: a pixel is ink or not.
@@ -87,13 +86,13 @@ int InkAbove(const QFont& font, const QString& text) {
 // first of two like rows from the top to fit below, so that Ё keeps every bar
 // of Е. Nothing when the letters leave no need or no way.
 std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
-  using TRow = std::array<std::uint8_t, TESymbol::ColCount>;
-  using TPins = std::array<TRow, TPrintedLine::PinCount>;
+  using TRow = std::array<std::uint8_t, Esc9Pin.Columns>;
+  using TPins = std::array<TRow, Esc9Pin.Pins>;
   auto pinsOf = [](const TDots& dots) {
     TPins pins{};
     const bool descender = HasDescender(dots);
-    for (int row = 1; row <= TESymbol::RowCount; ++row) {
-      for (int col = 1; col <= TESymbol::ColCount; ++col) {
+    for (int row = 1; row <= Esc9Pin.Rows; ++row) {
+      for (int col = 1; col <= Esc9Pin.Columns; ++col) {
         pins[PinOfRow(descender, row) - 1][col - 1] = IsSet(dots, col, row);
       }
     }
@@ -113,8 +112,8 @@ std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
     pins[0] = markedPins[0];
     if (!blank(pins.back())) return std::nullopt;
     TDots dots{};
-    for (int row = 1; row <= TESymbol::RowCount; ++row) {
-      for (int col = 1; col <= TESymbol::ColCount; ++col) {
+    for (int row = 1; row <= Esc9Pin.Rows; ++row) {
+      for (int col = 1; col <= Esc9Pin.Columns; ++col) {
         dots[col - 1][row - 1] = pins[RowOfPin(true, row) - 1][col - 1];
       }
     }
@@ -125,14 +124,15 @@ std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
 
 }  // namespace
 
-TFontDots::TFontDots(const QFont& font, int baselineRow)
-    : Baseline(PrintedBaseline(std::clamp(baselineRow, 1, TESymbol::RowCount))),
+TFontDots::TFontDots(const QFont& font, int baselineRow, const TCodePage& page)
+    : CodePage(page),
+      Baseline(PrintedBaseline(std::clamp(baselineRow, 1, Esc9Pin.Rows))),
       Font(SizedForCapHeight(font, (Baseline.Line - Baseline.CapTop + 1) * RowPixels)),
       Raw(QRawFont::fromFont(Font)) {}
 
 QImage TFontDots::Rendering(int code, const TRaster& raster) const {
-  const QString text = QString::fromStdString(Cp866ScreenCharacter(code));
-  const char32_t ucs4 = text.toUcs4().value(0);
+  const char32_t ucs4 = CodePage.ScreenCodePoint(code);
+  const QString text = QString::fromStdString(CodePage.ScreenCharacter(code));
   if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
   // The baseline is the bottom edge of the line's pin.
   const int baseline = Baseline.Line * RowPixels;
@@ -160,8 +160,7 @@ QImage TFontDots::Rendering(int code, const TRaster& raster) const {
 std::optional<TDots> TFontDots::DotsOf(int code, const TRaster& raster) const {
   const QImage image = Rendering(code, raster);
   if (image.isNull()) return std::nullopt;
-  const bool tile =
-      TilesWithNeighbours(QString::fromStdString(Cp866ScreenCharacter(code)).toUcs4().value(0));
+  const bool tile = TilesWithNeighbours(CodePage.ScreenCodePoint(code));
   TPinCoverage coverage{};
   TPinDots edges{};
   for (int y = 0; y < ImageHeight; ++y) {
@@ -204,7 +203,7 @@ TShape TFontDots::GlyphShape(const QString& text) const {
 
 std::optional<TDots> TFontDots::Dots(int code) const {
   auto dots = DotsOf(code, {});
-  const QString text = QString::fromStdString(Cp866ScreenCharacter(code));
+  const QString text = QString::fromStdString(CodePage.ScreenCharacter(code));
   if (!dots || TilesWithNeighbours(text.toUcs4().value(0)) || !text.front().isLetter()) return dots;
   const TShape glyph = GlyphShape(text);
   auto misses = [&](const TDots& candidate) {
@@ -217,7 +216,7 @@ std::optional<TDots> TFontDots::Dots(int code) const {
   const QString decomposed = text.front().decomposition();
   const bool marked = !decomposed.isEmpty();
   if (marked) {
-    const int plainCode = Cp866Code(QString(decomposed.front()).toStdString());
+    const int plainCode = CodePage.Code(decomposed.front().unicode());
     if (const auto plain = plainCode >= 0 ? Dots(plainCode) : std::nullopt) {
       if (const auto composed = MarkedFromPlain(*dots, *plain); composed && misses(*composed) == 0)
         return composed;

@@ -5,11 +5,12 @@
 #include <QRawFont>
 #include <optional>
 
+#include "CodePage.h"
 #include "GlyphPlacement.h"
 #include "PrintedShape.h"
 
 // An installed font's characters placed for the printer's head: each code's
-// CP866 character, its capitals as high as from the baseline row up to row 8,
+// character in the code page, its capitals as high as from the baseline row up to row 8,
 // standing on the pin that the baseline row prints on. Letters with and
 // without tails print on one line; a tail is cut to the pins below it. A
 // character that would rise above what the head prints, such as a capital
@@ -30,8 +31,8 @@ class TFontDots {
   static constexpr int MinimumCoverage = ColumnPixels * RowPixels * 5 / 16;
 
   // font: its family and weight count; baselineRow: 1..8, the lowest row of
-  // a capital letter.
-  TFontDots(const QFont& font, int baselineRow);
+  // a capital letter; page: the character each code stands for.
+  TFontDots(const QFont& font, int baselineRow, const TCodePage& page);
 
   // The code's character as dots, or nothing when the font has no glyph for it.
   std::optional<TDots> Dots(int code) const;
@@ -52,6 +53,7 @@ class TFontDots {
   QImage Rendering(int code) const { return Rendering(code, TRaster()); }
 
  private:
+  const TCodePage& CodePage;
   TPrintedBaseline Baseline;
   QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on

@@ -136,7 +136,7 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
   Label3 = MakeLabel(this, "Label3", tr("&Базовая линия на строке:"));
   seditBaseline = new QSpinBox(this);
   seditBaseline->setObjectName("seditBaseline");
-  seditBaseline->setRange(1, TESymbol::RowCount);
+  seditBaseline->setRange(1, Esc9Pin.Rows);
   seditBaseline->setValue(DefaultBaselineRow);
   seditBaseline->setAccessibleDescription(
       tr("Строка, на которой стоят буквы; заглавные доходят до строки 8, строки ниже остаются "
@@ -221,16 +221,15 @@ void TfrmFontFill::comboFontChange() {
   comboFont->setEnabled(!fromFile);
   cbBold->setEnabled(!fromFile);
   // A font 8 rows high lies on the grid as it is: no baseline to choose.
-  seditBaseline->setEnabled(!fromFile || FontFile->Height != TESymbol::RowCount);
+  seditBaseline->setEnabled(!fromFile || FontFile->Height != Esc9Pin.Rows);
   std::function<std::optional<TDots>(int)> dotsOf;
   if (fromFile) {
-    dotsOf = [font = std::make_shared<TBitmapDots>(*FontFile, seditBaseline->value())](int code) {
-      return font->Dots(code);
-    };
+    dotsOf = [font = std::make_shared<TBitmapDots>(*FontFile, seditBaseline->value(), Cp866())](
+                 int code) { return font->Dots(code); };
   } else {
     QFont font = comboFont->currentFont();
     font.setBold(cbBold->isChecked());
-    dotsOf = [font = std::make_shared<TFontDots>(font, seditBaseline->value())](int code) {
+    dotsOf = [font = std::make_shared<TFontDots>(font, seditBaseline->value(), Cp866())](int code) {
       return font->Dots(code);
     };
   }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int Cols = TESymbol::ColCount;
-constexpr int Rows = TESymbol::RowCount;
+constexpr int Cols = Esc9Pin.Columns;
+constexpr int Rows = Esc9Pin.Rows;
 
 std::string_view TrimRight(std::string_view line) {
   const auto end = line.find_last_not_of(" \t\r");

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 #include "AdjacentDots.h"
-#include "Cp866.h"
 #include "DotGrid.h"
 #include "DotGridFrame.h"
 #include "Guard.h"
@@ -50,7 +49,8 @@ void KeepRoom(QWidget* widget) {
 
 }  // namespace
 
-TfrmSymbol::TfrmSymbol(QWidget* parent) : QWidget(parent) {
+TfrmSymbol::TfrmSymbol(const TCodePage& codePage, QWidget* parent)
+    : QWidget(parent), CodePage(codePage) {
   setObjectName("frmSymbol");
   setWindowTitle(tr("Прорисовка символа"));
 
@@ -65,7 +65,7 @@ TfrmSymbol::TfrmSymbol(QWidget* parent) : QWidget(parent) {
   CreateCaption(*caption);
   auto* grid = new QVBoxLayout;
   CreateGrid(*grid);
-  listSymbols = new TSymbolOverview(this);
+  listSymbols = new TSymbolOverview(CodePage, this);
   listSymbols->setObjectName("listSymbols");
   auto* middle = new QHBoxLayout;
   middle->addLayout(caption);
@@ -110,11 +110,14 @@ void TfrmSymbol::CreateCaption(QVBoxLayout& column) {
   // size from one character to the next; a long name wraps between its words.
   const QFontMetrics metrics(bold);
   int captionWidth = 0;
-  for (const QString& line : {tr("Символ: W "), tr("Код: 255 "), QString("(CP866)")}) {
+  const QString pageName = QString::fromUtf8(CodePage.Name().data(), CodePage.Name().size());
+  for (const QString& line : {tr("Символ: W "), tr("Код: 255 "), "(" + pageName + ")"}) {
     captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
   }
-  // Most codes are one character; these two are named in words.
-  for (const std::string& name : {Cp866Name(32), Cp866Name(255)}) {
+  // Most codes are one character; a few are named in words.
+  for (int code = MinCode; code <= MaxCode; ++code) {
+    const std::string name = CodePage.ShownName(code);
+    if (name == CodePage.ScreenCharacter(code)) continue;
     for (const QString& word : QString::fromStdString(name).split(' ')) {
       captionWidth = std::max(captionWidth, metrics.horizontalAdvance(word + ' '));
     }

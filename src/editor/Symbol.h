@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePage.h"
 #include "SymbolList.h"
 #include "UndoHistory.h"
 
@@ -31,7 +32,8 @@ class TfrmSymbol : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TfrmSymbol(QWidget* parent = nullptr);
+  // page: what the codes stand for, in the caption, the overview and Ctrl+G.
+  explicit TfrmSymbol(const TCodePage& page, QWidget* parent = nullptr);
 
   // The caption of the bound code, lines separated by CR LF.
   void SetCodeCaption(const std::string& caption);
@@ -124,6 +126,7 @@ class TfrmSymbol : public QWidget {
   QPushButton* bExit;
   QPushButton* Button1;
 
+  const TCodePage& CodePage;
   TESymbol* CurrSymbol = nullptr;
   std::vector<TESymbol> Before, After;
   // Each character keeps its own for the pass.

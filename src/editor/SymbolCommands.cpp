@@ -5,7 +5,6 @@
 #include <QInputDialog>
 #include <stdexcept>
 
-#include "Cp866.h"
 #include "DotGrid.h"
 #include "Glyph.h"
 #include "Guard.h"
@@ -18,6 +17,12 @@ QAction* TfrmSymbol::AddCommand(const QString& text, const QList<QKeySequence>& 
   // anywhere on the page, since drawing with the mouse leaves the focus elsewhere.
   auto* action = new QAction(text, imageSymbol);
   action->setShortcuts(keys);
+  // A menu names only the first key of an action; after a tab, it shows every one.
+  if (keys.size() > 1) {
+    QStringList names;
+    for (const QKeySequence& key : keys) names << key.toString(QKeySequence::NativeText);
+    action->setText(text + '\t' + names.join(", "));
+  }
   action->setShortcutContext(Qt::WindowShortcut);
   connect(action, &QAction::triggered, this, Guarded([run = std::move(run)] { run(); }));
   imageSymbol->addAction(action);
@@ -153,9 +158,12 @@ void TfrmSymbol::AskCode() {
   if (!ok || text.isEmpty()) return;
   bool number = false;
   int code = text.toInt(&number);
-  if (!number) code = Cp866Code(text.toStdString());
+  if (!number) code = CodePage.CodeOfText(text.toStdString());
   if (code < 0) {
-    throw std::runtime_error(tr("«%1» не код и не символ CP866.").arg(text).toStdString());
+    throw std::runtime_error(
+        tr("«%1» не код и не символ %2.")
+            .arg(text, QString::fromUtf8(CodePage.Name().data(), CodePage.Name().size()))
+            .toStdString());
   }
   if (code < first || code > last) {
     throw std::runtime_error(

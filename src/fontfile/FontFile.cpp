@@ -21,33 +21,35 @@ std::array<std::uint8_t, TSymbolRecord::Size> TSymbolRecord::Bytes() const {
 
 std::uint8_t ColumnByte(const TDots& dots, int col) {
   std::uint8_t byte = 0;
-  for (int r = 1; r <= TESymbol::RowCount; ++r) {
+  for (int r = 1; r <= Esc9Pin.Rows; ++r) {
     if (IsSet(dots, col, r)) byte |= static_cast<std::uint8_t>(1u << (r - 1));
   }
   return byte;
 }
 
 void SetColumn(TDots& dots, int col, std::uint8_t byte) {
-  for (int r = 1; r <= TESymbol::RowCount; ++r) dots[col - 1][r - 1] = (byte >> (r - 1)) & 1;
+  for (int r = 1; r <= Esc9Pin.Rows; ++r) dots[col - 1][r - 1] = (byte >> (r - 1)) & 1;
 }
 
 TSymbolRecord WriteSymbolData(const TESymbol& symbol) {
+  constexpr const TPrinterFormat& format = Esc9Pin;
+  // The lowest rows are the column byte's lowest bits.
+  constexpr unsigned descenderRows = (1u << format.DescenderRows) - 1;
   TSymbolRecord record;
-  int start = 7;
-  int end = 4;
+  int start = format.StartLimit;
+  int end = format.EndMinimum;
   bool descender = false;
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
+  for (int c = 1; c <= format.Columns; ++c) {
     const std::uint8_t column = ColumnByte(symbol.Dots, c);
     record.Columns[c - 1] = column;
     if (column == 0) continue;
-    // Rows 1 and 2 are the column byte's two lowest bits.
-    if ((column & 0x03) != 0) descender = true;
+    if ((column & descenderRows) != 0) descender = true;
     start = std::min(start, c);
     end = std::max(end, c + 1);
   }
-  end = std::min(end, 11);
-  record.Attribute =
-      static_cast<std::uint8_t>((descender ? DescenderBit : 0) + (start - 1) * 16 + end);
+  end = std::min(end, format.EndLimit);
+  record.Attribute = static_cast<std::uint8_t>((descender ? format.DescenderBit : 0) +
+                                               ((start - 1) << format.StartShift) + end);
   // What the file said is kept: printers read these bits differently.
   if (symbol.FileAttribute && symbol.Dots == symbol.FileDots) {
     record.Attribute = *symbol.FileAttribute;

@@ -42,17 +42,14 @@ inline constexpr std::array<THeaderCommand, 5> HeaderCommands{{
 inline constexpr std::string_view DefineCommand = HeaderCommands[4].Bytes;
 static_assert(HeaderCommands[4].Flag == &HeaderOptions::DefineUserDefinedCharacters);
 
-// The attribute byte's bit 7, the descender: set for a character with dots
-// in row 1 or 2, which the printer then prints one pin higher.
-inline constexpr std::uint8_t DescenderBit = 0x80;
-
 // One ESC & character definition as the file holds it: the attribute byte,
-// then one byte per column 1..11.
+// then one byte per column, left to right.
 struct TSymbolRecord {
-  static constexpr std::size_t Size = 1 + TESymbol::ColCount;
+  static constexpr std::size_t Size = Esc9Pin.DefinitionSize();
+  static_assert(Esc9Pin.BytesPerColumn == 1, "a column is one byte of Columns");
 
   std::uint8_t Attribute = 0;
-  std::array<std::uint8_t, TESymbol::ColCount> Columns{};
+  std::array<std::uint8_t, Esc9Pin.Columns> Columns{};
 
   // The record from its bytes in file order, and back.
   static TSymbolRecord FromBytes(std::span<const std::uint8_t, Size> bytes);
@@ -66,9 +63,9 @@ std::uint8_t ColumnByte(const TDots& dots, int col);
 void SetColumn(TDots& dots, int col, std::uint8_t byte);
 
 // The character's definition. The attribute byte is the one its file gave
-// while the dots are those it came with; otherwise it is computed: the
-// descender for dots in rows 1-2, bits 6..4 the first column drawn less one,
-// bits 3..0 one past the last (at most 11).
+// while the dots are those it came with; otherwise it is computed as the
+// format says: the descender for dots in the lowest rows, the first column
+// drawn less one, and one past the last.
 TSymbolRecord WriteSymbolData(const TESymbol& symbol);
 
 // The whole download file as bytes: the header commands, then one block

@@ -12,8 +12,12 @@
 
 namespace {
 
-// All five commands, both codes and a definition for every code 32..255.
-constexpr std::size_t MaxFileSize = 16 + 2 + TSymbolRecord::Size * (MaxCode - MinCode + 1);
+// Every header command, both codes and a definition for every code 32..255.
+constexpr std::size_t MaxFileSize = [] {
+  std::size_t size = 2 + TSymbolRecord::Size * (MaxCode - MinCode + 1);
+  for (const THeaderCommand& command : HeaderCommands) size += command.Bytes.size();
+  return size;
+}();
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& reason) {
   throw std::runtime_error(FormatText(
@@ -226,8 +230,7 @@ TDownloadFont ReadDownloadFile(const std::string& fileName) {
 }
 
 void ReadSymbolData(const TSymbolRecord& definition, TESymbol& symbol) {
-  for (int c = 1; c <= TESymbol::ColCount; ++c)
-    SetColumn(symbol.Dots, c, definition.Columns[c - 1]);
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) SetColumn(symbol.Dots, c, definition.Columns[c - 1]);
   symbol.FileAttribute = definition.Attribute;
   symbol.FileDots = symbol.Dots;
 }

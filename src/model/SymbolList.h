@@ -9,24 +9,19 @@
 #include <set>
 #include <vector>
 
+#include "PrinterFormat.h"
+
 // The codes a download font may define, and the range a new font starts with.
 inline constexpr int MinCode = 32;
 inline constexpr int MaxCode = 255;
 inline constexpr int DefaultFirstCode = 128;
 inline constexpr int DefaultLastCode = MaxCode;
 
-// A character's 11 x 8 dot matrix. dots[c - 1][r - 1] is column c (1 = left)
-// and row r (1 = lowest dot); a cell is set when it holds exactly 1.
-using TDots = std::array<std::array<std::uint8_t, 8>, 11>;
-
 inline bool IsSet(const TDots& dots, int col, int row) { return dots[col - 1][row - 1] == 1; }
 
 // One character of the font: its code and its dot matrix.
 class TESymbol {
  public:
-  static constexpr int ColCount = std::tuple_size_v<TDots>;
-  static constexpr int RowCount = std::tuple_size_v<TDots::value_type>;
-
   explicit TESymbol(std::uint8_t code) : Code(code) {}
 
   std::uint8_t Code;

@@ -6,8 +6,8 @@
 
 std::vector<TAdjacentDots> AdjacentDots(const TESymbol& symbol) {
   std::vector<TAdjacentDots> pairs;
-  for (int r = 1; r <= TESymbol::RowCount; ++r) {
-    for (int c = 1; c < TESymbol::ColCount; ++c) {
+  for (int r = 1; r <= Esc9Pin.Rows; ++r) {
+    for (int c = 1; c < Esc9Pin.Columns; ++c) {
       if (IsSet(symbol.Dots, c, r) && IsSet(symbol.Dots, c + 1, r)) pairs.push_back({r, c});
     }
   }

@@ -6,8 +6,8 @@
 #include "TestLine.h"
 
 // A glyph placed for the paper: its ink by pin, pin 1 (the top one) at [0].
-using TPinCoverage = std::array<TRowCoverage, TPrintedLine::PinCount>;
-using TPinDots = std::array<TRowDots, TPrintedLine::PinCount>;
+using TPinCoverage = std::array<TRowCoverage, Esc9Pin.Pins>;
+using TPinDots = std::array<TRowDots, Esc9Pin.Pins>;
 
 // The baseline row a fill from a font starts with: capitals on rows 3..8,
 // two rows below for tails.

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int MiddleColumn = (TESymbol::ColCount + 1) / 2;
+constexpr int MiddleColumn = (Esc9Pin.Columns + 1) / 2;
 
 // What makes one set of dots better than another, compared in order. Every
 // part adds up over the dots, so the best set of columns 1..i extends the
@@ -22,7 +22,7 @@ struct TScore {
     s.Coverage += coverage;
     s.FewerDots -= 1;
     s.NearMiddle -= std::abs(column - MiddleColumn);
-    s.LeftBits += 1 << (TESymbol::ColCount - column);
+    s.LeftBits += 1 << (Esc9Pin.Columns - column);
     s.Columns |= 1 << (column - 1);
     return s;
   }
@@ -39,8 +39,8 @@ struct TScore {
 
 TRowDots PrintableRow(const TRowCoverage& coverage, int minimum, const TRowDots& required) {
   // best[i]: the best set among columns 1..i that holds the required ones; best[0] is no dots.
-  std::array<TScore, TESymbol::ColCount + 1> best{};
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
+  std::array<TScore, Esc9Pin.Columns + 1> best{};
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
     const int covered = coverage[c - 1];
     const TScore taken = best[c >= 2 ? c - 2 : 0].With(c, covered);
     if (required[c - 1]) {
@@ -52,17 +52,17 @@ TRowDots PrintableRow(const TRowCoverage& coverage, int minimum, const TRowDots&
     if (!besideRequired && covered > 0 && covered >= minimum && taken > best[c]) best[c] = taken;
   }
   TRowDots dots{};
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    dots[c - 1] = (best[TESymbol::ColCount].Columns >> (c - 1) & 1) != 0;
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+    dots[c - 1] = (best[Esc9Pin.Columns].Columns >> (c - 1) & 1) != 0;
   }
   return dots;
 }
 
 TDots PrintableDots(const TGlyphCoverage& coverage, int minimum) {
   TDots matrix{};
-  for (int r = 1; r <= TESymbol::RowCount; ++r) {
+  for (int r = 1; r <= Esc9Pin.Rows; ++r) {
     const TRowDots row = PrintableRow(coverage[r - 1], minimum);
-    for (int c = 1; c <= TESymbol::ColCount; ++c) matrix[c - 1][r - 1] = row[c - 1] ? 1 : 0;
+    for (int c = 1; c <= Esc9Pin.Columns; ++c) matrix[c - 1][r - 1] = row[c - 1] ? 1 : 0;
   }
   return matrix;
 }

@@ -7,9 +7,9 @@
 // How much of a rendered glyph falls on each half-step cell of the grid, in
 // pixels of the rendering. In a row, column c is [c - 1]; in a glyph, row r
 // is [r - 1].
-using TRowCoverage = std::array<int, TESymbol::ColCount>;
-using TGlyphCoverage = std::array<TRowCoverage, TESymbol::RowCount>;
-using TRowDots = std::array<bool, TESymbol::ColCount>;
+using TRowCoverage = std::array<int, Esc9Pin.Columns>;
+using TGlyphCoverage = std::array<TRowCoverage, Esc9Pin.Rows>;
+using TRowDots = std::array<bool, Esc9Pin.Columns>;
 
 // The dots of one row that print the glyph best: no two in adjacent columns,
 // only columns covered at least `minimum` (and more than nothing), and the

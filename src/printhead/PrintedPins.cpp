@@ -2,7 +2,7 @@
 
 #include "FontFile.h"
 
-bool HasDescender(std::uint8_t attribute) { return (attribute & DescenderBit) != 0; }
+bool HasDescender(std::uint8_t attribute) { return (attribute & Esc9Pin.DescenderBit) != 0; }
 
 bool HasDescender(const TDots& dots) {
   TESymbol symbol(0);
@@ -10,6 +10,14 @@ bool HasDescender(const TDots& dots) {
   return HasDescender(WriteSymbolData(symbol).Attribute);
 }
 
-int PinOfRow(bool descender, int row) { return (descender ? 1 : 2) + TESymbol::RowCount - row; }
+namespace {
 
-int RowOfPin(bool descender, int pin) { return (descender ? 1 : 2) + TESymbol::RowCount - pin; }
+// The pin of the highest row: the top one with the descender bit; without it
+// the rows go down to the head's last pin.
+int TopPin(bool descender) { return descender ? 1 : 1 + Esc9Pin.PinsBelowRows(); }
+
+}  // namespace
+
+int PinOfRow(bool descender, int row) { return TopPin(descender) + Esc9Pin.Rows - row; }
+
+int RowOfPin(bool descender, int pin) { return TopPin(descender) + Esc9Pin.Rows - pin; }

@@ -61,15 +61,15 @@ TShape ShapeOf(const TInkPicture& picture, int speck) {
 TInkPicture PrintedPicture(const TDots& dots) {
   // A margin of blank around the cell, so that the outside is one region.
   constexpr int Margin = 2 * Scale;
-  const int width = (TESymbol::ColCount - 1) * Scale + 2 * Margin + 1;
-  const int height = (TESymbol::RowCount - 1) * RowPixels + 2 * Margin + 1;
+  const int width = (Esc9Pin.Columns - 1) * Scale + 2 * Margin + 1;
+  const int height = (Esc9Pin.Rows - 1) * RowPixels + 2 * Margin + 1;
   TInkPicture picture(static_cast<std::size_t>(height),
                       std::vector<bool>(static_cast<std::size_t>(width)));
   constexpr double Radius = Scale * 1.4;
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    for (int r = 1; r <= TESymbol::RowCount; ++r) {
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+    for (int r = 1; r <= Esc9Pin.Rows; ++r) {
       if (!IsSet(dots, c, r)) continue;
-      const int cx = Margin + (c - 1) * Scale, cy = Margin + (TESymbol::RowCount - r) * RowPixels;
+      const int cx = Margin + (c - 1) * Scale, cy = Margin + (Esc9Pin.Rows - r) * RowPixels;
       for (int y = cy - 2 * Scale; y <= cy + 2 * Scale; ++y) {
         for (int x = cx - 2 * Scale; x <= cx + 2 * Scale; ++x) {
           if (std::hypot(x - cx, y - cy) <= Radius)

@@ -26,8 +26,8 @@ void AddDots(const TSymbolRecord& definition, const TPrintedCell& cell,
     foul[pair.LeftColumn - 1][pair.Row - 1] = 1;
     foul[pair.LeftColumn][pair.Row - 1] = 1;
   }
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    for (int r = TESymbol::RowCount; r >= 1; --r) {
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+    for (int r = Esc9Pin.Rows; r >= 1; --r) {
       if (!IsSet(symbol.Dots, c, r)) continue;
       const int pin = PinOfRow(cell.Descender, r);
       dots.push_back(
@@ -42,11 +42,11 @@ int TPrintedLine::LineCount() const { return Cells.empty() ? 0 : Cells.back().Li
 
 int TPrintedLine::Width() const {
   const int perLine = LineCount() > 1 ? LineLength : static_cast<int>(Cells.size());
-  return perLine * CellWidth;
+  return perLine * Esc9Pin.CellWidth;
 }
 
 int TPrintedLine::Height() const {
-  return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + PinCount;
+  return LineCount() == 0 ? 0 : (LineCount() - 1) * LinePitch + Esc9Pin.Pins;
 }
 
 std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter) {
@@ -110,7 +110,7 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
     TPrintedCell cell;
     cell.Code = c;
     cell.Line = printed / TPrintedLine::LineLength;
-    cell.X = printed % TPrintedLine::LineLength * TPrintedLine::CellWidth;
+    cell.X = printed % TPrintedLine::LineLength * Esc9Pin.CellWidth;
     ++printed;
     cell.LeftToPrinter = !fontUsed || !font.Defines(c);
     if (!cell.LeftToPrinter) {
@@ -129,7 +129,7 @@ TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters) {
   for (const TESymbol& symbol : characters) {
     TPrintedCell cell;
     cell.Code = symbol.Code;
-    cell.X = printed++ * TPrintedLine::CellWidth;
+    cell.X = printed++ * Esc9Pin.CellWidth;
     cell.LeftToPrinter = symbol.LeftToPrinter;
     if (!cell.LeftToPrinter) {
       const TSymbolRecord definition = WriteSymbolData(symbol);

@@ -27,21 +27,19 @@ struct TPrintedCell {
   int X = 0;     // left edge
   // The printer prints a character of its own here, whose shape is not ours to draw.
   bool LeftToPrinter = false;
-  // The attribute's descender bit: the 8 rows go to pins 1..8; otherwise to
-  // pins 2..9, one row lower.
+  // The attribute's descender bit: the rows go to the head's top pins;
+  // otherwise one pin lower.
   bool Descender = false;
 };
 
-// The test line as a 9-pin printer prints it, character by character in code
-// order. Control codes take no room on paper and have no cell.
+// The test line as the printer prints it, character by character in code
+// order, each in its cell of Esc9Pin.CellWidth half-steps. A line's baseline
+// is Esc9Pin.Rows pin rows below its top pin: a character with the descender
+// bit stands on it, one without reaches a row below. Control codes take no
+// room on paper and have no cell.
 struct TPrintedLine {
-  static constexpr int CellWidth = 12;   // 11 columns and one blank half-step
   static constexpr int LineLength = 80;  // characters on a line of an 80-column printer
-  static constexpr int PinCount = 9;
-  static constexpr int LinePitch = 12;  // the printer's usual 1/6 inch line feed
-  // Rows from a line's top pin to its baseline, the bottom edge of pin 8: a
-  // character on pins 1..8 stands on it, one on pins 2..9 reaches a row below.
-  static constexpr int Baseline = 8;
+  static constexpr int LinePitch = 12;   // the printer's usual 1/6 inch line feed
 
   // What the printer does instead of printing the drawn characters; empty when it prints them.
   std::string Notice;

@@ -144,9 +144,8 @@ void TfrmFinal::CreatePreview(QVBoxLayout& page) {
   imageTestLine->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
   scrollTestLine->setWidgetResizable(true);
   // Room for two lines of a dozen characters, and for the scroll bar under them.
-  const QSize shown =
-      TTestLineView::PaperSize(ShownCells * TPrintedLine::CellWidth,
-                               (ShownLines - 1) * TPrintedLine::LinePitch + TPrintedLine::PinCount);
+  const QSize shown = TTestLineView::PaperSize(
+      ShownCells * Esc9Pin.CellWidth, (ShownLines - 1) * TPrintedLine::LinePitch + Esc9Pin.Pins);
   const int frame = 2 * scrollTestLine->frameWidth();
   scrollTestLine->setFixedSize(
       shown.width() + frame,
@@ -203,7 +202,7 @@ void TfrmFinal::ShowPreview() {
 }
 
 std::string TfrmFinal::TestLineCodes() const {
-  return SampleLine(editSampleText->text().toStdString(), FirstCode, LastCode);
+  return SampleLine(editSampleText->text().toStdString(), FirstCode, LastCode, Cp866());
 }
 
 void TfrmFinal::editSampleTextChange() { ShowPreview(); }

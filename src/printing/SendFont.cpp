@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Cp866.h"
 #include "FontReader.h"
+#include "TextEncoder.h"
 #include "Translate.h"
 
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
@@ -35,20 +35,20 @@ std::string SentMessage(const TRawJob& job) {
                     {job.Printer, std::to_string(job.Id)});
 }
 
-std::string SampleLine(const std::string& text, int first, int last) {
-  if (!text.empty()) return SampleTextCodes(text);
+std::string SampleLine(const std::string& text, int first, int last, const TCodePage& page) {
+  if (!text.empty()) return SampleTextCodes(text, page);
   std::string codes;
   for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
   return codes;
 }
 
-std::string SampleTextCodes(const std::string& text) {
-  TCp866Encoder encoder;
+std::string SampleTextCodes(const std::string& text, const TCodePage& page) {
+  TCodePageEncoder encoder(page);
   std::string codes;
   encoder.Encode(text, codes);
   encoder.Finish(codes);
-  // The first control character: CP866 keeps ASCII's and DEL as they are, and
-  // lacks the C1 ones, which then stand among the missing.
+  // The first control character: a page keeps ASCII's and DEL as they are,
+  // and lacks the C1 ones, which then stand among the missing.
   std::size_t at = codes.size();
   char32_t control = 0;
   const auto c0 = std::find_if(codes.begin(), codes.end(), [](char c) {
@@ -58,7 +58,7 @@ std::string SampleTextCodes(const std::string& text) {
     at = static_cast<std::size_t>(c0 - codes.begin());
     control = static_cast<unsigned char>(*c0);
   }
-  for (const TCp866Encoder::TMissing& missing : encoder.Missing()) {
+  for (const TCodePageEncoder::TMissing& missing : encoder.Missing()) {
     if (!missing.InvalidByte && missing.Value >= 0x80 && missing.Value <= 0x9F && missing.At < at) {
       at = missing.At;
       control = missing.Value;
@@ -70,7 +70,7 @@ std::string SampleTextCodes(const std::string& text) {
                   "В тексте для пробы управляющий символ %1: принтер примет его за команду"),
         {CodePointName(control)}));
   }
-  if (!encoder.Missing().empty()) throw ECp866Error(Cp866MissingMessage(encoder.Missing()));
+  if (!encoder.Missing().empty()) throw ECodePageError(MissingMessage(page, encoder.Missing()));
   return codes;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CodePage.h"
 #include "RawPrinting.h"
 #include "Spooler.h"
 
@@ -27,14 +28,14 @@ TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
 // What the user is told when the job went through.
 std::string SentMessage(const TRawJob& job);
 
-// A sample text (UTF-8) as the codes the printer gets: CP866, typography it
-// lacks as stand-ins. Raises ESampleTextError for a control character (C0,
-// DEL, C1), else ECp866Error naming at once every character CP866 lacks and
+// A sample text (UTF-8) as the codes the printer gets: the page's, typography
+// as stand-ins. Raises ESampleTextError for a control character (C0, DEL,
+// C1), else ECodePageError naming at once every character the page lacks and
 // every byte that is not UTF-8; nothing is to be sent then.
-std::string SampleTextCodes(const std::string& text);
+std::string SampleTextCodes(const std::string& text, const TCodePage& page);
 
 // The codes of the test line: the sample text's, or, with no text, the codes first..last.
-std::string SampleLine(const std::string& text, int first, int last);
+std::string SampleLine(const std::string& text, int first, int last, const TCodePage& page);
 
 // A printer of the list as the user sees it: its name, the default marked.
 std::string PrinterEntry(const TPrinterList& list, std::size_t index);

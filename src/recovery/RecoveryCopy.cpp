@@ -120,7 +120,7 @@ std::optional<std::uint8_t> KeptAttribute(const TESymbol& symbol) {
 constexpr std::size_t HeadSize = Magic.size() + std::string_view("version 2\n").size() +
                                  std::string_view("size  \n").size() + 20 + 16;
 constexpr std::size_t CodeLineSize =
-    std::string_view("code 255 1  ff\n").size() + 2 * TESymbol::ColCount;
+    std::string_view("code 255 1  ff\n").size() + 2 * Esc9Pin.Columns;
 constexpr std::size_t BodySize =
     std::string_view("file \n").size() + 2 * MaxCopiedFileName +
     std::string_view("written \n").size() + 19 + std::string_view("range 255 255\n").size() +
@@ -151,8 +151,7 @@ std::string EncodeRecoveryCopy(const TRecoveryCopy& copy) {
   }
   for (const TESymbol& symbol : copy.Symbols) {
     std::string columns;
-    for (int c = 1; c <= TESymbol::ColCount; ++c)
-      columns += HexDigits(ColumnByte(symbol.Dots, c), 2);
+    for (int c = 1; c <= Esc9Pin.Columns; ++c) columns += HexDigits(ColumnByte(symbol.Dots, c), 2);
     body +=
         "code " + std::to_string(symbol.Code) + (symbol.LeftToPrinter ? " 1 " : " 0 ") + columns;
     if (const auto attribute = KeptAttribute(symbol)) {
@@ -208,14 +207,14 @@ TRecoveryCopy DecodeRecoveryCopy(std::string_view bytes) {
        words = reader.Next()) {
     const bool attribute = number >= AttributeVersion && words.size() == 5;
     if ((words.size() != 4 && !attribute) || words[0] != "code" ||
-        words[3].size() != 2 * TESymbol::ColCount) {
+        words[3].size() != 2 * Esc9Pin.Columns) {
       Damaged(FormatText(Translate("RecoveryCopy", "строка «%1»"), {"code"}));
     }
     // Codes come in order, each once.
     const int lowest = copy.Symbols.empty() ? MinCode : copy.Symbols.back().Code + 1;
     TESymbol symbol(static_cast<std::uint8_t>(Number(words[1], lowest, MaxCode)));
     symbol.LeftToPrinter = Number(words[2], 0, 1) == 1;
-    for (int c = 1; c <= TESymbol::ColCount; ++c) {
+    for (int c = 1; c <= Esc9Pin.Columns; ++c) {
       const auto column = Number<unsigned>(words[3].substr(2 * (c - 1), 2), 0, 255, 16);
       SetColumn(symbol.Dots, c, static_cast<std::uint8_t>(column));
     }

@@ -150,11 +150,15 @@ std::string TextQueuePpd(std::string_view font, std::string_view paper) {
       // Text, data CUPS cannot type (a program's output with printer codes, or
       // a binary file, which the filter refuses) and printer output that
       // dotfont.types names go to the filter; -o raw still goes to the printer.
-      "*cupsFilter: \"text/plain 0 texttodotfont\"\n"
-      "*cupsFilter: \"application/octet-stream 0 texttodotfont\"\n"
+      "*cupsFilter: \"text/plain 0 " +
+      std::string(FilterProgram) +
+      "\"\n"
+      "*cupsFilter: \"application/octet-stream 0 " +
+      std::string(FilterProgram) +
+      "\"\n"
       "*cupsFilter: \"" +
-      std::string(PrinterOutputType) +
-      " 0 texttodotfont\"\n"
+      std::string(PrinterOutputType) + " 0 " + std::string(FilterProgram) +
+      "\"\n"
       "*cupsFilter: \"application/vnd.cups-raster 50 rastertoepson\"\n";
   AddPaper(ppd, paper);
   AddResolution(ppd);

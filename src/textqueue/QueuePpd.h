@@ -36,6 +36,10 @@ inline constexpr std::array<TPaperSize, 9> PaperSizes{{
 // own default (Letter) in place of A4.
 inline constexpr std::string_view DefaultPaper = "A4";
 
+// The filter that prints the queue's texts, as the PPD names it; the print
+// service runs it from its own filter folder.
+inline constexpr std::string_view FilterProgram = "texttodotfont";
+
 // The PPD keyword that holds the font.
 inline constexpr std::string_view FontKeyword = "dotfontFont";
 

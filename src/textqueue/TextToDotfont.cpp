@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "Cp866.h"
 #include "PrinterCodes.h"
 #include "QueueSettings.h"
 #include "TextCheck.h"
+#include "TextEncoder.h"
 #include "TextLayout.h"
 #include "Translate.h"
 
@@ -58,10 +58,10 @@ class TNames {
 
 // The characters and bytes that printed as '?', one line for each kind; a
 // text of another script names the first few of them.
-void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
+void WarnMissing(const TCodePageEncoder& encoder, const std::string& charset) {
   TNames characters;
   TNames bytes;
-  for (const TCp866Encoder::TMissing& missing : encoder.Missing()) {
+  for (const TCodePageEncoder::TMissing& missing : encoder.Missing()) {
     if (missing.InvalidByte) {
       bytes.Add(MissingName(missing));
     } else {
@@ -72,9 +72,8 @@ void WarnMissing(const TCp866Encoder& encoder, const std::string& charset) {
   }
   if (characters.Size() > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
-                                            "Символы, которых нет в CP866, напечатаны как "
-                                            "«?»: %1"),
-                                  {characters.All()}));
+                                            "Символы, которых нет в %1, напечатаны как «?»: %2"),
+                                  {std::string(encoder.Page().Name()), characters.All()}));
   }
   if (bytes.Size() > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
@@ -160,7 +159,7 @@ class TInput {
 class TCopy : TPrinterCodes::TSink {
  public:
   TCopy(const TJobSettings& settings)
-      : Encoder(settings.Text.Charset),
+      : Encoder(Cp866(), settings.Text.Charset),
         Layout(settings.Text.Page, settings.Reset),
         FindCodes(KeepsControlBytes(settings.Text.Charset)) {}
 
@@ -178,7 +177,7 @@ class TCopy : TPrinterCodes::TSink {
     Layout.Finish(Out);
   }
 
-  TCp866Encoder Encoder;
+  TCodePageEncoder Encoder;
   TTextLayout Layout;
   std::string Out;
   std::size_t NulCharacters = 0;

@@ -21,10 +21,11 @@ void SmallDots::Paint(QPainter& painter, const QRect& box, const TDots& dots,
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
-  for (int c = 1; c <= TESymbol::ColCount; ++c) {
-    for (int r = 1; r <= TESymbol::RowCount; ++r) {
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+    for (int r = 1; r <= Esc9Pin.Rows; ++r) {
       if (!IsSet(dots, c, r)) continue;
-      painter.drawEllipse(QRectF(box.left() + (c - 1) * g / 2.0, box.top() + (8 - r) * g, g, g));
+      painter.drawEllipse(
+          QRectF(box.left() + (c - 1) * g / 2.0, box.top() + (Esc9Pin.Rows - r) * g, g, g));
     }
   }
   painter.restore();

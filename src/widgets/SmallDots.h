@@ -12,8 +12,9 @@ class QPainter;
 namespace SmallDots {
 
 constexpr int CellSize = 4;
-constexpr int Width = 6 * CellSize + 1;
-constexpr int Height = TESymbol::RowCount * CellSize + 1;
+// A dot fills a cell, and the columns are half a cell apart.
+constexpr int Width = (Esc9Pin.Columns + 1) / 2 * CellSize + 1;
+constexpr int Height = Esc9Pin.Rows * CellSize + 1;
 
 void Paint(QPainter& painter, const QRect& box, const TDots& dots, const QColor& colour);
 

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "Cp866.h"
 #include "DotColours.h"
 #include "SmallDots.h"
 
@@ -17,7 +16,8 @@ constexpr int VisibleLines = 4;
 
 }  // namespace
 
-TSymbolOverview::TSymbolOverview(QWidget* parent) : QListWidget(parent) {
+TSymbolOverview::TSymbolOverview(const TCodePage& page, QWidget* parent)
+    : QListWidget(parent), CodePage(page) {
   setViewMode(QListView::IconMode);
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
@@ -63,7 +63,7 @@ QIcon TSymbolOverview::Picture(int code, const TSymbolState& character) const {
     font.setPixelSize(SmallDots::Height * 2 / 3);
     painter.setFont(font);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(Cp866ScreenCharacter(code)));
+    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(CodePage.ScreenCharacter(code)));
   } else {
     painter.fillRect(box, palette().color(QPalette::Base));
     SmallDots::Paint(painter, box, character.Dots, clRed);
@@ -83,10 +83,10 @@ void TSymbolOverview::SetCharacters(int first, const std::vector<TSymbolState>& 
   Current = -1;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const int code = first + static_cast<int>(i);
-    auto* item = new QListWidgetItem(QString::fromStdString(Cp866ScreenCharacter(code)), this);
+    auto* item = new QListWidgetItem(QString::fromStdString(CodePage.ScreenCharacter(code)), this);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     item->setData(Qt::AccessibleTextRole,
-                  QString::number(code) + ' ' + QString::fromStdString(Cp866Name(code)));
+                  QString::number(code) + ' ' + QString::fromStdString(CodePage.ShownName(code)));
     item->setToolTip(item->data(Qt::AccessibleTextRole).toString());
   }
   for (std::size_t i = 0; i < characters.size(); ++i) {

@@ -3,16 +3,18 @@
 #include <QListWidget>
 #include <vector>
 
+#include "CodePage.h"
 #include "SymbolList.h"
 
 // Every code of the range as a small picture of its dots, the current one
-// marked, in one accessible list whose items are named "<code> <character>".
+// marked, in one accessible list whose items are named "<code> <character>",
+// the character as the code page has it.
 // It keeps copies of the dots, not references into the list.
 class TSymbolOverview : public QListWidget {
   Q_OBJECT
 
  public:
-  explicit TSymbolOverview(QWidget* parent = nullptr);
+  explicit TSymbolOverview(const TCodePage& page, QWidget* parent = nullptr);
 
   // The range from first on; the current code becomes none.
   void SetCharacters(int first, const std::vector<TSymbolState>& characters);
@@ -39,6 +41,7 @@ class TSymbolOverview : public QListWidget {
   QIcon Picture(int code, const TSymbolState& character) const;
   void MarkCurrent(int code, bool marked);
 
+  const TCodePage& CodePage;
   int First = 0;
   int Current = -1;
 };

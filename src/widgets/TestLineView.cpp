@@ -52,9 +52,8 @@ void TTestLineView::paintEvent(QPaintEvent* event) {
   constexpr int lineLength = TPrintedLine::LineLength;
   for (int line = 0; line < Line.LineCount(); ++line) {
     const int cells = std::min<int>(lineLength, Line.Cells.size() - line * lineLength);
-    const double y = PaperY(line * TPrintedLine::LinePitch + TPrintedLine::Baseline);
-    painter.fillRect(QRectF(PaperX(0), y, cells * TPrintedLine::CellWidth * HalfStep, 1),
-                     BaselineColor);
+    const double y = PaperY(line * TPrintedLine::LinePitch + Esc9Pin.Rows);
+    painter.fillRect(QRectF(PaperX(0), y, cells * Esc9Pin.CellWidth * HalfStep, 1), BaselineColor);
   }
 
   // A character of the printer's own: its place is shown, its shape is not known.
@@ -63,11 +62,11 @@ void TTestLineView::paintEvent(QPaintEvent* event) {
   for (const auto& cell : Line.Cells) {
     if (!cell.LeftToPrinter) continue;
     const int top = cell.Line * TPrintedLine::LinePitch;
-    painter.drawRect(QRectF(QPointF(PaperX(cell.X), PaperY(top)),
-                            QPointF(PaperX(cell.X + TESymbol::ColCount - 1) + RowStep,
-                                    PaperY(top + TPrintedLine::PinCount)))
-                         .toRect()
-                         .adjusted(0, 0, -1, -1));
+    painter.drawRect(
+        QRectF(QPointF(PaperX(cell.X), PaperY(top)),
+               QPointF(PaperX(cell.X + Esc9Pin.Columns - 1) + RowStep, PaperY(top + Esc9Pin.Pins)))
+            .toRect()
+            .adjusted(0, 0, -1, -1));
   }
 
   painter.setRenderHint(QPainter::Antialiasing);

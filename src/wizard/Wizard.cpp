@@ -61,7 +61,7 @@ TfrmWizard::TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent)
 
 TfrmSymbol* TfrmWizard::SymbolPage() {
   if (frmSymbol != nullptr) return frmSymbol;
-  frmSymbol = new TfrmSymbol;
+  frmSymbol = new TfrmSymbol(Cp866());
   frmSymbol->SetPrinterNotice(
       [this] { return LeftToPrinterNotice(Pass.Inputs().Options, SymbolList.AnyLeftToPrinter()); });
   frmSymbol->ShowRecoveryNote(RecoveryNote);
@@ -207,7 +207,7 @@ void TfrmWizard::ShowSymbolPage() {
   const int code = Pass.Code();
   if (ShownPage == TWizardPage::Symbol && code == ShownCode) return;
   ShownCode = code;
-  frmSymbol->SetCodeCaption(CodeCaption(code));
+  frmSymbol->SetCodeCaption(CodeCaption(code, Cp866()));
   frmSymbol->SetCurrSymbol(SymbolList.ForCode(code));
   auto [before, after] = NeighbourSymbols(SymbolList, code);
   frmSymbol->SetNeighbours(std::move(before), std::move(after));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "Cp866.h"
 #include "SaveFile.h"
 #include "Translate.h"
 
@@ -111,7 +110,7 @@ std::pair<std::vector<TESymbol>, std::vector<TESymbol>> NeighbourSymbols(const T
   return {std::move(before), std::move(after)};
 }
 
-std::string CodeCaption(int code) {
-  return FormatText(Translate("WizardPass", "Код: %1 \r\n\r\nСимвол: %2 \r\n(CP866)"),
-                    {std::to_string(code), Cp866Name(code)});
+std::string CodeCaption(int code, const TCodePage& page) {
+  return FormatText(Translate("WizardPass", "Код: %1 \r\n\r\nСимвол: %2 \r\n(%3)"),
+                    {std::to_string(code), page.ShownName(code), std::string(page.Name())});
 }

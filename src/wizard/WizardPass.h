@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodePage.h"
 #include "FontFile.h"
 #include "SymbolList.h"
 
@@ -91,5 +92,6 @@ class TWizardPass {
 std::pair<std::vector<TESymbol>, std::vector<TESymbol>> NeighbourSymbols(const TSymbolList& symbols,
                                                                          int code);
 
-// The drawing page's caption for a code, in UTF-8, lines separated by CR LF.
-std::string CodeCaption(int code);
+// The drawing page's caption for a code, its character as the page has it,
+// in UTF-8, lines separated by CR LF.
+std::string CodeCaption(int code, const TCodePage& page);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Cp866.h"
+#include "CodePage.h"
+#include "TextEncoder.h"
 
 namespace {
 
@@ -79,10 +80,51 @@ TEST(Cp866, EveryRegionDecodesAsTheCodeChartShowsIt) {
       {254, "■"},
       {255, "\u00A0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Cp866Character(c.Code), c.Character) << c.Code;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp866().Utf8(c.Code), c.Character) << c.Code;
+    // And back: every code of CP866 is the code of its character.
+    EXPECT_EQ(Cp866().Code(Cp866().Character(c.Code)), c.Code) << c.Code;
+  }
 }
 
-TEST(Cp866, TextIsEncodedOrEveryCharacterCp866LacksIsNamedAtOnce) {
+TEST(Cp866, ACodeAndItsCharacterGoBothWaysAndNothingElseHasACode) {
+  for (int code = 0; code <= 255; ++code) {
+    EXPECT_EQ(Cp866().Code(Cp866().Character(code)), code) << code;
+  }
+  for (const char32_t lacking : {U'€', U'ä', U'ґ', U'\uFFFD', U'😀'}) {
+    EXPECT_EQ(Cp866().Code(lacking), -1) << static_cast<unsigned>(lacking);
+  }
+  EXPECT_EQ(Cp866().Character(-1), U'\uFFFD');
+  EXPECT_EQ(Cp866().Character(256), U'\uFFFD');
+  EXPECT_EQ(Cp866().Name(), "CP866");
+  for (const char* name : {"CP866", "cp866", "866", "IBM866", "csIBM866"}) {
+    EXPECT_TRUE(Cp866().IsCalled(name)) << name;
+  }
+  EXPECT_FALSE(Cp866().IsCalled("CP437"));
+}
+
+// A second page is one more table: its codes and characters come from it alone.
+TEST(CodePage, AnotherTableIsAnotherPage) {
+  std::array<char32_t, 256> characters;
+  characters.fill(U'\uFFFD');
+  for (char32_t code = 0; code < 128; ++code) characters[code] = code;
+  characters[0xA4] = U'€';
+  characters[0xA5] = U'€';  // twice: the lower code is the character's
+  const TCodePage page("TEST-1", characters, {"T1"});
+  EXPECT_EQ(page.Code(U'€'), 0xA4);
+  EXPECT_EQ(page.Code(U'А'), -1);
+  EXPECT_EQ(page.Character(0x80), U'\uFFFD');
+  EXPECT_TRUE(page.IsCalled("t1"));
+  EXPECT_EQ(EncodeText(page, "A€—"), "A\xA4-");
+  try {
+    EncodeText(page, "Ж");
+    ADD_FAILURE() << "not refused";
+  } catch (const ECodePageError& e) {
+    EXPECT_STREQ(e.what(), "В кодировке TEST-1 нет символа «Ж» (U+0416)");
+  }
+}
+
+TEST(Cp866, TextIsEncodedOrEveryCharacterThePageLacksIsNamedAtOnce) {
   struct Case {
     const char* Text;
     std::string Codes;    // empty: refused
@@ -107,25 +149,25 @@ TEST(Cp866, TextIsEncodedOrEveryCharacterCp866LacksIsNamedAtOnce) {
   };
   for (const Case& c : cases) {
     try {
-      EXPECT_EQ(Cp866Encode(c.Text), c.Codes) << c.Text;
+      EXPECT_EQ(EncodeText(Cp866(), c.Text), c.Codes) << c.Text;
       EXPECT_EQ(c.Message, "") << c.Text << ": not refused";
-    } catch (const ECp866Error& e) {
+    } catch (const ECodePageError& e) {
       EXPECT_EQ(e.what(), c.Message) << c.Text;
     }
   }
 }
 
-TEST(Cp866, TheStandInsAreOrdinaryTypographyOnly) {
-  EXPECT_EQ(Cp866StandIn(0x2014), "-");
-  EXPECT_EQ(Cp866StandIn(0x00AB), "\"");
-  EXPECT_EQ(Cp866StandIn(0x2026), "...");
-  EXPECT_EQ(Cp866StandIn(0x00A0), " ");
-  for (const char32_t kept : {U'№', U'Ё', U'ё', U'€', U'A'}) EXPECT_EQ(Cp866StandIn(kept), "");
+TEST(TypographyStandIn, OrdinaryTypographyOnly) {
+  EXPECT_EQ(TypographyStandIn(0x2014), "-");
+  EXPECT_EQ(TypographyStandIn(0x00AB), "\"");
+  EXPECT_EQ(TypographyStandIn(0x2026), "...");
+  EXPECT_EQ(TypographyStandIn(0x00A0), " ");
+  for (const char32_t kept : {U'№', U'Ё', U'ё', U'€', U'A'}) EXPECT_EQ(TypographyStandIn(kept), "");
 }
 
-using TMissing = TCp866Encoder::TMissing;
+using TMissing = TCodePageEncoder::TMissing;
 
-TEST(Cp866Encoder, TextOfAnyCharsetArrivesInPiecesAndWhatIsMissingPrintsAsQuestionMarks) {
+TEST(CodePageEncoder, TextOfAnyCharsetArrivesInPiecesAndWhatIsMissingPrintsAsQuestionMarks) {
   struct Case {
     const char* Charset;
     std::vector<std::string> Pieces;
@@ -151,14 +193,14 @@ TEST(Cp866Encoder, TextOfAnyCharsetArrivesInPiecesAndWhatIsMissingPrintsAsQuesti
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Charset);
-    TCp866Encoder encoder(c.Charset);
+    TCodePageEncoder encoder(Cp866(), c.Charset);
     std::string codes;
     for (const std::string& piece : c.Pieces) encoder.Encode(piece, codes);
     encoder.Finish(codes);
     EXPECT_EQ(codes, c.Codes);
     EXPECT_EQ(encoder.Missing(), c.Missing);
   }
-  EXPECT_THROW(TCp866Encoder("NOSUCH-8"), ECp866Error);
+  EXPECT_THROW(TCodePageEncoder(Cp866(), "NOSUCH-8"), ECodePageError);
   EXPECT_EQ(MissingName({0x20AC, false, 0}), "«€» (U+20AC)");
   EXPECT_EQ(MissingName({0xFF, true, 0}), "байт 0xFF");
 }
@@ -170,7 +212,7 @@ TEST(Cp866, ACodeIsFoundByItsCharacterOrName) {
       {"\u00A0", 255}, {"ab", -1},     {"", -1},
       {"\u20AC", -1},
   };
-  for (const auto& [text, code] : cases) EXPECT_EQ(Cp866Code(text), code) << text;
+  for (const auto& [text, code] : cases) EXPECT_EQ(Cp866().CodeOfText(text), code) << text;
 }
 
 }  // namespace
