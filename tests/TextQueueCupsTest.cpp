@@ -1,6 +1,9 @@
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "PrinterCodes.h"
 #include "PrivateCups.h"
@@ -145,6 +148,139 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
   EXPECT_TRUE(jobs[4].starts_with("\x1B@")) << jobs[4].substr(0, 16);
   EXPECT_NE(jobs[4].find("\x1B*"), std::string::npos) << cups.ErrorLog();
   EXPECT_EQ(jobs[4].find(OtherFont), std::string::npos);
+}
+
+TEST_F(TextQueue, AProgramsPrinterOutputPrintsWithTheFontAndItsCodes) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter printer;
+  ASSERT_EQ(Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile,
+                     "--default"},
+                    cups)
+                .Status,
+            0);
+  // A report in CP866 as a DOS program prints it: a reset, bold, condensed,
+  // underline with its parameters as bytes, its own form feed.
+  const std::string report = "\x8E\xE2\xE7\xA5\xE2";  // Отчет
+  const std::string total = "\x88\xE2\xAE\xA3\xAE";   // Итого
+  const std::string body =
+      "\x1B"
+      "E" +
+      report +
+      "\x1B"
+      "F\r\n\x0F" +
+      std::string(132, '-') + "\x12\r\n\x1B-\x01" + total + "\x1B-" + std::string(1, '\0') +
+      "\r\n\f";
+  struct Case {
+    const char* Name;
+    std::string Data;
+    std::string Printed;  // after the font and the page set-up
+  };
+  const std::vector<Case> cases = {
+      // CUPS alone takes these for raw data; dotfont.types names them.
+      {"starting with a reset", "\x1B@" + body, std::string(TextAttributesReset) + body},
+      {"starting with bold", body, body},
+      // CUPS alone takes this for no type at all.
+      {"starting with text", "Ok\r\n" + body, "Ok\r\n" + body},
+  };
+  std::size_t received = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileBytes(Dir / "report.prn", c.Data);
+    ASSERT_EQ(
+        RunProgram({"sh", "-c", "dosprog() { cat \"$0\"; }; dosprog | lp -o dotfont-charset=cp866",
+                    Dir / "report.prn"},
+                   cups.ClientEnv()),
+        0);
+    ASSERT_EQ(Lp(cups, {"-o", "dotfont-charset=cp866", Dir / "report.prn"}), 0);
+    ASSERT_EQ(Lp(cups, {"-o", "raw", Dir / "report.prn"}), 0);
+    received += 3;
+    const std::vector<std::string> jobs = printer.WaitForJobs(received);
+    ASSERT_EQ(jobs.size(), received) << cups.ErrorLog();
+    EXPECT_EQ(jobs[received - 3], Printed(Font, 70, c.Printed)) << "from a pipe";
+    EXPECT_EQ(jobs[received - 2], Printed(Font, 70, c.Printed)) << "as a file";
+    EXPECT_EQ(jobs[received - 1], c.Data) << "raw";
+  }
+}
+
+TEST_F(TextQueue, ABinaryFileStopsItsJobAndThePrinterGetsNothing) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter printer;
+  ASSERT_EQ(Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile,
+                     "--default"},
+                    cups)
+                .Status,
+            0);
+  std::string program =
+      "\x7F"
+      "ELF\x02\x01\x01" +
+      std::string(9, '\0');
+  for (int i = 0; i < 40000; ++i) program += static_cast<char>((i * 131) % 251);
+  WriteFileBytes(Dir / "program", program);
+  ASSERT_EQ(Lp(cups, {Dir / "program"}), 0);
+  // The job ends stopped, with the reason in the log.
+  std::vector<TPrivateCups::TJob> jobs;
+  for (int i = 0; i < 600; ++i) {
+    jobs = cups.Jobs();
+    if (jobs.size() == 1 && jobs[0].State >= IPP_JSTATE_STOPPED) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].State, IPP_JSTATE_COMPLETED);
+  EXPECT_NE(cups.ErrorLog().find("Задание не напечатано: это не текст в кодировке UTF-8"),
+            std::string::npos)
+      << cups.ErrorLog();
+  // The queue goes on; the printer got nothing of the program.
+  WriteFileBytes(Dir / "a.txt", "AB\n");
+  ASSERT_EQ(Lp(cups, {Dir / "a.txt"}), 0);
+  std::vector<std::string> printed = printer.WaitForJobs(1);
+  ASSERT_EQ(printed.size(), 1u) << cups.ErrorLog();
+  EXPECT_EQ(printed[0], Printed(Font, 70, "AB\r\n\f"));
+  // Raw jobs are not judged.
+  ASSERT_EQ(Lp(cups, {"-o", "raw", Dir / "program"}), 0);
+  printed = printer.WaitForJobs(2);
+  ASSERT_EQ(printed.size(), 2u) << cups.ErrorLog();
+  EXPECT_TRUE(printed[1] == program) << "the raw job differs";
+}
+
+TEST_F(TextQueue, LpoptionsListsTheTextOptionsAndAJobsOwnOptionWins) {
+  TPrivateCupsSetup setup = TextQueueSetup();
+  setup.Tcp = true;  // lpoptions -l connects to the queue's URI
+  TPrivateCups cups(setup);
+  TSocketPrinter printer;
+  ASSERT_EQ(Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile,
+                     "--default"},
+                    cups)
+                .Status,
+            0);
+  auto tcp = cups.ClientEnv();
+  tcp["CUPS_SERVER"] = cups.TcpServer();
+  const TProgramRun options = RunCaptured({"lpoptions", "-p", "lx300", "-l"}, tcp);
+  ASSERT_EQ(options.Status, 0) << options.Err;
+  for (const char* line : {
+           "PageSize/Media Size: *A4 Letter Legal w612h432 9.5x11 FanFoldGerman w680h864 "
+           "FanFoldGermanLegal FanFoldUS Custom.WIDTHxHEIGHT\n",
+           "dotfont-charset/Text Encoding: *UTF-8 CP866 WINDOWS-1251 KOI8-R ISO-8859-5\n",
+           "wrap/Wrap Long Lines: *True False\n",
+           "page-left/Left Margin (columns): *0 1 2 3 4 5 6 8 10\n",
+           "page-right/Right Margin (columns): *0 1 2 3 4 5 6 8 10\n",
+           "page-top/Top Margin (lines): *0 1 2 3 4 5 6 8 10\n",
+           "page-bottom/Bottom Margin (lines): *0 1 2 3 4 5 6 8 10\n",
+           "page-length/Page Length (lines): *Auto 36 66 70 72 84\n",
+       }) {
+    EXPECT_NE(options.Out.find(line), std::string::npos) << line << options.Out;
+  }
+
+  // The queue's default, as lpadmin sets it, and the job's own.
+  ASSERT_EQ(RunProgram({"lpadmin", "-p", "lx300", "-o", "page-left=5"}, tcp), 0);
+  WriteFileBytes(Dir / "a.txt", "AB\n");
+  ASSERT_EQ(Lp(cups, {Dir / "a.txt"}), 0);
+  ASSERT_EQ(Lp(cups, {"-o", "page-left=2", Dir / "a.txt"}), 0);
+  ASSERT_EQ(Lp(cups, {"-o", "page-left=37", "-o", "media=w612h432", Dir / "a.txt"}), 0);
+  const std::vector<std::string> jobs = printer.WaitForJobs(3);
+  ASSERT_EQ(jobs.size(), 3u) << cups.ErrorLog();
+  EXPECT_EQ(jobs[0], Printed(Font, 70, "     AB\r\n\f"));
+  EXPECT_EQ(jobs[1], Printed(Font, 70, "  AB\r\n\f"));
+  EXPECT_EQ(jobs[2], Printed(Font, 36, std::string(37, ' ') + "AB\r\n\f"));
 }
 
 TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
