@@ -48,6 +48,14 @@ std::string BarPdf() {
   return pdf;
 }
 
+// What dotfont says of a font without ESC 6, as the test's fonts are.
+const std::string NoUpperCodes =
+    "В шрифте нет команды ESC 6: очередь посылает её сама перед каждым текстом, чтобы заглавные "
+    "буквы CP866 (коды 128–159) печатались, а не становились командами принтера.";
+
+// What a queue made on the printer's socket prints on: no SNMP, so a job waits for no answer.
+std::string QueueDevice(const TSocketPrinter& printer) { return printer.Uri() + "/?snmp=false"; }
+
 // What the printer gets for a text: the font, the page set-up, then the text.
 std::string Printed(const std::string& font, int lines, const std::string& text) {
   return font + PageSetup(lines) + text;
@@ -97,8 +105,8 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
       {"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile, "--default"}, cups);
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Создан принтер «lx300»: тексты на нём печатаются шрифтом " + FontFile +
-                         " (устройство " + printer.Uri() +
-                         "). Он выбран принтером по умолчанию.\n");
+                         " (устройство " + QueueDevice(printer) +
+                         "). Он выбран принтером по умолчанию. " + NoUpperCodes + "\n");
   EXPECT_EQ(run.Err, "");
 
   WriteFileBytes(Dir / "letter.txt", "Привет — «мир»!\n");
@@ -129,7 +137,7 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
       Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", OtherFontFile}, cups);
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Принтер «lx300» обновлён: тексты на нём печатаются шрифтом " + OtherFontFile +
-                         " (устройство " + printer.Uri() + ").\n");
+                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
   ASSERT_EQ(Lp(cups, {"-o", "PageSize=A4", Dir / "letter.txt"}), 0);
   jobs = printer.WaitForJobs(4);
   ASSERT_EQ(jobs.size(), 4u) << cups.ErrorLog();
@@ -283,6 +291,69 @@ TEST_F(TextQueue, LpoptionsListsTheTextOptionsAndAJobsOwnOptionWins) {
   EXPECT_EQ(jobs[2], Printed(Font, 36, std::string(37, ' ') + "AB\r\n\f"));
 }
 
+TEST_F(TextQueue, AnotherProgramsQueueIsLeftAloneUnlessReplaced) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter laser;
+  TSocketPrinter printer;
+  // A disabled laser queue that rejects jobs, without a driver.
+  cups.AddRawQueue("Laser", laser.Uri());
+  cups.Disable("Laser");
+  cups.Reject("Laser");
+  const auto state = [&cups] {
+    return RunCaptured({"lpstat", "-v", "Laser", "-p", "Laser", "-a", "Laser"}, cups.ClientEnv())
+        .Out;
+  };
+  const std::string before = state();
+  ASSERT_NE(before.find("disabled"), std::string::npos) << before;
+  const std::vector<std::string> add = {"--add-printer", "laser",  "--device",
+                                        printer.Uri(),   "--font", FontFile};
+  TProgramRun run = Dotfont(add, cups);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err,
+            "dotfont: Принтер «Laser» уже есть, и сделан он не программой dotfont (Local Raw "
+            "Printer): он остаётся как есть. Выберите другое имя. Заменить его можно с "
+            "--replace.\n");
+  EXPECT_EQ(state(), before);
+
+  // Asked to, dotfont replaces it; then it is dotfont's own, and updated.
+  std::vector<std::string> replace = add;
+  replace.push_back("--replace");
+  run = Dotfont(replace, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Принтер «Laser» заменён: тексты на нём печатаются шрифтом " + FontFile +
+                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
+  run = Dotfont(add, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(run.Out.starts_with("Принтер «Laser» обновлён: ")) << run.Out;
+  WriteFileBytes(Dir / "a.txt", "AB\n");
+  ASSERT_EQ(Lp(cups, {"-d", "Laser", Dir / "a.txt"}), 0);
+  const std::vector<std::string> jobs = printer.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << cups.ErrorLog();
+  EXPECT_EQ(jobs[0], Printed(Font, 70, "AB\r\n\f"));
+}
+
+TEST_F(TextQueue, SharedWhenAskedAndOtherwiseAsItWas) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter printer;
+  const std::vector<std::string> add = {"--add-printer", "lx300",  "--device",
+                                        printer.Uri(),   "--font", FontFile};
+  ASSERT_EQ(Dotfont(add, cups).Status, 0);
+  ASSERT_EQ(
+      RunProgram({"lpadmin", "-p", "lx300", "-o", "printer-is-shared=false"}, cups.ClientEnv()), 0);
+  const auto shared = [&cups] {
+    return RunCaptured({"lpoptions", "-p", "lx300"}, cups.ClientEnv()).Out;
+  };
+  ASSERT_EQ(Dotfont(add, cups).Status, 0);
+  EXPECT_NE(shared().find("printer-is-shared=false"), std::string::npos) << shared();
+  std::vector<std::string> share = add;
+  share.push_back("--share");
+  const TProgramRun run = Dotfont(share, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find(" Он открыт для других компьютеров. "), std::string::npos) << run.Out;
+  EXPECT_NE(shared().find("printer-is-shared=true"), std::string::npos) << shared();
+}
+
 TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
   struct Case {
     const char* Name;
@@ -300,7 +371,9 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
       {"an unknown device",
        false,
        {"--add-printer", "lx300", "--device", "nosuch://lx300", "--font", FontFile},
-       "dotfont: Не удалось создать принтер «lx300»: Bad device-uri scheme \"nosuch\".\n"},
+       "dotfont: Не удалось создать принтер «lx300»: Bad device-uri scheme \"nosuch\". Укажите "
+       "адрес сетевого принтера (192.168.1.20 или socket://192.168.1.20:9100) или устройство из "
+       "списка lpinfo -v (usb://…).\n"},
       {"a name the service would not take",
        false,
        {"--add-printer", "my lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
@@ -349,7 +422,8 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
   TProgramRun run = Dotfont({"--ppd", FontFile}, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, TextQueuePpd(Font));
-  EXPECT_EQ(run.Err, "");
+  // The PPD alone on stdout, for lpadmin -P; what to know of the font on stderr.
+  EXPECT_EQ(run.Err, "dotfont: " + NoUpperCodes + "\n");
 
   // lpadmin -P with it makes a text queue as well.
   WriteFileBytes(Dir / "text.ppd", run.Out);

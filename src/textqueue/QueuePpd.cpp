@@ -133,7 +133,9 @@ std::string TextQueuePpd(std::string_view font, std::string_view paper) {
       "*Manufacturer: \"Epson\"\n"
       "*ModelName: \"Epson 9-Pin Series dotfont text\"\n"
       "*ShortNickName: \"Epson 9-Pin, dotfont text\"\n"
-      "*NickName: \"Epson 9-Pin Series, text with a dotfont download font\"\n"
+      "*NickName: \"" +
+      std::string(QueueModel) +
+      "\"\n"
       "*PSVersion: \"(3010.000) 0\"\n"
       "*LanguageLevel: \"3\"\n"
       "*ColorDevice: False\n"
