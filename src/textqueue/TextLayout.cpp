@@ -44,8 +44,12 @@ std::string TTextLayout::Setup() const {
 }
 
 void TTextLayout::Put(std::string_view codes, std::string& out) {
-  for (const char ch : codes) {
+  const auto printable = [](char ch) {
     const auto c = static_cast<unsigned char>(ch);
+    return c >= ' ' && c != 0x7F;
+  };
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(codes[i]);
     if (PendingCr) {
       PendingCr = false;
       if (c == '\n') {
@@ -53,6 +57,15 @@ void TTextLayout::Put(std::string_view codes, std::string& out) {
         continue;
       }
       CarriageReturn(out);
+    }
+    if (printable(codes[i])) {
+      // A run of characters at once, as much of it as each line takes.
+      const std::size_t end = static_cast<std::size_t>(
+          std::find_if_not(codes.begin() + static_cast<std::ptrdiff_t>(i), codes.end(), printable) -
+          codes.begin());
+      PutCharacters(codes.substr(i, end - i), out);
+      i = end - 1;
+      continue;
     }
     switch (c) {
       case '\n':
@@ -69,16 +82,24 @@ void TTextLayout::Put(std::string_view codes, std::string& out) {
         if (LineStarted) EndLine(out);
         NewPage(out);
         break;
-      default: {
+      default:
         // Other control codes would reach the printer as commands.
-        if (c < ' ' || c == 0x7F) break;
-        const int width = CharWidth();
-        if (!Room(width, out)) break;
-        StartLine(out);
-        out.push_back(ch);
-        X += width;
-      }
+        break;
     }
+  }
+}
+
+void TTextLayout::PutCharacters(std::string_view characters, std::string& out) {
+  while (!characters.empty()) {
+    const int width = CharWidth();
+    // A line cut short takes none of the rest.
+    if (!Room(width, out)) return;
+    StartLine(out);
+    const std::size_t fit = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(Width - X, 0) / width), 1, characters.size());
+    out.append(characters.substr(0, fit));
+    X += static_cast<int>(fit) * width;
+    characters.remove_prefix(fit);
   }
 }
 

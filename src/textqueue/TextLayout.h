@@ -47,6 +47,8 @@ class TTextLayout {
 
  private:
   int CharWidth() const;
+  // Characters, each of which goes on a line (CR, LF and the like are none).
+  void PutCharacters(std::string_view characters, std::string& out);
   // The page's top margin, or a new page, before a line.
   void BeginLine(std::string& out);
   void StartLine(std::string& out);
