@@ -87,6 +87,13 @@ class TextQueue : public ::testing::Test {
     return RunCaptured(args, env);
   }
 
+  // The default queue lx300 of --add-printer, on the printer.
+  TProgramRun AddDefaultQueue(const TPrivateCups& cups, const TSocketPrinter& printer) {
+    return Dotfont(
+        {"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile, "--default"},
+        cups);
+  }
+
   // lp as the user runs it; returns its exit status.
   static int Lp(const TPrivateCups& cups, std::vector<std::string> args) {
     args.insert(args.begin(), "lp");
@@ -161,11 +168,8 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
 TEST_F(TextQueue, AProgramsPrinterOutputPrintsWithTheFontAndItsCodes) {
   TPrivateCups cups(TextQueueSetup());
   TSocketPrinter printer;
-  ASSERT_EQ(Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile,
-                     "--default"},
-                    cups)
-                .Status,
-            0);
+  const TProgramRun made = AddDefaultQueue(cups, printer);
+  ASSERT_EQ(made.Status, 0) << made.Err;
   // A report in CP866 as a DOS program prints it: a reset, bold, condensed,
   // underline with its parameters as bytes, its own form feed.
   const std::string report = "\x8E\xE2\xE7\xA5\xE2";  // Отчет
@@ -213,11 +217,8 @@ TEST_F(TextQueue, AProgramsPrinterOutputPrintsWithTheFontAndItsCodes) {
 TEST_F(TextQueue, ABinaryFileStopsItsJobAndThePrinterGetsNothing) {
   TPrivateCups cups(TextQueueSetup());
   TSocketPrinter printer;
-  ASSERT_EQ(Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile,
-                     "--default"},
-                    cups)
-                .Status,
-            0);
+  const TProgramRun made = AddDefaultQueue(cups, printer);
+  ASSERT_EQ(made.Status, 0) << made.Err;
   std::string program =
       "\x7F"
       "ELF\x02\x01\x01" +
@@ -255,11 +256,8 @@ TEST_F(TextQueue, LpoptionsListsTheTextOptionsAndAJobsOwnOptionWins) {
   setup.Tcp = true;  // lpoptions -l connects to the queue's URI
   TPrivateCups cups(setup);
   TSocketPrinter printer;
-  ASSERT_EQ(Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile,
-                     "--default"},
-                    cups)
-                .Status,
-            0);
+  const TProgramRun made = AddDefaultQueue(cups, printer);
+  ASSERT_EQ(made.Status, 0) << made.Err;
   auto tcp = cups.ClientEnv();
   tcp["CUPS_SERVER"] = cups.TcpServer();
   const TProgramRun options = RunCaptured({"lpoptions", "-p", "lx300", "-l"}, tcp);
