@@ -156,11 +156,11 @@ TEST_F(TestPrint, PreviewSaysWhatThePrinterPrintsInstead) {
 }
 
 TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
-  TSymbolList symbols;
-  symbols.Build(128, 255);
-  WriteDownloadFile(FontFile, {}, 128, 255, symbols);
-  TfrmFinal page([this]() -> TSpooler& { return Spooler; });
-  page.ShowSavedFont(FontFile, 128, 255);
+  TFontDocument document;
+  document.SetFileName(FontFile);
+  document.Save();
+  TfrmFinal page([this]() -> TSpooler& { return Spooler; }, document);
+  page.ShowSavedFont();
   page.show();
   auto* scroll = Child<QScrollArea>(&page, "scrollTestLine");
   EXPECT_EQ(Child<TTestLineView>(&page, "imageTestLine")->TestLine().Cells.size(), 128u);
@@ -181,7 +181,7 @@ TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
   };
   for (const auto& c : cases) {
     c.Spoil();
-    page.ShowSavedFont(FontFile, 128, 255);
+    page.ShowSavedFont();
     EXPECT_FALSE(scroll->isVisible()) << c.Case;
     EXPECT_EQ(Child<QLabel>(&page, "lNotice")->text().toStdString(), c.Reason) << c.Case;
     // The test print refuses it with the same reason and sends nothing.

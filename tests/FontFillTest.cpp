@@ -150,12 +150,12 @@ TEST(FontDots, ACapitalWithAMarkIsItsPlainLetterUnderTheMark) {
 // lower-case letters on another, tails below, no two letters alike.
 void ExpectLevelAndDistinct(const QString& family) {
   ASSERT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
-  TSymbolList symbols;
-  symbols.Build(128, 241);
-  TfrmFontFill dialog(symbols, 128, 241);
+  TFontDocument document;
+  document.SetRange(128, 241);
+  TfrmFontFill dialog(document);
   dialog.comboFont->setCurrentFont(QFont(family));
   dialog.bFill->click();
-  dialog.FillSymbols(symbols);
+  const TSymbolList& symbols = document.Symbols();
 
   std::vector<int> codes;
   for (int code = 128; code <= 175; ++code) codes.push_back(code);
@@ -413,8 +413,8 @@ TEST_F(FontFill, EscapeChangesNothing) {
 }
 
 TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
-  TSymbolList symbols;
-  TfrmFontFill dialog(symbols, 128, 255);
+  TFontDocument document;
+  TfrmFontFill dialog(document);
   EXPECT_EQ(TabChain(dialog.comboFont),
             (std::vector<QString>{"comboFont", "cbBold", "cbFontFile", "editFontFile", "bFontFile",
                                   "seditBaseline", "cbKeepPseudographics", "ScrollBox1", "bFill",
@@ -465,11 +465,12 @@ TEST_F(FontFillPages, FillFromAFontThatLacksSomeCharactersLeavesThemBlankAndSays
 }
 
 TEST(FontFillDialog, PseudographicsBoxOnlyWhenTheRangeHasSome) {
-  TSymbolList symbols;
+  TFontDocument document;
   for (auto [first, last, shown] :
        {std::tuple{128, 175, false}, std::tuple{224, 241, false}, std::tuple{175, 176, true},
         std::tuple{223, 255, true}, std::tuple{200, 200, true}}) {
-    TfrmFontFill dialog(symbols, first, last);
+    document.SetRange(first, last);
+    TfrmFontFill dialog(document);
     EXPECT_EQ(dialog.cbKeepPseudographics->isVisibleTo(&dialog), shown) << first << ".." << last;
   }
 }
@@ -554,9 +555,10 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   TTempDir dir;
   WriteFileBytes(dir / "a.psfu", TinyPsf2());
   WriteFileBytes(dir / "junk.psf", "junk");
-  TSymbolList symbols;
-  symbols.Build(128, 129);
-  TfrmFontFill dialog(symbols, 128, 129);
+  TFontDocument document;
+  document.SetRange(128, 129);
+  TfrmFontFill dialog(document);
+  const TSymbolList& symbols = document.Symbols();
   dialog.comboFont->setCurrentFont(QFont(Mono));
   const TDots installed = TFontDots(QFont(Mono), 3, Cp866()).Dots(128).value();
 
@@ -578,7 +580,6 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "missing.psf")));
   EXPECT_TRUE(dialog.cbFontFile->isChecked());
   dialog.bFill->click();
-  dialog.FillSymbols(symbols);
   const TDots fromFile = symbols.ForCode(128).Dots;
   EXPECT_NE(fromFile, TDots{});
   EXPECT_NE(fromFile, installed);
@@ -588,6 +589,5 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   dialog.cbFontFile->click();
   EXPECT_TRUE(dialog.comboFont->isEnabled());
   dialog.bFillAll->click();
-  dialog.FillSymbols(symbols);
   EXPECT_EQ(symbols.ForCode(128).Dots, installed);
 }

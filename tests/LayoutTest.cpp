@@ -185,22 +185,26 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
 
   // The final page without its file: the reason in place of the preview.
   window.hide();
-  TfrmFinal final([&]() -> TSpooler& { return spooler; });
-  final.ShowSavedFont(dir / "missing.fnt", 128, 255);
+  TFontDocument missing;
+  missing.SetFileName(dir / "missing.fnt");
+  TfrmFinal final([&]() -> TSpooler& { return spooler; }, missing);
+  final.ShowSavedFont();
   final.resize(size);
   final.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&final));
   EXPECT_EQ(LayoutFaults(&final), Faults{}) << "no file, in the window's size";
   // The fill dialog with its longest texts: a character drawn and some missing.
-  TSymbolList drawn;
-  drawn.Build(32, 255);
-  drawn.ForCode(130).Dots[0][0] = 1;
-  TfrmFontFill frmFontFill(drawn, 32, 255);
+  TFontDocument drawn;
+  drawn.SetRange(32, 255);
+  drawn.Symbols().ForCode(130).Dots[0][0] = 1;
+  TfrmFontFill frmFontFill(drawn);
   frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
   EXPECT_EQ(Shown(frmFontFill), Faults{});
   // Sending without a pass: the printer asked for.
   spooler.List = {{"Epson-LX-300-Plus-II-in-the-workshop/draft"}, 0};
-  TfrmSend frmSend(font, spooler);
+  TFontDocument saved;
+  saved.SetFileName(font);
+  TfrmSend frmSend(saved, [&]() -> TSpooler& { return spooler; });
   EXPECT_EQ(Shown(frmSend), Faults{});
   // A text queue: the devices listed, then what was made.
   TfrmTextPrinter frmTextPrinter(font, spooler);

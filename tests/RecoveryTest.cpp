@@ -8,6 +8,8 @@
 #include <set>
 
 #include "DotGrid.h"
+#include "FontBytes.h"
+#include "FontFill.h"
 #include "RecoveryStore.h"
 #include "WizardUi.h"
 
@@ -231,6 +233,62 @@ TEST_F(Recovery, ACopyWhoseProgramDiedMeanwhileOutlivesTheSaveAndIsOfferedNextTi
   const std::vector<TFoundCopy> offered = next.StaleCopies(problems);
   ASSERT_EQ(offered.size(), 1u) << "offered at the next start";
   EXPECT_EQ(offered[0].Copy.FirstCode, 65);
+}
+
+// The range typed on the setup page is the document's: the fill draws it,
+// the recovery copy holds it and "Да" on the way out writes it, though the
+// last pass had another.
+TEST_F(Recovery, TheRangeTypedOnTheSetupPageIsTheFillsTheCopysAndTheFilesRange) {
+  Window.KeepRecoveryCopies(Folder);
+  Start(65, 66);
+  ClickDot(10, 10);  // column 1, row 8 of 65
+  Click("Button1");
+  Range(65, 67);
+  {
+    TModalAnswers answers;
+    answers.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+      EXPECT_TRUE(dialog->Label1->text().startsWith("Символы с кодами 65–67 "))
+          << dialog->Label1->text().toStdString();
+      dialog->bFill->click();
+    });
+    Click("bFromFont");
+  }
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto copies = CopiesOf(FontFile);
+        return copies.size() == 1 && copies[0].LastCode == 67 &&
+               HasSetDots(copies[0].Symbols.back().Dots);
+      },
+      5000))
+      << "the copy of 65..67, with the fill's C";
+  const TRecoveryCopy copy = CopyOf(FontFile);
+  EXPECT_EQ(copy.FirstCode, 65);
+  EXPECT_EQ(copy.Symbols.front().Dots[0][7], 1) << "the drawing kept: Заполнить leaves it";
+
+  TModalAnswers answers;
+  answers.When<QMessageBox>(Answer("Да"));
+  Click("bExit");
+  EXPECT_EQ(ReadFileBytes(FontFile).substr(HeaderBytes().size(), 2), Bytes({65, 67}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, 5000)) << "saved";
+}
+
+// A copy names a range in order: while the one typed is not, the copy keeps
+// the last one, whole, and the drawings with it.
+TEST_F(Recovery, ARangeTypedOutOfOrderLeavesTheCopyAsItWas) {
+  Window.KeepRecoveryCopies(Folder);
+  Start(65, 66);
+  ClickDot(10, 10);
+  Click("Button1");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, 4000));
+  TypeInto(Spin("seditFirstCode"), "70");
+  QTest::qWait(2500);
+  const TRecoveryCopy copy = CopyOf(FontFile);
+  EXPECT_EQ(std::pair(copy.FirstCode, copy.LastCode), std::pair(65, 66));
+  EXPECT_EQ(copy.Symbols.front().Dots[0][7], 1);
+  TModalAnswers answers;
+  answers.When<QMessageBox>(Answer("Нет"));
+  Click("bExit");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, 5000)) << "let go";
 }
 
 // A relative XDG_DATA_HOME is none (the XDG rules): the copies do not go

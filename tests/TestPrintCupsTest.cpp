@@ -52,18 +52,22 @@ class TestPrintThroughCups : public ::testing::Test {
   void SetUp() override {
     if (!TPrivateCups::Available()) return Missing("cupsd, lpadmin or the socket backend");
     WriteFileBytes(FontFile, Font);
+    Document.SetFileName(FontFile);
+    Document.SetRange(65, 66);
   }
 
   // The final page after a pass over 65..66 that saved FontFile.
   std::unique_ptr<TfrmFinal> FinalPage(TSpooler& spooler) {
-    auto page = std::make_unique<TfrmFinal>([&spooler]() -> TSpooler& { return spooler; });
-    page->ShowSavedFont(FontFile, 65, 66);
+    auto page =
+        std::make_unique<TfrmFinal>([&spooler]() -> TSpooler& { return spooler; }, Document);
+    page->ShowSavedFont();
     page->show();
     return page;
   }
 
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
+  TFontDocument Document;
   // A download file of codes 65 and 66, as the wizard saves it.
   const std::string Font = HeaderBytes({false, false, false, false, true}) +
                            Bytes({0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') + Bytes({0x64}) +
@@ -225,10 +229,10 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
   EXPECT_EQ(sendStatus->accessibleName().toStdString(), sent("lx300"));
   EXPECT_EQ(lx300.WaitForJobs(4).at(3), Font) << "the font alone";
   EXPECT_EQ(cups.JobTitles().back(), "lx300: Загружаемый шрифт");
-  page->ShowSavedFont(FontFile, 65, 66);
+  page->ShowSavedFont();
   EXPECT_EQ(combo->currentText(), "lx300");
   cups.Delete("lx300");
-  page->ShowSavedFont(FontFile, 65, 66);
+  page->ShowSavedFont();
   EXPECT_EQ(items(combo), std::vector<std::string>{"office (по умолчанию)"});
   EXPECT_EQ(combo->currentText(), "office (по умолчанию)");
   EXPECT_EQ(TPrinterCombo::RememberedPrinter(), "lx300") << "kept until another choice";

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Dots.h"
+#include "FillRange.h"
 #include "FontBytes.h"
+#include "FontFiles.h"
 #include "TempDir.h"
 #include "WizardPass.h"
 
@@ -69,10 +71,10 @@ class WizardPassTest : public ::testing::Test {
         const auto colon = word.find(':', 4);
         const int col = std::stoi(word.substr(4, colon - 4));
         const int row = std::stoi(word.substr(colon + 1));
-        Symbols.ForCode(Pass->Code()).Dots[col - 1][row - 1] = 1;
+        Document.Symbols().ForCode(Pass->Code()).Dots[col - 1][row - 1] = 1;
         continue;
       } else if (word == "take") {
-        std::filesystem::create_directory(Inputs.FileName);
+        std::filesystem::create_directory(Document.FileName());
         continue;
       } else {
         ADD_FAILURE() << "no call " << word;
@@ -96,21 +98,23 @@ class WizardPassTest : public ::testing::Test {
     return "?";
   }
 
-  WizardPassTest() { NewPass(); }
+  WizardPassTest() { NewFont(); }
 
-  void Range(int first, int last) {
-    Inputs.FirstCode = first;
-    Inputs.LastCode = last;
+  void Range(int first, int last) { Document.SetRange(first, last); }
+  const std::string& FileName() const { return Document.FileName(); }
+
+  // A new font and a pass over it, the file in the test's folder.
+  void NewFont(const std::string& name = "MyFont.fnt") {
+    Document = TFontDocument();
+    Document.SetFileName(Dir / name);
+    Range(50, 52);
+    NewPass();
   }
+  void NewPass() { Pass.emplace(Host, Document); }
 
   TTempDir Dir;
-  TPassInputs Inputs{Dir / "MyFont.fnt", 50, 52, {}};
   TScriptedHost Host;
-  TSymbolList Symbols;
-  void NewPass() {
-    Pass.emplace(Host, Symbols, [this] { return Inputs; });
-  }
-
+  TFontDocument Document;
   std::optional<TWizardPass> Pass;
 };
 
@@ -187,25 +191,24 @@ TEST_F(WizardPassTest, KeysAndButtonsMoveThroughThePages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Symbols = TSymbolList();
-    std::filesystem::remove(Inputs.FileName);
-    NewPass();
+    std::filesystem::remove(Dir / "MyFont.fnt");
+    NewFont();
     Range(c.First, c.Last);
     EXPECT_EQ(Run(c.Calls), c.Shown);
-    EXPECT_EQ(std::filesystem::exists(Inputs.FileName), c.Written);
+    EXPECT_EQ(std::filesystem::exists(FileName()), c.Written);
     EXPECT_TRUE(Host.Errors.empty());
   }
   // The last pass wrote one code.
-  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(1));
+  EXPECT_EQ(ReadFileBytes(FileName()).size(), FontFileSize(1));
 }
 
 TEST_F(WizardPassTest, DrawingsSurviveGoingBackAndANewPassWritesThem) {
   Range(100, 101);
   EXPECT_EQ(Run("start dot:1:1 next back back"),
             (Log{"symbol 100", "symbol 101", "symbol 100", "setup"}));
-  EXPECT_EQ(Symbols.ForCode(100).Dots[0][0], 1);
+  EXPECT_EQ(Document.Symbols().ForCode(100).Dots[0][0], 1);
   EXPECT_EQ(Run("start next next"), (Log{"symbol 100", "symbol 101", "final"}));
-  EXPECT_EQ(ReadFileBytes(Inputs.FileName).substr(FirstDefinition + 1, 1), Bytes({0x01}));
+  EXPECT_EQ(ReadFileBytes(FileName()).substr(FirstDefinition + 1, 1), Bytes({0x01}));
   EXPECT_EQ(Host.Asked, (Log{"saved"}));
 }
 
@@ -246,16 +249,15 @@ TEST_F(WizardPassTest, LeavingWithUnsavedDotsAsksAndDoesWhatTheAnswerSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Symbols = TSymbolList();
     Host.Asked.clear();
-    std::filesystem::remove(Inputs.FileName);
-    NewPass();
+    std::filesystem::remove(Dir / "MyFont.fnt");
+    NewFont();
     Host.Answers = c.Answers;
     EXPECT_EQ(Run(c.Calls), c.Shown);
     EXPECT_EQ(Host.Asked, c.Asked);
-    EXPECT_EQ(std::filesystem::exists(Inputs.FileName), c.Written);
+    EXPECT_EQ(std::filesystem::exists(FileName()), c.Written);
   }
-  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(3));
+  EXPECT_EQ(ReadFileBytes(FileName()).size(), FontFileSize(3));
 }
 
 // A folder in the file's place makes every save fail: the error is shown, the
@@ -270,7 +272,6 @@ TEST_F(WizardPassTest, ASaveThatFailsStays) {
     Log Asked;
     std::map<int, TDots> Drawings;
   };
-  Inputs.FileName = Dir / "taken";
   const Case cases[] = {
       {"Next on the last code",
        71,
@@ -289,21 +290,22 @@ TEST_F(WizardPassTest, ASaveThatFailsStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Symbols = TSymbolList();
     Host.Asked.clear();
     Host.Errors.clear();
-    NewPass();
+    NewFont("taken");
     Host.Answers = c.Answers;
     Range(70, c.Last);
     EXPECT_EQ(Run(c.Calls), c.Shown);
     EXPECT_EQ(Host.Asked, c.Asked);
     ASSERT_FALSE(Host.Errors.empty());
-    EXPECT_NE(Host.Errors[0].find(Inputs.FileName), std::string::npos);
-    for (const auto& [code, dots] : c.Drawings) EXPECT_EQ(Symbols.ForCode(code).Dots, dots) << code;
-    EXPECT_TRUE(Symbols.Modified());
-    EXPECT_TRUE(std::filesystem::is_empty(Inputs.FileName));
+    EXPECT_NE(Host.Errors[0].find(FileName()), std::string::npos);
+    for (const auto& [code, dots] : c.Drawings) {
+      EXPECT_EQ(Document.Symbols().ForCode(code).Dots, dots) << code;
+    }
+    EXPECT_TRUE(Document.Modified());
+    EXPECT_TRUE(std::filesystem::is_empty(FileName()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1);
-    std::filesystem::remove(Inputs.FileName);
+    std::filesystem::remove(FileName());
   }
 }
 
@@ -316,17 +318,71 @@ TEST_F(WizardPassTest, NarrowingTheRangeKeepsTheDrawingsOutsideItAndLeavingNames
   Host.Answers = {mrCancel, mrNo};
   EXPECT_EQ(Run("start next exit exit"), (Log{"symbol 66", "final", "final", "ended"}));
   EXPECT_EQ(Host.Asked, (Log{"saved", "ask MyFont.fnt 65", "ask MyFont.fnt 65"}));
-  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(1));
+  EXPECT_EQ(ReadFileBytes(FileName()).size(), FontFileSize(1));
 
   NewPass();
   Range(65, 66);
   Host.Asked.clear();
   Run("start");
-  EXPECT_EQ(Symbols.ForCode(65).Dots[0][7], 1) << "the drawing came back with its code";
-  EXPECT_EQ(Symbols.ForCode(66).Dots[1][6], 1);
+  EXPECT_EQ(Document.Symbols().ForCode(65).Dots[0][7], 1) << "the drawing came back with its code";
+  EXPECT_EQ(Document.Symbols().ForCode(66).Dots[1][6], 1);
   // Saving the wider range takes every drawing: nothing is left to ask.
   EXPECT_EQ(Run("next next exit"), (Log{"symbol 66", "final", "ended"}));
   EXPECT_EQ(Host.Asked, (Log{"saved"}));
+}
+
+// The setup page writes its range into the document; whatever reads the
+// font next reads that range from there: the fill, the recovery copy, a
+// save on the way out and the next pass's file alike.
+TEST_F(WizardPassTest, TheRangeChangedOnTheSetupPageIsTheOneEverythingTakes) {
+  Range(65, 66);
+  Run("start dot:1:8 next dot:2:7 back back");
+  EXPECT_EQ(RecoveryCopyOf(Document, *Pass).ShownCode, 0) << "no code on the setup page";
+  Range(65, 67);
+
+  // The fill draws the range as the document has it.
+  FillRange(Document.Symbols(), Document.FirstCode(), Document.LastCode(),
+            {std::nullopt, std::nullopt, Dots({{6, 4}})}, TFillChoice{});
+  EXPECT_EQ(Document.Symbols().ForCode(67).Dots, Dots({{6, 4}}));
+  // The recovery copy holds the range and every drawing of it.
+  const TRecoveryCopy copy = RecoveryCopyOf(Document, *Pass);
+  EXPECT_EQ(copy.FileName, FileName());
+  EXPECT_EQ(std::pair(copy.FirstCode, copy.LastCode), std::pair(65, 67));
+  ASSERT_EQ(copy.Symbols.size(), 3u);
+  EXPECT_EQ(copy.Symbols[2].Dots, Dots({{6, 4}}));
+
+  // "Да" on the way out saves the range the page shows, not the last pass's.
+  Host.Answers = {mrYes};
+  EXPECT_EQ(Run("exit"), (Log{"ended"}));
+  EXPECT_EQ(Host.Asked, (Log{"ask MyFont.fnt", "saved"}));
+  const std::string bytes = ReadFileBytes(FileName());
+  EXPECT_EQ(bytes.size(), FontFileSize(3));
+  EXPECT_EQ(bytes.substr(HeaderBytes().size(), 2), Bytes({65, 67}));
+  EXPECT_FALSE(Document.Modified());
+
+  // A pass on a narrower range, started at the code on screen, writes that range.
+  NewPass();
+  Range(66, 67);
+  Pass->Start(67);
+  EXPECT_EQ(Pass->Code(), 67);
+  EXPECT_EQ(RecoveryCopyOf(Document, *Pass).ShownCode, 67);
+  Run("next");
+  EXPECT_EQ(ReadFileBytes(FileName()).substr(HeaderBytes().size(), 2), Bytes({66, 67}));
+}
+
+// A range whose first code is above its last is no font: no pass starts on
+// it, and saving it says why instead of writing a file without codes.
+TEST_F(WizardPassTest, ARangeOutOfOrderIsNeitherDrawnNorSaved) {
+  Range(65, 65);
+  Run("start dot:1:1 back");
+  Range(70, 60);
+  EXPECT_EQ(Document.RangeError(), "Код первого символа больше кода последнего.");
+  EXPECT_EQ(Run("start"), (Log{"setup"}));
+  Host.Answers = {mrYes, mrNo};
+  EXPECT_EQ(Run("exit exit"), (Log{"setup", "ended"}));
+  EXPECT_EQ(Host.Errors,
+            (std::vector<std::string>(2, "Код первого символа больше кода последнего.")));
+  EXPECT_FALSE(std::filesystem::exists(FileName()));
 }
 
 TEST_F(WizardPassTest, CtrlSSavesTheRangeAndStays) {
@@ -334,7 +390,7 @@ TEST_F(WizardPassTest, CtrlSSavesTheRangeAndStays) {
   EXPECT_EQ(Run("start dot:1:8 save next exit"),
             (Log{"symbol 65", "symbol 65", "symbol 66", "ended"}));
   EXPECT_EQ(Host.Asked, (Log{"saved"})) << "nothing was left to ask";
-  EXPECT_EQ(ReadFileBytes(Inputs.FileName).size(), FontFileSize(3));
+  EXPECT_EQ(ReadFileBytes(FileName()).size(), FontFileSize(3));
 }
 
 TEST_F(WizardPassTest, AFileThatCannotBeSavedIsRefusedBeforeAnyDrawingPage) {
@@ -342,7 +398,7 @@ TEST_F(WizardPassTest, AFileThatCannotBeSavedIsRefusedBeforeAnyDrawingPage) {
        {(Dir.Path / "missing" / "MyFont.fnt").string(), Dir.Path.string()}) {
     Host.Asked.clear();
     Host.Errors.clear();
-    Inputs.FileName = name;
+    Document.SetFileName(name);
     EXPECT_EQ(Run("start"), (Log{"setup"})) << name;
     ASSERT_EQ(Host.Errors.size(), 1u);
     EXPECT_EQ(Host.Errors[0].rfind("Не удалось сохранить файл шрифта «" + name + "»: ", 0), 0u)

@@ -311,6 +311,13 @@
     </message>
 </context>
 <context>
+    <name>FontDocument</name>
+    <message>
+        <source>Код первого символа больше кода последнего.</source>
+        <translation>The first code is greater than the last code.</translation>
+    </message>
+</context>
+<context>
     <name>FontFile</name>
     <message>
         <source>Шрифт не сохранен: все символы с кодами %1–%2 оставлены принтеру, и файлу нечего описать. Нарисуйте хотя бы один символ.</source>
@@ -1032,32 +1039,12 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Send the saved font to the printer, for example after switching it on</translation>
     </message>
     <message>
-        <source>Код первого символа больше кода последнего.</source>
-        <translation>The first code is greater than the last code.</translation>
-    </message>
-    <message>
         <source>Открыть файл шрифта</source>
         <translation>Open a font file</translation>
     </message>
     <message>
         <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
         <translation>Font files (*.fnt);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Заменить</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?</source>
-        <translation>The file “%1” already exists. Open its drawings, or replace it with a new font?</translation>
-    </message>
-    <message>
-        <source>Открыть</source>
-        <translation>Open</translation>
     </message>
 </context>
 <context>
@@ -1468,6 +1455,18 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Найдены несохранённые рисунки шрифта «%1» от %2. Восстановить?</source>
         <translation>Unsaved drawings of the font “%1” from %2 were found. Restore them?</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?</source>
+        <translation>The file “%1” already exists. Open its drawings, or replace it with a new font?</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "BitmapDots.h"
+#include "Controls.h"
 #include "FontDots.h"
 #include "Question.h"
 
@@ -27,34 +28,16 @@ constexpr int VisibleLines = 4;
 // Where Debian keeps its console fonts, 8 rows high among them.
 const char* const ConsoleFonts = "/usr/share/consolefonts";
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
-TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent)
-    : QDialog(parent), First(first), Last(last) {
+TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
+    : QDialog(parent), Document(document), First(document.FirstCode()), Last(document.LastCode()) {
   setObjectName("frmFontFill");
   setWindowTitle(tr("Символы из шрифта"));
   for (int code = First; code <= Last; ++code) {
-    const int index = code - symbols.FirstCode();
-    const bool listed = index >= 0 && index < static_cast<int>(symbols.Count());
-    if (listed && HasSetDots(symbols.ForCode(code).Dots)) {
-      Drawn.emplace_back(symbols.ForCode(code).Dots);
-    } else {
-      Drawn.emplace_back();
-    }
-    LeftToPrinter.push_back(listed && symbols.ForCode(code).LeftToPrinter);
+    const TESymbol& symbol = Document.Symbols().ForCode(code);
+    Drawn.push_back(HasSetDots(symbol.Dots) ? std::optional(symbol.Dots) : std::nullopt);
+    LeftToPrinter.push_back(symbol.LeftToPrinter);
   }
 
   Label1 = MakeLabel(this, "Label1",
@@ -74,10 +57,10 @@ TfrmFontFill::TfrmFontFill(const TSymbolList& symbols, int first, int last, QWid
   CreatePreview(*page);
   CreateButtons(*page);
 
-  QWidget* tabOrder[] = {
-      comboFont,  cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline, cbKeepPseudographics,
-      ScrollBox1, bFill,  bFillAll,   bCancel};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  SetTabOrder({comboFont, cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline,
+               cbKeepPseudographics, ScrollBox1, bFill, bFillAll, bCancel});
+  // Enter presses Заполнить, whichever button has the focus.
+  for (QPushButton* button : {bFontFile, bFill, bFillAll, bCancel}) button->setAutoDefault(false);
 
   connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
   connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
@@ -224,14 +207,16 @@ void TfrmFontFill::comboFontChange() {
   seditBaseline->setEnabled(!fromFile || FontFile->Height != Esc9Pin.Rows);
   std::function<std::optional<TDots>(int)> dotsOf;
   if (fromFile) {
-    dotsOf = [font = std::make_shared<TBitmapDots>(*FontFile, seditBaseline->value(), Cp866())](
-                 int code) { return font->Dots(code); };
+    dotsOf = [font = std::make_shared<TBitmapDots>(*FontFile, seditBaseline->value(),
+                                                   Document.CodePage())](int code) {
+      return font->Dots(code);
+    };
   } else {
     QFont font = comboFont->currentFont();
     font.setBold(cbBold->isChecked());
-    dotsOf = [font = std::make_shared<TFontDots>(font, seditBaseline->value(), Cp866())](int code) {
-      return font->Dots(code);
-    };
+    dotsOf = [font =
+                  std::make_shared<TFontDots>(font, seditBaseline->value(), Document.CodePage())](
+                 int code) { return font->Dots(code); };
   }
   Glyphs.clear();
   std::vector<TGlyphTable::TCell> characters;
@@ -268,8 +253,8 @@ int TfrmFontFill::MissingCount() const {
   return missing;
 }
 
-TFillChoice TfrmFontFill::Choice() const {
-  return {ReplaceDrawn, cbKeepPseudographics->isChecked()};
+TFillChoice TfrmFontFill::Choice(bool replaceDrawn) const {
+  return {replaceDrawn, cbKeepPseudographics->isChecked()};
 }
 
 bool TfrmFontFill::LeavesToPrinter(int code) const {
@@ -313,17 +298,13 @@ void TfrmFontFill::cbFontFileClick() {
   comboFontChange();
 }
 
-void TfrmFontFill::bFillClick() {
-  ReplaceDrawn = false;
-  accept();
-}
+void TfrmFontFill::bFillClick() { Fill(false); }
 
 void TfrmFontFill::bFillAllClick() {
   const bool anyDrawn =
       std::any_of(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
   if (anyDrawn && !AskReplaceDrawn()) return;
-  ReplaceDrawn = true;
-  accept();
+  Fill(true);
 }
 
 bool TfrmFontFill::AskReplaceDrawn() {
@@ -332,6 +313,7 @@ bool TfrmFontFill::AskReplaceDrawn() {
              {tr("Заменить уже нарисованные символы?"), {}, {tr("Да"), tr("Нет")}, 1}) == 0;
 }
 
-void TfrmFontFill::FillSymbols(TSymbolList& symbols) const {
-  FillRange(symbols, First, Last, Glyphs, Choice());
+void TfrmFontFill::Fill(bool replaceDrawn) {
+  FillRange(Document.Symbols(), First, Last, Glyphs, Choice(replaceDrawn));
+  accept();
 }

@@ -6,6 +6,7 @@
 
 #include "BitmapFont.h"
 #include "FillRange.h"
+#include "FontDocument.h"
 #include "GlyphTable.h"
 #include "PrintableDots.h"
 #include "SymbolList.h"
@@ -20,21 +21,18 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 
-// Fills the characters of a code range with the letters of an installed font
-// or of a bitmap font file.
+// Fills the characters of the document's range with the letters of an
+// installed font or of a bitmap font file. "Заполнить" and "Заполнить все"
+// put them into the document and close the dialog accepted: "Заполнить"
+// leaves drawn characters alone. A character the font lacks changes nothing.
+// Codes left to the printer stay so and are not filled; the pseudographics
+// box decides that for 176..223.
 class TfrmFontFill : public QDialog {
   Q_OBJECT
 
  public:
-  // symbols: the character set as it is, for which characters are drawn.
-  TfrmFontFill(const TSymbolList& symbols, int first, int last, QWidget* parent = nullptr);
-
-  // After the dialog was accepted: puts the font's characters into the
-  // records of the range, which the list must hold; "Заполнить" leaves drawn
-  // characters alone. A character the font lacks changes nothing. Codes left
-  // to the printer stay so and are not filled; the pseudographics box decides
-  // that for 176..223.
-  void FillSymbols(TSymbolList& symbols) const;
+  // document: its range must be in order.
+  explicit TfrmFontFill(TFontDocument& document, QWidget* parent = nullptr);
 
   // How many characters of the range to fill the chosen font lacks.
   int MissingCount() const;
@@ -78,15 +76,16 @@ class TfrmFontFill : public QDialog {
   void comboFontChange();
   void cbFontFileClick();
   void bFontFileClick();
-  TFillChoice Choice() const;
+  TFillChoice Choice(bool replaceDrawn = false) const;
   bool AskReplaceDrawn();
   bool LeavesToPrinter(int code) const;
+  void Fill(bool replaceDrawn);
 
+  TFontDocument& Document;
   int First;
   int Last;
   std::vector<std::optional<TDots>> Drawn;  // by code from First
   std::vector<bool> LeftToPrinter;          // by code from First, as the list has them
   std::vector<std::optional<TDots>> Glyphs;
   std::optional<TBitmapFont> FontFile;  // the file's font, once one was read
-  bool ReplaceDrawn = false;
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "AdjacentDots.h"
+#include "Controls.h"
 #include "DotGrid.h"
 #include "DotGridFrame.h"
 #include "Guard.h"
@@ -24,20 +25,6 @@ namespace {
 
 // How long "Сохранено" stays in the status line.
 constexpr int StatusMs = 5000;
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {}) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
-}
 
 // Keeps the page's size when the widget is hidden: the page never changes
 // size under the mouse.
@@ -54,12 +41,9 @@ TfrmSymbol::TfrmSymbol(const TCodePage& codePage, QWidget* parent)
   setObjectName("frmSymbol");
   setWindowTitle(tr("Прорисовка символа"));
 
-  Label1 = MakeLabel(this, "Label1",
-                     tr("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:"));
-  Bevel1 = new QFrame(this);
-  Bevel1->setObjectName("Bevel1");
-  Bevel1->setFrameShape(QFrame::HLine);
-  Bevel1->setFrameShadow(QFrame::Sunken);
+  Label1 = MakeNote(this, "Label1",
+                    tr("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:"));
+  Bevel1 = MakeBevel(this);
 
   auto* caption = new QVBoxLayout;
   CreateCaption(*caption);
@@ -84,8 +68,7 @@ TfrmSymbol::TfrmSymbol(const TCodePage& codePage, QWidget* parent)
 
   // The grid first, so that Shift+Tab from Next still reaches it at once;
   // the check box after the buttons.
-  QWidget* tabOrder[] = {imageSymbol, listSymbols, bOk, bExit, Button1, cbLeftToPrinter};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  SetTabOrder({imageSymbol, listSymbols, bOk, bExit, Button1, cbLeftToPrinter});
 
   connect(imageSymbol, &TDotGrid::DotsChanged, this,
           Guarded([this](const TDots& before) { imageSymbolChange(before); }));
@@ -102,7 +85,7 @@ TfrmSymbol::TfrmSymbol(const TCodePage& codePage, QWidget* parent)
 }
 
 void TfrmSymbol::CreateCaption(QVBoxLayout& column) {
-  lCode = MakeLabel(this, "lCode");
+  lCode = MakeNote(this, "lCode");
   QFont bold = lCode->font();
   bold.setBold(true);
   lCode->setFont(bold);
@@ -124,9 +107,8 @@ void TfrmSymbol::CreateCaption(QVBoxLayout& column) {
   }
   lCode->setFixedWidth(captionWidth);
 
-  lLeftToPrinter =
-      MakeLabel(this, "lLeftToPrinter",
-                tr("Этот код оставлен принтеру: напечатается его собственный символ."));
+  lLeftToPrinter = MakeNote(this, "lLeftToPrinter",
+                            tr("Этот код оставлен принтеру: напечатается его собственный символ."));
   lLeftToPrinter->setFixedWidth(captionWidth);
   KeepRoom(lLeftToPrinter);
   lLeftToPrinter->hide();
@@ -150,7 +132,7 @@ void TfrmSymbol::CreateGrid(QVBoxLayout& column) {
 
   // Under the grid, the character at the paper's proportions between its neighbours.
   imagePrinted = new TPrintedStrip(this);
-  Label2 = MakeLabel(this, "Label2", tr("Как напечатает принтер:"));
+  Label2 = MakeNote(this, "Label2", tr("Как напечатает принтер:"));
   Label2->setBuddy(imagePrinted);
 
   column.addWidget(Panel1, 0, Qt::AlignLeft);
@@ -164,10 +146,10 @@ void TfrmSymbol::CreateNotes(QVBoxLayout& page) {
   // What the printer will not print of this character, and why no recovery
   // copy is kept. Room for a few lines is kept, and more scroll, so that the
   // page never changes size under the mouse.
-  lRecovery = MakeLabel(nullptr, "lRecovery");
+  lRecovery = MakeNote(nullptr, "lRecovery");
   lRecovery->setTextFormat(Qt::PlainText);
   lRecovery->hide();
-  lAdjacent = MakeLabel(nullptr, "lAdjacent");
+  lAdjacent = MakeNote(nullptr, "lAdjacent");
   lAdjacent->setTextFormat(Qt::PlainText);
   auto* notes = new QWidget;
   auto* lines = new QVBoxLayout(notes);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -135,6 +136,12 @@ bool TNewFile::RenameTo(const std::string& name) {
   if (::renameat(DirFd, Name.c_str(), DirFd, name.c_str()) != 0) return false;
   Name.clear();
   return true;
+}
+
+std::string AbsoluteFileName(const std::string& fileName) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+  return error ? fileName : absolute.lexically_normal().string();
 }
 
 bool SyncFolder(int dirFd) {

@@ -67,6 +67,10 @@ class TNewFile {
   int Fd = -1;
 };
 
+// The name as an absolute path, "." and ".." taken out; the name itself when
+// the current folder is gone.
+std::string AbsoluteFileName(const std::string& fileName);
+
 // Makes the folder's entries last: a rename lives in the folder, and
 // without this a power cut may lose it. False with errno.
 bool SyncFolder(int dirFd);

@@ -20,7 +20,7 @@ constexpr std::size_t MaxFileSize = [] {
 }();
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& reason) {
-  throw std::runtime_error(FormatText(
+  throw EFontReadError(FormatText(
       Translate("FontReader", "Файл «%1» не является файлом шрифта: %2"), {fileName, reason}));
 }
 
@@ -32,7 +32,7 @@ constexpr std::size_t MaxFileSize = [] {
           ? FormatText(Translate("FontReader", "файл не отдаёт данные дольше %1 с"),
                        {std::to_string(TransferTimeLimit.count())})
           : std::string(std::strerror(error));
-  throw std::runtime_error(FormatText(pattern, {fileName, reason}));
+  throw EFontReadError(FormatText(pattern, {fileName, reason}));
 }
 
 std::string At(std::size_t offset) {
@@ -225,9 +225,13 @@ std::string ReadDownloadFileBytes(const std::string& fileName) {
   return bytes;
 }
 
-TDownloadFont ReadDownloadFile(const std::string& fileName) {
-  return ParseDownloadFont(ReadDownloadFileBytes(fileName), fileName);
+TReadFont ReadFontFile(const std::string& fileName) {
+  TReadFont read{ReadDownloadFileBytes(fileName), {}};
+  read.Font = ParseDownloadFont(read.Bytes, fileName);
+  return read;
 }
+
+TDownloadFont ReadDownloadFile(const std::string& fileName) { return ReadFontFile(fileName).Font; }
 
 void ReadSymbolData(const TSymbolRecord& definition, TESymbol& symbol) {
   for (int c = 1; c <= Esc9Pin.Columns; ++c) SetColumn(symbol.Dots, c, definition.Columns[c - 1]);

@@ -1,7 +1,6 @@
 #include "Final.h"
 
 #include <QBoxLayout>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -13,6 +12,7 @@
 #include <exception>
 
 #include "Background.h"
+#include "Controls.h"
 #include "Guard.h"
 #include "PathLabel.h"
 #include "PrinterCombo.h"
@@ -29,31 +29,16 @@ constexpr int ShownLines = 2;
 constexpr int FileNameLines = 3;
 constexpr int NoticeLines = 3;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {}) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
-}
-
 }  // namespace
 
-TfrmFinal::TfrmFinal(TSpoolerSource spooler, QWidget* parent)
-    : QWidget(parent), Spooler(std::move(spooler)) {
+TfrmFinal::TfrmFinal(TSpoolerSource spooler, const TFontDocument& document, QWidget* parent)
+    : QWidget(parent), Spooler(std::move(spooler)), Document(document) {
   setObjectName("frmFinal");
   setWindowTitle(tr("Создание шрифта завершено"));
 
   Label1 = new TPathLabel(this, FileNameLines);
   Label1->setObjectName("Label1");
-  Bevel1 = new QFrame(this);
-  Bevel1->setObjectName("Bevel1");
-  Bevel1->setFrameShape(QFrame::HLine);
-  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1 = MakeBevel(this);
   bOk = MakeButton(this, "bOk", tr("Завершить"));
   Button1 = MakeButton(this, "Button1", tr("<< Назад"));
   bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для текстов…"));
@@ -79,9 +64,7 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, QWidget* parent)
 
   // The buttons keep their order from Finish; the printer, the text and the
   // preview follow them.
-  QWidget* tabOrder[] = {bOk,         bPrint, Button1, comboPrinter, editSampleText, scrollTestLine,
-                         bTextPrinter};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  SetTabOrder({bOk, bPrint, Button1, comboPrinter, editSampleText, scrollTestLine, bTextPrinter});
 
   connect(bOk, &QPushButton::clicked, this, &TfrmFinal::FinishClicked);
   connect(Button1, &QPushButton::clicked, this, &TfrmFinal::BackClicked);
@@ -161,16 +144,14 @@ void TfrmFinal::CreatePreview(QVBoxLayout& page) {
   page.addWidget(lLegend);
 }
 
-void TfrmFinal::ShowSavedFont(const std::string& fileName, int first, int last) {
-  FileName = fileName;
-  FirstCode = first;
-  LastCode = last;
+void TfrmFinal::ShowSavedFont() {
+  const std::string& fileName = Document.FileName();
   // The name is relative to the current directory; show where the file really is.
   Label1->SetPath(tr("Создание шрифта завершено! Файл шрифта сохранён как %1"),
-                  QFileInfo(QString::fromStdString(fileName)).absoluteFilePath());
+                  ShownAbsolutePath(fileName));
   // From the file as written, the bytes the test print sends.
   try {
-    ShownFont = ParseDownloadFont(ReadDownloadFileBytes(fileName), fileName);
+    ShownFont = ReadDownloadFile(fileName);
     ReadError.clear();
   } catch (const std::exception& e) {
     // The reason takes the picture's place.
@@ -202,7 +183,8 @@ void TfrmFinal::ShowPreview() {
 }
 
 std::string TfrmFinal::TestLineCodes() const {
-  return SampleLine(editSampleText->text().toStdString(), FirstCode, LastCode, Cp866());
+  return SampleLine(editSampleText->text().toStdString(), Document.FirstCode(), Document.LastCode(),
+                    Document.CodePage());
 }
 
 void TfrmFinal::editSampleTextChange() { ShowPreview(); }
@@ -215,7 +197,7 @@ void TfrmFinal::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmFinal::bTextPrinterClick() {
-  TfrmTextPrinter frmTextPrinter(FileName, Spooler(), window());
+  TfrmTextPrinter frmTextPrinter(Document.FileName(), Spooler(), window());
   frmTextPrinter.exec();
 }
 
@@ -225,7 +207,7 @@ void TfrmFinal::bPrintClick() {
   const std::string codes = TestLineCodes();
   TSpooler& spooler = Spooler();
   const std::string printer = comboPrinter->Printer();
-  const std::string fileName = FileName;
+  const std::string fileName = Document.FileName();
   bPrint->setEnabled(false);
   setCursor(Qt::BusyCursor);
   lStatus->SetPath("%1", tr("Отправка на принтер…"));

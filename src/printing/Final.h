@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "FontDocument.h"
 #include "FontReader.h"
 #include "Spooler.h"
 
@@ -18,19 +18,17 @@ class TPathLabel;
 class TPrinterCombo;
 class TTestLineView;
 
-// The final page: finish, go back, or print a test line of the new
+// The final page: finish, go back, or print a test line of the document's
 // characters, or of a text of the user's, on the printer of the user's choice.
 class TfrmFinal : public QWidget {
   Q_OBJECT
 
  public:
-  // The spooler is asked for at each print, so that it may be loaded with the first.
-  using TSpoolerSource = std::function<TSpooler&()>;
-  explicit TfrmFinal(TSpoolerSource spooler, QWidget* parent = nullptr);
+  TfrmFinal(TSpoolerSource spooler, const TFontDocument& document, QWidget* parent = nullptr);
 
-  // The font just saved and the codes its test line prints; read from the
-  // file now, as the test print sends it.
-  void ShowSavedFont(const std::string& fileName, int first, int last);
+  // The document's file just saved, and the codes of its range that the test
+  // line prints; read from the file now, as the test print sends it.
+  void ShowSavedFont();
   // Each showing starts on Finish.
   void FocusFirst();
 
@@ -70,9 +68,7 @@ class TfrmFinal : public QWidget {
   QLabel* lLegend;
 
   TSpoolerSource Spooler;
-  std::string FileName;
-  int FirstCode = 0;
-  int LastCode = -1;
+  const TFontDocument& Document;
   // The saved file as the page was shown, or why it could not be read.
   std::optional<TDownloadFont> ShownFont;
   QString ReadError;

@@ -9,9 +9,13 @@
 
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                          const std::string& fileName, const std::optional<std::string>& line) {
-  std::string data = ReadDownloadFileBytes(fileName);
-  // Anything else would reach the printer as stray text and commands.
-  ParseDownloadFont(data, fileName);
+  // Anything but a font would reach the printer as stray text and commands.
+  return SendFontBytes(spooler, printerName, ReadFontFile(fileName).Bytes, line);
+}
+
+TRawJob SendFontBytes(TSpooler& spooler, const std::string& printerName, std::string fontBytes,
+                      const std::optional<std::string>& line) {
+  std::string data = std::move(fontBytes);
   if (line) data += *line + "\r\n\r\n";
   const std::string document =
       line ? Translate("SendFont", "Пробная строка") : Translate("SendFont", "Загружаемый шрифт");

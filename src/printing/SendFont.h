@@ -15,13 +15,17 @@ class ESampleTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Sends the download file named fileName to a printer (empty: the current
-// one) as one raw job: the file's bytes and, when a line is given, the line's
-// codes and CR LF CR LF. Nothing is sent for a file that the reader refuses
-// or when there is no printer, both raised as errors that say so; the
-// spooler's failures raise ERAWPrintError. The final page, the setup page and
-// the command line all send through here. It touches nothing but its
-// arguments: it may run on a thread of its own.
+// Sends a download font to a printer (empty: the current one) as one raw
+// job: the font's bytes, which the reader accepted, and, when a line is given,
+// the line's codes and CR LF CR LF. Nothing is sent when there is no printer,
+// raised as an error that says so; the spooler's failures raise
+// ERAWPrintError. The final page, "Отправить…" and the command line all send
+// through here. It touches nothing but its arguments: it may run on a thread
+// of its own.
+TRawJob SendFontBytes(TSpooler& spooler, const std::string& printerName, std::string fontBytes,
+                      const std::optional<std::string>& line);
+// The same for the download file named fileName, read now; nothing is sent
+// for a file the reader refuses (EFontReadError).
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
                          const std::string& fileName, const std::optional<std::string>& line);
 

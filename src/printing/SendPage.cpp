@@ -1,40 +1,37 @@
 #include "SendPage.h"
 
 #include <QBoxLayout>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
 
 #include "Background.h"
+#include "Controls.h"
 #include "Guard.h"
+#include "PathLabel.h"
 #include "PrinterCombo.h"
 #include "SendFont.h"
 
-TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, QWidget* parent)
-    : QDialog(parent), FileName(std::move(fileName)), Spooler(spooler) {
+TfrmSend::TfrmSend(const TFontDocument& document, TSpoolerSource spooler, QWidget* parent)
+    : QDialog(parent),
+      FontBytes(ReadFontFile(document.FileName()).Bytes),
+      Spooler(std::move(spooler)) {
   setObjectName("frmSend");
   setWindowTitle(tr("Отправить шрифт на принтер"));
 
-  // The name is relative to the current directory; show where the file really is.
-  const QString path = QFileInfo(QString::fromStdString(FileName)).absoluteFilePath();
-  Label1 = new QLabel(this);
-  Label1->setObjectName("Label1");
-  Label1->setWordWrap(true);
+  Label1 = MakeNote(this, "Label1");
   Label1->setTextFormat(Qt::PlainText);
   // A zero-width space after each slash lets a long path wrap between folders.
-  Label1->setText(tr("Файл шрифта %1 будет отправлен на принтер без пробной строки.")
-                      .arg(QString(path).replace('/', QStringLiteral("/\u200B"))));
-  lPrinter = new QLabel(tr("Принтер:"), this);
-  lPrinter->setObjectName("lPrinter");
+  Label1->setText(
+      tr("Файл шрифта %1 будет отправлен на принтер без пробной строки.")
+          .arg(ShownAbsolutePath(document.FileName()).replace('/', QStringLiteral("/\u200B"))));
+  lPrinter = MakeLabel(this, "lPrinter", tr("Принтер:"));
   comboPrinter = new TPrinterCombo(this);
   lPrinter->setBuddy(comboPrinter);
-  bSend = new QPushButton(tr("Отправить"), this);
-  bSend->setObjectName("bSend");
+  bSend = MakeButton(this, "bSend", tr("Отправить"));
   bSend->setDefault(true);
-  bCancel = new QPushButton(tr("Отмена"), this);
-  bCancel->setObjectName("bCancel");
+  bCancel = MakeButton(this, "bCancel", tr("Отмена"));
 
   auto* printer = new QHBoxLayout;
   printer->addWidget(lPrinter);
@@ -49,25 +46,23 @@ TfrmSend::TfrmSend(std::string fileName, TSpooler& spooler, QWidget* parent)
   page->addLayout(printer);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
-  setTabOrder(comboPrinter, bSend);
-  setTabOrder(bSend, bCancel);
+  SetTabOrder({comboPrinter, bSend, bCancel});
 
   connect(bSend, &QPushButton::clicked, this, Guarded([this] { bSendClick(); }));
   connect(bCancel, &QPushButton::clicked, this, &TfrmSend::reject);
 
-  comboPrinter->Fill(Spooler.GetPrinterList());
+  comboPrinter->Fill(Spooler().GetPrinterList());
 }
 
 void TfrmSend::bSendClick() {
-  TSpooler& spooler = Spooler;
+  TSpooler& spooler = Spooler();
   const std::string printer = comboPrinter->Printer();
-  const std::string fileName = FileName;
   bSend->setEnabled(false);
   setCursor(Qt::BusyCursor);
   RunInBackground<TRawJob>(
       this,
-      [&spooler, printer, fileName] {
-        return SendDownloadFont(spooler, printer, fileName, std::nullopt);
+      [&spooler, printer, bytes = FontBytes] {
+        return SendFontBytes(spooler, printer, bytes, std::nullopt);
       },
       [this](const TRawJob& job) {
         Job = job;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,3 +54,7 @@ class TSpooler {
   // them, and then LastErrorText says why.
   virtual TPrintQueues* Queues() { return nullptr; }
 };
+
+// The spooler as the window asks for it at each print, so that it may be
+// loaded with the first.
+using TSpoolerSource = std::function<TSpooler&()>;

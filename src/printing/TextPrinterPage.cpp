@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "Background.h"
+#include "Controls.h"
 #include "Guard.h"
 #include "TextPrinter.h"
 
@@ -46,14 +47,12 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
 
-  lName = new QLabel(tr("Имя принтера:"), this);
-  lName->setObjectName("lName");
+  lName = MakeLabel(this, "lName", tr("Имя принтера:"));
   editName = new QLineEdit(QueueNameFor(fontFile), this);
   editName->setObjectName("editName");
   lName->setBuddy(editName);
 
-  lDevice = new QLabel(tr("Устройство:"), this);
-  lDevice->setObjectName("lDevice");
+  lDevice = MakeLabel(this, "lDevice", tr("Устройство:"));
   comboDevice = new QComboBox(this);
   comboDevice->setObjectName("comboDevice");
   // A network printer's address is typed, e.g. socket://192.168.1.20:9100.
@@ -63,16 +62,12 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   comboDevice->setMinimumContentsLength(40);
   comboDevice->lineEdit()->setPlaceholderText(tr("адрес или устройство, например 192.168.1.20"));
   lDevice->setBuddy(comboDevice);
-  lDeviceHint = new QLabel(
-      tr("Сетевой принтер: его адрес (192.168.1.20 или socket://192.168.1.20:9100). Принтер на "
-         "USB: устройство из списка."),
-      this);
-  lDeviceHint->setObjectName("lDeviceHint");
-  lDeviceHint->setWordWrap(true);
-  lDeviceHint->setTextFormat(Qt::PlainText);
+  lDeviceHint =
+      MakeNote(this, "lDeviceHint",
+               tr("Сетевой принтер: его адрес (192.168.1.20 или socket://192.168.1.20:9100). "
+                  "Принтер на USB: устройство из списка."));
 
-  lPaper = new QLabel(tr("Бумага:"), this);
-  lPaper->setObjectName("lPaper");
+  lPaper = MakeLabel(this, "lPaper", tr("Бумага:"));
   comboPaper = new QComboBox(this);
   comboPaper->setObjectName("comboPaper");
   for (const TPaperChoice& paper : TextPrinterPapers()) {
@@ -80,16 +75,13 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   }
   lPaper->setBuddy(comboPaper);
 
-  lFontFile = new QLabel(tr("Файл шрифта:"), this);
-  lFontFile->setObjectName("lFontFile");
+  lFontFile = MakeLabel(this, "lFontFile", tr("Файл шрифта:"));
   editFontFile = new QLineEdit(QString::fromStdString(fontFile), this);
   editFontFile->setObjectName("editFontFile");
   lFontFile->setBuddy(editFontFile);
-  bFontFile = new QPushButton(tr("Обзор…"), this);
-  bFontFile->setObjectName("bFontFile");
+  bFontFile = MakeButton(this, "bFontFile", tr("Обзор…"));
 
-  cbDefault = new QCheckBox(tr("Сделать принтером по умолчанию"), this);
-  cbDefault->setObjectName("cbDefault");
+  cbDefault = MakeCheckBox(this, "cbDefault", tr("Сделать принтером по умолчанию"));
 
   lStatus = new QLabel(this);
   lStatus->setObjectName("lStatus");
@@ -101,11 +93,9 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   lStatus->setText(tr("Поиск устройств…"));
   lStatus->setMinimumHeight(lStatus->sizeHint().height());
 
-  bCreate = new QPushButton(tr("Создать"), this);
-  bCreate->setObjectName("bCreate");
+  bCreate = MakeButton(this, "bCreate", tr("Создать"));
   bCreate->setDefault(true);
-  bClose = new QPushButton(tr("Закрыть"), this);
-  bClose->setObjectName("bClose");
+  bClose = MakeButton(this, "bClose", tr("Закрыть"));
 
   auto* fields = new QGridLayout;
   fields->addWidget(lName, 0, 0);
@@ -130,9 +120,8 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   page->addWidget(lStatus);
   page->addSpacing(page->spacing());
   page->addLayout(buttons);
-  QWidget* tabOrder[] = {editName,  comboDevice, comboPaper, editFontFile,
-                         bFontFile, cbDefault,   bCreate,    bClose};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  SetTabOrder(
+      {editName, comboDevice, comboPaper, editFontFile, bFontFile, cbDefault, bCreate, bClose});
 
   connect(bCreate, &QPushButton::clicked, this, Guarded([this] { bCreateClick(); }));
   connect(bFontFile, &QPushButton::clicked, this, Guarded([this] { bFontFileClick(); }));

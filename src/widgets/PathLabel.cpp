@@ -1,6 +1,16 @@
 #include "PathLabel.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
+
+QString ShownFileName(const std::string& fileName) {
+  return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+QString ShownAbsolutePath(const std::string& fileName) {
+  return QFileInfo(ShownFileName(fileName)).absoluteFilePath();
+}
 
 TPathLabel::TPathLabel(QWidget* parent, int lines) : QLabel(parent), Lines(lines) {
   setTextFormat(Qt::PlainText);

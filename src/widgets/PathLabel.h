@@ -1,6 +1,13 @@
 #pragma once
 
 #include <QLabel>
+#include <string>
+
+// A file name as the user reads it: bytes that are no UTF-8 as U+FFFD.
+QString ShownFileName(const std::string& fileName);
+// The same as an absolute path: where the file really is, a relative name
+// being the current folder's.
+QString ShownAbsolutePath(const std::string& fileName);
 
 // A text that names a file: the path elided in the middle so that the text
 // fits the room the page gives it, in as many lines as the label has; the

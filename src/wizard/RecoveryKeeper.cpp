@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <utility>
 
+#include "FileIo.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -14,16 +16,11 @@ namespace fs = std::filesystem;
 // A write waits this long for more changes, but no longer.
 constexpr int WriteDelayMs = 2000;
 
-std::string AbsoluteName(const std::string& fileName) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(fileName, error);
-  return error ? fileName : absolute.lexically_normal().string();
-}
-
 }  // namespace
 
-TRecoveryKeeper::TRecoveryKeeper(fs::path folder, TSource source, QObject* parent)
-    : QObject(parent), Store(std::move(folder)), Source(std::move(source)) {
+TRecoveryKeeper::TRecoveryKeeper(fs::path folder, const TFontDocument& document,
+                                 const TWizardPass& pass, QObject* parent)
+    : QObject(parent), Store(std::move(folder)), Document(document), Pass(pass) {
   Timer.setSingleShot(true);
   Timer.setInterval(WriteDelayMs);
   connect(&Timer, &QTimer::timeout, this, &TRecoveryKeeper::Update);
@@ -69,10 +66,9 @@ void TRecoveryKeeper::SetNotes(const QString& lockNote, const QString& writeNote
 
 std::optional<TRecoveryCopy> TRecoveryKeeper::Follow(bool lock) {
   Timer.stop();
-  TRecoveryCopy font = Source.Font();
+  TRecoveryCopy font = RecoveryCopyOf(Document, Pass);
   // A font without a file name has nothing to be named by: its last copy stays.
   if (font.FileName.empty()) return std::nullopt;
-  font.FileName = AbsoluteName(font.FileName);
   if (font.FileName != Target) {
     // The drawings now belong to another file: the old name's copy goes.
     RemoveOwnCopy();
@@ -98,7 +94,7 @@ std::vector<TFoundCopy> TRecoveryKeeper::TakeOffered(bool adopted, const std::st
   std::vector<TFoundCopy> taken;
   const auto passes = [&](const TFoundCopy& found) {
     return (adopted && Adopted == found.Path) ||
-           (!target.empty() && AbsoluteName(found.Copy.FileName) == target);
+           (!target.empty() && AbsoluteFileName(found.Copy.FileName) == target);
   };
   for (auto it = Offered.begin(); it != Offered.end();) {
     if (passes(*it)) {
@@ -128,7 +124,10 @@ void TRecoveryKeeper::Claim() {
 }
 
 void TRecoveryKeeper::Update() {
-  const bool unsaved = Source.Unsaved();
+  // A range out of order holds no code, and no copy can say it: the copy
+  // keeps the range last in order until the page has one again.
+  if (!Document.RangeError().empty()) return;
+  const bool unsaved = Document.Modified();
   std::optional<TRecoveryCopy> font = Follow(unsaved);
   if (!font) return;
   if (!unsaved) {

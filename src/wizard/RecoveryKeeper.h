@@ -11,22 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "FontFiles.h"
 #include "RecoveryStore.h"
 
-// Keeps a recovery copy of the font while it has unsaved drawings: written
-// in the background at most two seconds after a change, removed when the
-// font is saved or its drawings are let go.
+// Keeps a recovery copy of the document while it has unsaved drawings:
+// written in the background at most two seconds after a change, removed when
+// the font is saved or its drawings are let go.
 class TRecoveryKeeper : public QObject {
   Q_OBJECT
 
  public:
-  // The font as it stands (file name as typed) and whether any of it is unsaved.
-  struct TSource {
-    std::function<TRecoveryCopy()> Font;
-    std::function<bool()> Unsaved;
-  };
-
-  TRecoveryKeeper(std::filesystem::path folder, TSource source, QObject* parent = nullptr);
+  TRecoveryKeeper(std::filesystem::path folder, const TFontDocument& document,
+                  const TWizardPass& pass, QObject* parent = nullptr);
   // Waits for the copy being written.
   ~TRecoveryKeeper() override;
 
@@ -38,7 +34,8 @@ class TRecoveryKeeper : public QObject {
   // share that write.
   void Changed();
   // Brings the copy up to date now: written for the file on the page while
-  // there are unsaved drawings, removed when there are none.
+  // there are unsaved drawings, removed when there are none; left as it is
+  // while the range is out of order.
   void Update();
   // The font is about to be drawn: its file's lock is taken now, so that the
   // drawing page can say at once when another program keeps its copy.
@@ -77,7 +74,8 @@ class TRecoveryKeeper : public QObject {
   void SetNotes(const QString& lockNote, const QString& writeNote);
 
   TRecoveryStore Store;
-  TSource Source;
+  const TFontDocument& Document;
+  const TWizardPass& Pass;
   QTimer Timer;
   QThreadPool Writer;
   // The absolute file name whose copy this program keeps, and its lock.

@@ -4,25 +4,21 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <numeric>
 #include <utility>
 
 #include "FileName.h"
-#include "FontContent.h"
 #include "Guard.h"
+#include "PathLabel.h"
 #include "Question.h"
+#include "Settings.h"
 #include "Symbol.h"
 #include "TestLine.h"
 
 namespace {
 
-// A file name as the user reads it: bytes that are no UTF-8 as U+FFFD.
-QString ShownFileName(const std::string& fileName) {
-  return QFile::decodeName(QByteArray::fromStdString(fileName));
-}
+const char* const LastFontKey = "Font/Last";
 
 // Codes in ascending order as runs: "65–67, 70".
 QString CodeRuns(const std::vector<int>& codes) {
@@ -38,14 +34,14 @@ QString CodeRuns(const std::vector<int>& codes) {
 
 }  // namespace
 
-TfrmWizard::TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent)
+TfrmWizard::TfrmWizard(TSpoolerSource spooler, QWidget* parent)
     : QDialog(parent),
-      Pass(*this, SymbolList, [this] { return frmFileName->PassInputs(); }),
+      Pass(*this, Document),
+      Files(Document, Pass, *this),
       Spooler(std::move(spooler)) {
   setObjectName("frmWizard");
-  frmFileName = new TfrmFileName(SymbolList, Pass);
+  frmFileName = new TfrmFileName(Document, Files, Spooler);
   CurrentPage = frmFileName;
-  frmFileName->SetSpooler(Spooler);
   // One page shown at a time, and the window as big as it: a hidden page
   // takes no room. The other pages are built when a pass first needs them,
   // for the setup page is all a start shows.
@@ -61,9 +57,10 @@ TfrmWizard::TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent)
 
 TfrmSymbol* TfrmWizard::SymbolPage() {
   if (frmSymbol != nullptr) return frmSymbol;
-  frmSymbol = new TfrmSymbol(Cp866());
-  frmSymbol->SetPrinterNotice(
-      [this] { return LeftToPrinterNotice(Pass.Inputs().Options, SymbolList.AnyLeftToPrinter()); });
+  frmSymbol = new TfrmSymbol(Document.CodePage());
+  frmSymbol->SetPrinterNotice([this] {
+    return LeftToPrinterNotice(Document.Options(), Document.Symbols().AnyLeftToPrinter());
+  });
   frmSymbol->ShowRecoveryNote(RecoveryNote);
   frmSymbol->hide();
   Pages->addWidget(frmSymbol);
@@ -79,7 +76,7 @@ TfrmSymbol* TfrmWizard::SymbolPage() {
 
 TfrmFinal* TfrmWizard::FinalPage() {
   if (frmFinal != nullptr) return frmFinal;
-  frmFinal = new TfrmFinal(Spooler);
+  frmFinal = new TfrmFinal(Spooler, Document);
   frmFinal->hide();
   Pages->addWidget(frmFinal);
   connect(frmFinal, &TfrmFinal::FinishClicked, this, Guarded([this] { Leave(); }));
@@ -112,11 +109,12 @@ void TfrmWizard::frmFileNameNext() {
   if (Pass.Page() != TWizardPage::Symbol) return;
   // Each character's undo history lasts for one pass.
   SymbolPage()->ResetHistory();
+  const TSymbolList& symbols = Document.Symbols();
   std::vector<TSymbolState> characters;
-  for (int code = SymbolList.FirstCode(); code <= SymbolList.LastCode(); ++code) {
-    characters.push_back(StateOf(SymbolList.ForCode(code)));
+  for (int code = symbols.FirstCode(); code <= symbols.LastCode(); ++code) {
+    characters.push_back(StateOf(symbols.ForCode(code)));
   }
-  frmSymbol->SetRange(SymbolList.FirstCode(), characters);
+  frmSymbol->SetRange(symbols.FirstCode(), characters);
   ShowPass();
 }
 
@@ -137,7 +135,7 @@ void TfrmWizard::frmSymbolGoTo(int code) {
 
 void TfrmWizard::frmSymbolSave() {
   if (Pass.Save()) {
-    frmSymbol->ShowSaved(QFileInfo(ShownFileName(Pass.Inputs().FileName)).absoluteFilePath());
+    frmSymbol->ShowSaved(ShownAbsolutePath(Document.FileName()));
   }
   UpdateTitle();
 }
@@ -188,8 +186,7 @@ void TfrmWizard::ShowPass() {
       break;
     case TWizardPage::Final:
       if (ShownPage != TWizardPage::Final) {
-        const TPassInputs& inputs = Pass.Inputs();
-        FinalPage()->ShowSavedFont(inputs.FileName, inputs.FirstCode, inputs.LastCode);
+        FinalPage()->ShowSavedFont();
         ShowPage(frmFinal);
         frmFinal->FocusFirst();
       }
@@ -207,12 +204,12 @@ void TfrmWizard::ShowSymbolPage() {
   const int code = Pass.Code();
   if (ShownPage == TWizardPage::Symbol && code == ShownCode) return;
   ShownCode = code;
-  frmSymbol->SetCodeCaption(CodeCaption(code, Cp866()));
-  frmSymbol->SetCurrSymbol(SymbolList.ForCode(code));
-  auto [before, after] = NeighbourSymbols(SymbolList, code);
+  frmSymbol->SetCodeCaption(CodeCaption(code, Document.CodePage()));
+  frmSymbol->SetCurrSymbol(Document.Symbols().ForCode(code));
+  auto [before, after] = NeighbourSymbols(Document.Symbols(), code);
   frmSymbol->SetNeighbours(std::move(before), std::move(after));
   if (ShownPage != TWizardPage::Symbol) {
-    frmSymbol->ShowFontFile(QFileInfo(ShownFileName(Pass.Inputs().FileName)).absoluteFilePath());
+    frmSymbol->ShowFontFile(ShownAbsolutePath(Document.FileName()));
     ShowPage(frmSymbol);
   }
   frmSymbol->FocusFirst();
@@ -221,7 +218,7 @@ void TfrmWizard::ShowSymbolPage() {
 void TfrmWizard::UpdateTitle() {
   // "*" while drawings are unsaved.
   setWindowTitle(CurrentPage->windowTitle() + "[*]");
-  setWindowModified(SymbolList.Modified());
+  setWindowModified(Document.Modified());
 }
 
 void TfrmWizard::FontChanged() {
@@ -229,9 +226,17 @@ void TfrmWizard::FontChanged() {
   UpdateTitle();
 }
 
-void TfrmWizard::OpenFontFile(const std::string& fileName) { frmFileName->OpenFontFile(fileName); }
+void TfrmWizard::OpenFontFile(const std::string& fileName) {
+  if (!Files.Open(fileName)) return;
+  frmFileName->ShowDocument();
+  FontChanged();
+}
 
-void TfrmWizard::OpenLastFont() { frmFileName->OpenLastFont(); }
+void TfrmWizard::OpenLastFont() {
+  Files.OpenLast();
+  frmFileName->ShowDocument();
+  UpdateTitle();
+}
 
 void TfrmWizard::ShowError(const std::string& message) {
   ShowErrorMessage(QString::fromStdString(message));
@@ -242,8 +247,8 @@ int TfrmWizard::AskSaveChanges(const std::string& fileName, const std::vector<in
                      {},
                      {tr("Да"), tr("Нет"), tr("Отмена")}};
   if (!outsideRange.empty()) {
-    std::vector<int> range(SymbolList.Count());
-    std::iota(range.begin(), range.end(), SymbolList.FirstCode());
+    std::vector<int> range(Document.Symbols().Count());
+    std::iota(range.begin(), range.end(), Document.FirstCode());
     question.Details = tr("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
                            .arg(CodeRuns(range), CodeRuns(outsideRange));
   }
@@ -251,8 +256,8 @@ int TfrmWizard::AskSaveChanges(const std::string& fileName, const std::vector<in
   return answers[Ask(this, QApplication::applicationName(), question)];
 }
 
-void TfrmWizard::FontSaved(const std::string& fileName) {
-  frmFileName->SetCurrentFont(fileName, true);
+void TfrmWizard::FontSaved(const std::string& /*fileName*/) {
+  Files.Saved();
   if (Recovery) Recovery->Saved();
 }
 
@@ -260,24 +265,31 @@ void TfrmWizard::ChangesDropped() {
   if (Recovery) Recovery->Dropped();
 }
 
-TRecoveryCopy TfrmWizard::RecoveryFont() const {
-  const TPassInputs inputs =
-      Pass.Page() == TWizardPage::Setup ? frmFileName->PassInputs() : Pass.Inputs();
-  TRecoveryCopy font;
-  font.FileName = inputs.FileName;
-  font.FirstCode = inputs.FirstCode;
-  font.LastCode = inputs.LastCode;
-  font.Options = inputs.Options;
-  // Every drawing the list holds, also of codes outside the range on the page.
-  for (const TESymbol& symbol : SymbolList.Records()) font.Symbols.push_back(symbol);
-  if (Pass.Page() == TWizardPage::Symbol) font.ShownCode = Pass.Code();
-  return font;
+TUseFile TfrmWizard::AskUseFile(const std::string& fileName, const std::string& notAFont) {
+  if (!notAFont.empty()) {
+    return Ask(this, QApplication::applicationName(),
+               {QString::fromStdString(notAFont), {}, {tr("Заменить"), tr("Отмена")}, 1}) == 0
+               ? TUseFile::Replace
+               : TUseFile::Stay;
+  }
+  static constexpr TUseFile answers[] = {TUseFile::Open, TUseFile::Replace, TUseFile::Stay};
+  return answers[Ask(this, QApplication::applicationName(),
+                     {tr("Файл «%1» уже есть. Открыть его рисунки или заменить его новым шрифтом?")
+                          .arg(ShownFileName(fileName)),
+                      {},
+                      {tr("Открыть"), tr("Заменить"), tr("Отмена")}})];
+}
+
+void TfrmWizard::RememberLastFont(const std::string& fileName) {
+  UserSettings().setValue(LastFontKey, QByteArray::fromStdString(fileName));
+}
+
+std::string TfrmWizard::LastFont() {
+  return UserSettings().value(LastFontKey).toByteArray().toStdString();
 }
 
 bool TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
-  Recovery = std::make_unique<TRecoveryKeeper>(
-      folder, TRecoveryKeeper::TSource{[this] { return RecoveryFont(); },
-                                       [this] { return SymbolList.Modified(); }});
+  Recovery = std::make_unique<TRecoveryKeeper>(folder, Document, Pass);
   connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, this, &TfrmWizard::ShowRecoveryNote);
   ShowRecoveryNote(Recovery->Note());
 
@@ -305,12 +317,9 @@ bool TfrmWizard::AskRestore(const TRecoveryCopy& copy) {
 }
 
 void TfrmWizard::RestoreRecoveryCopy(const TFoundCopy& found) {
-  const TRecoveryCopy& copy = found.Copy;
-  frmFileName->SetPassInputs({copy.FileName, copy.FirstCode, copy.LastCode, copy.Options});
-  frmFileName->SetCurrentFont(copy.FileName, false);
-  // Nothing of it is saved: every drawing counts as a change.
-  PutFont(SymbolList, copy, false);
-  ResumeCode = copy.ShownCode;
+  Document.Restore(found.Copy.FileName, found.Copy);
+  frmFileName->ShowDocument();
+  ResumeCode = found.Copy.ShownCode;
   Recovery->Adopt(found);
   UpdateTitle();
 }

@@ -7,26 +7,28 @@
 #include <vector>
 
 #include "Final.h"
+#include "FontDocument.h"
+#include "FontFiles.h"
 #include "RecoveryKeeper.h"
-#include "SymbolList.h"
 #include "WizardPass.h"
 
 class QVBoxLayout;
 class TfrmFileName;
 class TfrmSymbol;
 
-// The program's one window: the setup, drawing and final pages in turn, as
-// the wizard pass says. Each button or key is one step of the pass; the
-// window then shows where the pass stands. It takes the size of the page it
-// shows, which keeps one size whatever it shows, and it never moves.
-class TfrmWizard : public QDialog, private TPassHost {
+// The program's one window: it holds the font document, and shows the
+// setup, drawing and final pages over it in turn, as the wizard pass says.
+// Each button or key is one step of the pass; the window then shows where
+// the pass stands. It takes the size of the page it shows, which keeps one
+// size whatever it shows, and it never moves.
+class TfrmWizard : public QDialog, private TPassHost, private TFontFilesHost {
   Q_OBJECT
 
  public:
-  explicit TfrmWizard(TfrmFinal::TSpoolerSource spooler, QWidget* parent = nullptr);
+  explicit TfrmWizard(TSpoolerSource spooler, QWidget* parent = nullptr);
   ~TfrmWizard() override;
 
-  // dotfont FILE: opens a download file on the setup page.
+  // dotfont FILE: opens a download file, as "Открыть…" does.
   void OpenFontFile(const std::string& fileName);
 
   // Offers back, one at a time and newest first, the drawings that a program
@@ -72,18 +74,22 @@ class TfrmWizard : public QDialog, private TPassHost {
   void FontSaved(const std::string& fileName) override;
   void ChangesDropped() override;
 
-  TRecoveryCopy RecoveryFont() const;
+  TUseFile AskUseFile(const std::string& fileName, const std::string& notAFont) override;
+  void RememberLastFont(const std::string& fileName) override;
+  std::string LastFont() override;
+
   bool AskRestore(const TRecoveryCopy& copy);
   void RestoreRecoveryCopy(const TFoundCopy& found);
 
-  TSymbolList SymbolList;
+  TFontDocument Document;
   TWizardPass Pass;
+  TFontFiles Files;
+  TSpoolerSource Spooler;
   QVBoxLayout* Pages;
   TfrmFileName* frmFileName;
   QWidget* CurrentPage;
   TfrmSymbol* frmSymbol = nullptr;
   TfrmFinal* frmFinal = nullptr;
-  TfrmFinal::TSpoolerSource Spooler;
   QString RecoveryNote;
   std::unique_ptr<TRecoveryKeeper> Recovery;
   // The page and code shown last, so that a step that changes neither costs nothing.

@@ -6,40 +6,44 @@
 #include "SaveFile.h"
 #include "Translate.h"
 
-TWizardPass::TWizardPass(TPassHost& host, TSymbolList& symbols, TSetupInputs setupInputs)
-    : Host(host), Symbols(symbols), SetupInputs(std::move(setupInputs)) {}
+TWizardPass::TWizardPass(TPassHost& host, TFontDocument& document)
+    : Host(host), Document(document) {}
 
 void TWizardPass::Start(int at) {
   if (Shown != TWizardPage::Setup) return;
-  TPassInputs inputs = SetupInputs();
+  std::string error = Document.RangeError();
   // Found out now, not after the last character.
-  try {
-    CheckCanSave(inputs.FileName);
-  } catch (const std::exception& e) {
-    Host.ShowError(e.what());
+  if (error.empty()) {
+    try {
+      CheckCanSave(Document.FileName());
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  if (!error.empty()) {
+    Host.ShowError(error);
     return;
   }
-  Pass = std::move(inputs);
-  Symbols.Build(Pass.FirstCode, Pass.LastCode);
-  Current = at >= Pass.FirstCode && at <= Pass.LastCode ? at : Pass.FirstCode;
+  const int first = Document.FirstCode();
+  Current = at >= first && at <= Document.LastCode() ? at : first;
   Shown = TWizardPage::Symbol;
 }
 
 void TWizardPass::Next() {
   if (Shown != TWizardPage::Symbol) return;
-  if (Current < Pass.LastCode) {
+  if (Current < Document.LastCode()) {
     ++Current;
     return;
   }
   // On failure the last character stays: its drawings are kept and the user can retry.
-  if (SaveAs(Pass)) Shown = TWizardPage::Final;
+  if (SaveDocument()) Shown = TWizardPage::Final;
 }
 
 void TWizardPass::Back() {
   if (Shown == TWizardPage::Final) {
     Shown = TWizardPage::Symbol;
   } else if (Shown == TWizardPage::Symbol) {
-    if (Current == Pass.FirstCode) {
+    if (Current == Document.FirstCode()) {
       Shown = TWizardPage::Setup;
     } else {
       --Current;
@@ -48,7 +52,7 @@ void TWizardPass::Back() {
 }
 
 void TWizardPass::GoTo(int code) {
-  if (Shown == TWizardPage::Symbol && code >= Pass.FirstCode && code <= Pass.LastCode) {
+  if (Shown == TWizardPage::Symbol && code >= Document.FirstCode() && code <= Document.LastCode()) {
     Current = code;
   }
 }
@@ -58,30 +62,27 @@ void TWizardPass::Exit() {
   if (Shown != TWizardPage::Ended && MayDropChanges()) Shown = TWizardPage::Ended;
 }
 
-bool TWizardPass::Save() { return Shown == TWizardPage::Symbol && SaveAs(Pass); }
+bool TWizardPass::Save() { return Shown == TWizardPage::Symbol && SaveDocument(); }
 
-bool TWizardPass::SaveAs(const TPassInputs& inputs) {
+bool TWizardPass::SaveDocument() {
   try {
-    WriteDownloadFile(inputs.FileName, inputs.Options, Symbols.FirstCode(), Symbols.LastCode(),
-                      Symbols);
+    Document.Save();
   } catch (const std::exception& e) {
     Host.ShowError(e.what());
     return false;
   }
-  Symbols.MarkSaved();
-  Host.FontSaved(inputs.FileName);
+  Host.FontSaved(Document.FileName());
   return true;
 }
 
 bool TWizardPass::MayDropChanges() {
-  if (!Symbols.Modified()) {
+  if (!Document.Modified()) {
     Host.ChangesDropped();
     return true;
   }
-  const TPassInputs inputs = Shown == TWizardPage::Setup ? SetupInputs() : Pass;
-  switch (Host.AskSaveChanges(inputs.FileName, Symbols.DrawnOutsideRange())) {
+  switch (Host.AskSaveChanges(Document.FileName(), Document.Symbols().DrawnOutsideRange())) {
     case mrYes:
-      return SaveAs(inputs);
+      return SaveDocument();
     case mrNo:
       Host.ChangesDropped();
       return true;

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CodePage.h"
-#include "FontFile.h"
+#include "FontDocument.h"
 #include "SymbolList.h"
 
 // Answers of a message box, as the platform's modal results.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-
-// The setup page's inputs, read once when a pass starts.
-struct TPassInputs {
-  std::string FileName;
-  int FirstCode = DefaultFirstCode;
-  int LastCode = DefaultLastCode;
-  HeaderOptions Options;
-};
 
 // The pages of the wizard; Ended once the program is to close.
 enum class TWizardPage { Setup, Symbol, Final, Ended };
@@ -37,26 +28,21 @@ class TPassHost {
   virtual void ChangesDropped() {}
 };
 
-// Where the wizard stands: the page shown, the code drawn on the drawing page
-// and the inputs of the pass. The window calls one operation per button or
-// key and then shows Page() and Code(); questions and failures go to the host.
-// A file that could not be saved is refused before any drawing page.
-// Characters already in the list keep their drawings.
+// Where the wizard stands over the font document: the page shown and the
+// code drawn on the drawing page. The window calls one operation per button
+// or key and then shows Page() and Code(); questions and failures go to the
+// host. A file that could not be saved is refused before any drawing page.
+// Characters the document holds keep their drawings.
 class TWizardPass {
  public:
-  // The inputs on the setup page as they are now.
-  using TSetupInputs = std::function<TPassInputs()>;
-
-  TWizardPass(TPassHost& host, TSymbolList& symbols, TSetupInputs setupInputs);
+  TWizardPass(TPassHost& host, TFontDocument& document);
 
   TWizardPage Page() const { return Shown; }
   // The code of the drawing page; after a pass, its last code.
   int Code() const { return Current; }
-  // The inputs the running pass read from the setup page.
-  const TPassInputs& Inputs() const { return Pass; }
 
-  // Next on the setup page: reads its inputs, builds the range and shows its
-  // first code, or `at` when the range has it, unless the file could not be saved.
+  // Next on the setup page: shows the range's first code, or `at` when the
+  // range has it, unless the range is out of order or the file could not be saved.
   void Start(int at = 0);
   // Next on the drawing page: the next code; on the last code the file is
   // written and the final page shown, or on failure the code stays.
@@ -69,20 +55,17 @@ class TWizardPass {
   // Exit, Finish, Esc or the close box on any page: the program ends once
   // the unsaved drawings are saved or let go.
   void Exit();
-  // Saves the pass's range now and stays; false after a failure, which was shown.
+  // Saves the range now and stays; false after a failure, which was shown.
   bool Save();
   // Before unsaved drawings would be lost: true when the user saved them or
-  // let them go, false to stay. Saved to the file of the pass, or on the
-  // setup page to the file named there.
+  // let them go, false to stay.
   bool MayDropChanges();
 
  private:
-  bool SaveAs(const TPassInputs& inputs);
+  bool SaveDocument();
 
   TPassHost& Host;
-  TSymbolList& Symbols;
-  TSetupInputs SetupInputs;
-  TPassInputs Pass;
+  TFontDocument& Document;
   TWizardPage Shown = TWizardPage::Setup;
   int Current = 0;
 };
