@@ -133,9 +133,15 @@ class TInput {
   }
   // An unnamed file in the print service's temporary folder.
   static int TempFile() {
-    const char* dir = std::getenv("TMPDIR");
-    const int fd =
-        ::open(dir != nullptr && *dir != '\0' ? dir : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      // A file system without unnamed files: a named one, gone at once.
+      std::string name = dir + "/texttodotfont-XXXXXX";
+      fd = ::mkostemp(name.data(), O_CLOEXEC);
+      if (fd >= 0) ::unlink(name.c_str());
+    }
     if (fd < 0) Fail(Translate("TextToDotfont", "Не удалось сохранить текст для копий: %1"));
     return fd;
   }
@@ -158,7 +164,7 @@ class TInput {
 // out on the page; the printer's bytes gather in Out.
 class TCopy : TPrinterCodes::TSink {
  public:
-  TCopy(const TJobSettings& settings)
+  explicit TCopy(const TJobSettings& settings)
       : Encoder(Cp866(), settings.Text.Charset),
         Layout(settings.Text.Page, settings.Reset),
         FindCodes(KeepsControlBytes(settings.Text.Charset)) {}
