@@ -155,8 +155,14 @@ class TSocketPrinter {
 // hangs part way. It counts the connections and requests it saw.
 class TStallingProxy {
  public:
+  // What a stalled service does with what it is sent: drops it, or, after
+  // the "100 Continue" that the scheduler gives a request's head, reads the
+  // rest slowly, never answering (on a TCP port with a small receive buffer,
+  // so that writing a long request out takes seconds).
+  enum TStall { Drops, ReadsSlowly };
+
   // Passes `answered` requests, each with its answer; nothing after them.
-  TStallingProxy(const std::string& schedulerSocket, int answered);
+  TStallingProxy(const std::string& schedulerSocket, int answered, TStall stall = Drops);
   ~TStallingProxy();
   TStallingProxy(const TStallingProxy&) = delete;
   TStallingProxy& operator=(const TStallingProxy&) = delete;
@@ -174,6 +180,7 @@ class TStallingProxy {
   std::string Socket;
   std::string Scheduler;
   int Answered;
+  TStall Stall;
   int ListenFd = -1;
   std::atomic<bool> Stopping = false;
   std::atomic<int> ConnectionCount = 0;

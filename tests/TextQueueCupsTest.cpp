@@ -442,6 +442,22 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
                          "» не является файлом шрифта: неизвестная команда в байте 0\n");
 }
 
+// The font's name is taken as the bytes given, whether or not they are UTF-8.
+TEST_F(TextQueue, AFontNameThatIsNoUtf8KeepsItsBytes) {
+  TPrivateCups cups({{TEXTTODOTFONT}});
+  const std::string strange = Dir / "caf\xe9.fnt";
+  WriteFileBytes(strange, Font);
+  TProgramRun run = Dotfont({"--ppd", strange}, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, TextQueuePpd(Font));
+
+  TSocketPrinter printer;
+  run = Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", strange}, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Создан принтер «lx300»: тексты на нём печатаются шрифтом " + strange +
+                         " (устройство " + printer.Uri() + ").\n");
+}
+
 TEST_F(TextQueue, HelpNamesTheOptions) {
   TPrivateCups cups;
   const TProgramRun help = Dotfont({"--help"}, cups);

@@ -117,6 +117,22 @@
         <source>файл слишком велик</source>
         <translation>the file is too large</translation>
     </message>
+    <message>
+        <source>Шрифт «%1» слишком велик: %2</source>
+        <translation>The font “%1” is too large: %2</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>there is not enough memory</translation>
+    </message>
+    <message>
+        <source>в его символах больше %1 точек</source>
+        <translation>its characters have more than %1 pixels</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 символов</source>
+        <translation>it has more than %1 characters</translation>
+    </message>
 </context>
 <context>
     <name>CodePage</name>
@@ -308,6 +324,18 @@
     <message>
         <source>у принтера «%1» нет экземпляра «%2»</source>
         <translation>the printer “%1” has no instance “%2”</translation>
+    </message>
+    <message>
+        <source>не удается прочитать файл «%1»: %2</source>
+        <translation>cannot read the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>файл «%1» не является обычным файлом</source>
+        <translation>the file “%1” is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл «%1» длиннее %2 байт</source>
+        <translation>the file “%1” is longer than %2 bytes</translation>
     </message>
 </context>
 <context>

@@ -39,7 +39,7 @@ int RunTextPrinter(TOptions& options) {
   const QCommandLineParser& parser = options.Parser;
   if (parser.isSet(options.Ppd)) {
     try {
-      const TTextPrinterPpd ppd = TextPrinterPpd(parser.value(options.Ppd).toStdString());
+      const TTextPrinterPpd ppd = TextPrinterPpd(options.Bytes(options.Ppd));
       std::fwrite(ppd.Text.data(), 1, ppd.Text.size(), stdout);
       if (std::fflush(stdout) != 0) return Fail(std::strerror(errno));
       // The PPD alone goes to stdout, for lpadmin -P.
@@ -53,7 +53,7 @@ int RunTextPrinter(TOptions& options) {
   TTextPrinter printer;
   printer.Name = parser.value(options.AddPrinter).toStdString();
   printer.DeviceUri = parser.value(options.Device).toStdString();
-  printer.FontFile = parser.value(options.Font).toStdString();
+  printer.FontFile = options.Bytes(options.Font);
   printer.MakeDefault = parser.isSet(options.Default);
   printer.Share = parser.isSet(options.Share);
   printer.Replace = parser.isSet(options.Replace);
@@ -108,10 +108,9 @@ int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     if (!parser.isSet(options.Send)) return ListPrinters(*spooler);
-    const std::string text = ArgumentBytes(parser.value(options.Text));
+    const std::string text = options.Bytes(options.Text);
     const TRawJob job = SendDownloadFont(
-        *spooler, ArgumentBytes(parser.value(options.Printer)),
-        ArgumentBytes(parser.value(options.Send)),
+        *spooler, options.Bytes(options.Printer), options.Bytes(options.Send),
         text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text, Cp866())));
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;

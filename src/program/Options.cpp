@@ -67,6 +67,10 @@ bool TOptions::WantsCommandLine() const {
   return !Parser.optionNames().isEmpty();
 }
 
+std::string TOptions::Bytes(const QCommandLineOption& option) const {
+  return ArgumentBytes(Parser.value(option));
+}
+
 QString TOptions::Misuse() const {
   const auto given = [this](QCommandLineOption TOptions::*option) {
     return Parser.isSet(this->*option);

@@ -93,6 +93,10 @@ struct TOptions {
 
   bool WantsCommandLine() const;
 
+  // After a parse: the option's value as the bytes given, which a file's name
+  // keeps whether or not they are UTF-8.
+  std::string Bytes(const QCommandLineOption& option) const;
+
   // After a parse: why the options given do not go together (empty when they
   // do), by the table of rules.
   QString Misuse() const;
