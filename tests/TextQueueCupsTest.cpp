@@ -455,14 +455,14 @@ TEST_F(TextQueue, AFontNameThatIsNoUtf8KeepsItsBytes) {
   run = Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", strange}, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Создан принтер «lx300»: тексты на нём печатаются шрифтом " + strange +
-                         " (устройство " + printer.Uri() + ").\n");
+                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
 }
 
 TEST_F(TextQueue, HelpNamesTheOptions) {
   TPrivateCups cups;
   const TProgramRun help = Dotfont({"--help"}, cups);
-  for (const char* option :
-       {"--add-printer <NAME>", "--device <URI>", "--font <FILE>", "--default", "--ppd <FILE>"}) {
+  for (const char* option : {"--add-printer <NAME>", "--device <URI>", "--font <FILE>", "--default",
+                             "--share", "--replace", "--ppd <FILE>"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
 }
