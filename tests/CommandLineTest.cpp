@@ -423,6 +423,10 @@ class Make : public ::testing::Test {
                             le32(8) + le32(8) + std::string("\x38\x6C\xC6\xFE\xC6\xC6\xC6\x00", 8) +
                             "\xD0\x90\xFF");
     WriteFileBytes(Dir / "junk.psf", "junk");
+    // A PSF 1 console font 16 rows high, laid out by CP866: a block at А.
+    std::string tall = std::string("\x36\x04\x00\x10", 4) + std::string(256 * 16, '\0');
+    tall.replace(4 + 128 * 16 + 2, 12, std::string(12, '\x7E'));
+    WriteFileBytes(Dir / "tall.psf", tall);
   }
 
   TProgramRun Dotfont(std::vector<std::string> args) {
@@ -446,6 +450,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
     int Status;
     std::string Out;  // stdout, or the start of stderr when the status is not 0
     std::string FileStart;
+    std::string Err = "";  // stderr when the status is 0
   };
   const std::vector<Case> cases = {
       {"an installed family",
@@ -460,15 +465,26 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
        0,
        "Сохранено в «" + out +
            "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
-           "нет в шрифте: 1.\n",
+           "нет в шрифте: 1 (коды 129).\n",
        header + Bytes({128, 129})},
       {"the setup page's range",
        {"--make", out, "--from", Psf},
        0,
        "Сохранено в «" + out +
            "»: коды 128–255, нарисовано символов: 1, оставлено принтеру: 48, "
-           "нет в шрифте: 79.\n",
+           "нет в шрифте: 79 (коды 129–175, 224–255).\n",
        header + Bytes({128, 175})},
+      {"a font of 16 rows, which is scaled",
+       {"--make", out, "--from", Dir / "tall.psf", "--first", "128", "--last", "128"},
+       0,
+       "Сохранено в «" + out +
+           "»: коды 128–128, нарисовано символов: 1, оставлено принтеру: 0, "
+           "нет в шрифте: 0.\n",
+       header + Bytes({128, 128}),
+       "dotfont: шрифт «" + Dir / "tall.psf" +
+           "» высотой 16 строк пересчитан на 8 строк символа, и точки его букв сдвинуты или "
+           "потеряны; точка в точку на сетку ложится шрифт высотой 8 строк, например "
+           "/usr/share/consolefonts/CyrSlav-VGA8.psf.gz.\n"},
       {"an unknown family",
        {"--make", out, "--from", "No Such Family"},
        1,
@@ -498,7 +514,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
     EXPECT_EQ(run.Status, c.Status) << run.Err;
     if (c.Status == 0) {
       EXPECT_EQ(run.Out, c.Out);
-      EXPECT_EQ(run.Err, "");
+      EXPECT_EQ(run.Err, c.Err);
       EXPECT_TRUE(ReadFileBytes(out).starts_with(c.FileStart));
     } else {
       EXPECT_EQ(run.Out, "");
@@ -523,7 +539,7 @@ TEST_F(Make, NamesThatAreNoUtf8KeepTheirBytes) {
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "Сохранено в «" + out +
                            "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
-                           "нет в шрифте: 1.\n");
+                           "нет в шрифте: 1 (коды 129).\n");
     EXPECT_TRUE(std::filesystem::exists(out));
   }
   EXPECT_EQ(ReadFileBytes(Dir / "caf?.fnt"), "someone else's");

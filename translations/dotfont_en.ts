@@ -283,6 +283,14 @@
         <source>Заменить принтером из --add-printer и принтер с тем же именем, сделанный не программой dotfont.</source>
         <translation>Let the printer of --add-printer replace a printer of that name that dotfont did not make.</translation>
     </message>
+    <message>
+        <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/CyrSlav-VGA8.psf.gz.</source>
+        <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/CyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
+    </message>
+    <message>
+        <source>%1 (коды %2)</source>
+        <translation>%1 (codes %2)</translation>
+    </message>
 </context>
 <context>
     <name>CupsQueues</name>

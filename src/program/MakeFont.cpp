@@ -46,7 +46,22 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
   const std::string source = options.Bytes(options.From);
   std::vector<std::optional<TDots>> glyphs;
   if (IsFontFile(source)) {
-    const TBitmapDots font(ReadBitmapFont(source), DefaultBaselineRow, Cp866());
+    TBitmapFont bitmap = ReadBitmapFont(source);
+    if (bitmap.Height != Esc9Pin.Rows) {
+      // A console font of 14 or 16 rows fills the grid, but not dot for pixel.
+      std::fprintf(stderr, "dotfont: %s\n",
+                   ArgumentBytes(QCoreApplication::translate(
+                                     "CommandLine",
+                                     "шрифт «%1» высотой %2 строк пересчитан на %3 строк "
+                                     "символа, и точки его букв сдвинуты или потеряны; точка в "
+                                     "точку на сетку ложится шрифт высотой %3 строк, например "
+                                     "/usr/share/consolefonts/CyrSlav-VGA8.psf.gz.")
+                                     .arg(parser.value(options.From))
+                                     .arg(bitmap.Height)
+                                     .arg(Esc9Pin.Rows))
+                       .c_str());
+    }
+    const TBitmapDots font(std::move(bitmap), DefaultBaselineRow, Cp866());
     for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
   } else {
     const QString family = parser.value(options.From);
@@ -65,19 +80,26 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
   WriteDownloadFile(options.Bytes(options.Make), HeaderOptions{}, first, last, symbols);
 
   int drawn = 0, left = 0;
+  std::vector<int> missing;
   for (int code = first; code <= last; ++code) {
     const TESymbol& symbol = symbols.ForCode(code);
+    const bool found = glyphs[static_cast<std::size_t>(code - first)].has_value();
     left += symbol.LeftToPrinter;
-    drawn += !symbol.LeftToPrinter && glyphs[static_cast<std::size_t>(code - first)].has_value();
+    drawn += !symbol.LeftToPrinter && found;
+    if (!symbol.LeftToPrinter && !found) missing.push_back(code);
   }
+  const QString missed = missing.empty()
+                             ? QStringLiteral("0")
+                             : QCoreApplication::translate("CommandLine", "%1 (коды %2)")
+                                   .arg(missing.size())
+                                   .arg(QString::fromStdString(CodeRuns(missing)));
   // One pass: a name with "%2" in it stays as it is.
   const QString done =
       QCoreApplication::translate("CommandLine",
                                   "Сохранено в «%1»: коды %2–%3, нарисовано символов: %4, "
                                   "оставлено принтеру: %5, нет в шрифте: %6.")
           .arg(parser.value(options.Make), QString::number(first), QString::number(last),
-               QString::number(drawn), QString::number(left),
-               QString::number(last - first + 1 - drawn - left));
+               QString::number(drawn), QString::number(left), missed);
   std::printf("%s\n", ArgumentBytes(done).c_str());
   return 0;
 }
