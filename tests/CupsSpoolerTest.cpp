@@ -162,14 +162,21 @@ TEST_F(CupsSpooler, TheModuleMakesQueuesAndListsDevicesAsLpadminAndLpinfoDo) {
   const std::string ppd =
       TextQueuePpd(Bytes({0x1B, 0x26, 0x00, 0x41, 0x41}) + std::string(12, '\0'), "\x01");
   TSocketPrinter printer;
-  ASSERT_TRUE(queues->AddModifyPrinter("text", printer.Uri(), ppd)) << queues->LastErrorText();
+  EXPECT_EQ(queues->FindQueue("text"), std::nullopt);
+  EXPECT_EQ(queues->LastErrorText(), "");
+  ASSERT_TRUE(queues->AddModifyPrinter("text", {printer.Uri(), ppd})) << queues->LastErrorText();
+  // Found as the service matches names, whatever their case.
+  const std::optional<TQueueInfo> found = queues->FindQueue("TEXT");
+  ASSERT_TRUE(found.has_value()) << queues->LastErrorText();
+  EXPECT_EQ(found->Name, "text");
+  EXPECT_EQ(found->MakeAndModel, QueueModel);
   EXPECT_TRUE(queues->SetDefaultPrinter("text")) << queues->LastErrorText();
   EXPECT_EQ(DefaultPrinterName(*loaded), "text");
   // A raw job still passes unchanged.
   EXPECT_NE(SendRawToPrinter(*loaded, "text", "doc", "\x1B@AB").Id, 0u);
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB"});
 
-  EXPECT_FALSE(queues->AddModifyPrinter("text", "nosuch://lx300", ppd));
+  EXPECT_FALSE(queues->AddModifyPrinter("text", {"nosuch://lx300", ppd}));
   EXPECT_EQ(queues->LastErrorText(), "Bad device-uri scheme \"nosuch\".");
   EXPECT_FALSE(queues->SetDefaultPrinter("nosuch"));
   EXPECT_NE(queues->LastErrorText(), "");

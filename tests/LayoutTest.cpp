@@ -216,6 +216,9 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
                                                           font,
                                                           true,
                                                           {},
+                                                          false,
+                                                          false,
+                                                          {},
                                                           DefaultGlyphSource})));
   EXPECT_EQ(Shown(frmTextPrinter), Faults{}) << "with what was made";
 }

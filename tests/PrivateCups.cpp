@@ -104,6 +104,22 @@ bool CanConnect(const std::string& socketPath) {
   return ok;
 }
 
+// A TCP port of 127.0.0.1 that no one listens on just now.
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    ::close(fd);
+    throw std::runtime_error("no free port on 127.0.0.1");
+  }
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& argv,
@@ -185,10 +201,14 @@ TPrivateCups::TPrivateCups(const TPrivateCupsSetup& setup) {
     std::filesystem::copy_file(filter, copy);
     std::filesystem::permissions(copy, std::filesystem::perms(0755));
   }
+  for (const std::string& file : setup.ConfigFiles) {
+    std::filesystem::copy_file(file, Dir.Path / "conf" / std::filesystem::path(file).filename());
+  }
   Socket = d + "/cups.sock";
+  if (setup.Tcp) TcpAddress = "127.0.0.1:" + std::to_string(FreePort());
   std::ofstream(d + "/conf/cupsd.conf")
       << "Listen " << Socket << "\n"
-      << "Browsing No\n"
+      << (setup.Tcp ? "Listen " + TcpAddress + "\n" : "") << "Browsing No\n"
       << "WebInterface No\n"
       << "LogLevel warn\n"
       << "PreserveJobHistory Yes\n"

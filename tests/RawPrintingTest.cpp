@@ -359,8 +359,15 @@ TEST(TextPrinter, IsRefusedBeforeAnythingIsMadeWhereThePrintServiceCannotRunTheF
     TFakeSpooler spooler;
     spooler.PrintQueues.Filters = folder;
     try {
-      AddTextPrinter(spooler,
-                     {"lx300", "socket://192.168.1.20", dir / "MyFont.fnt", false, {}, "glyphs"});
+      AddTextPrinter(spooler, {"lx300",
+                               "socket://192.168.1.20",
+                               dir / "MyFont.fnt",
+                               false,
+                               {},
+                               false,
+                               false,
+                               {},
+                               "glyphs"});
       EXPECT_EQ(c.Error, "");
       EXPECT_EQ(spooler.PrintQueues.Added.size(), 1u);
     } catch (const ETextPrinterError& e) {

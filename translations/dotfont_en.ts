@@ -271,6 +271,18 @@
         <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
     <message>
+        <source>Заменить его можно с --replace.</source>
+        <translation>To replace it, add --replace.</translation>
+    </message>
+    <message>
+        <source>Открыть принтер из --add-printer для других компьютеров.</source>
+        <translation>Share the printer of --add-printer with other computers.</translation>
+    </message>
+    <message>
+        <source>Заменить принтером из --add-printer и принтер с тем же именем, сделанный не программой dotfont.</source>
+        <translation>Let the printer of --add-printer replace a printer of that name that dotfont did not make.</translation>
+    </message>
+    <message>
         <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/CyrSlav-VGA8.psf.gz.</source>
         <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/CyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
     </message>
@@ -510,6 +522,45 @@
     <message>
         <source>модуль %1 другой сборки (сборка %2, нужна %3)</source>
         <translation>the module %1 is from another build (build %2, %3 needed)</translation>
+    </message>
+</context>
+<context>
+    <name>PaperSize</name>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>US Letter</translation>
+    </message>
+    <message>
+        <source>US Legal</source>
+        <translation>US Legal</translation>
+    </message>
+    <message>
+        <source>Бланк 8,5 x 6 дюймов (36 строк)</source>
+        <translation>Form 8.5 x 6 in (36 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 9,5 x 11 дюймов (66 строк)</source>
+        <translation>Fanfold 9.5 x 11 in (66 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 8,5 x 12 дюймов (72 строки)</source>
+        <translation>Fanfold 8.5 x 12 in (72 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 240 мм x 12 дюймов (72 строки)</source>
+        <translation>Fanfold 240 mm x 12 in (72 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 8,5 x 13 дюймов (78 строк)</source>
+        <translation>Fanfold 8.5 x 13 in (78 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 14 7/8 x 11 дюймов (66 строк)</source>
+        <translation>Fanfold 14 7/8 x 11 in (66 lines)</translation>
     </message>
 </context>
 <context>
@@ -809,6 +860,17 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TextCheck</name>
+    <message>
+        <source>Задание не напечатано: это не текст в кодировке %1, в нём есть нулевые байты (двоичный файл?). Байты как есть печатает lp -o raw</source>
+        <translation>The job was not printed: it is no text in %1, it holds zero bytes (a binary file?). lp -o raw prints bytes as they are</translation>
+    </message>
+    <message>
+        <source>Задание не напечатано: это не текст в кодировке %1 (%2 из первых %3 байт в ней не читаются). Кодировку текста задаёт -o dotfont-charset=…, байты как есть печатает lp -o raw</source>
+        <translation>The job was not printed: it is no text in %1 (%2 of its first %3 bytes do not read in it). -o dotfont-charset=… gives the text&apos;s charset, lp -o raw prints bytes as they are</translation>
+    </message>
+</context>
+<context>
     <name>TextDecoder</name>
     <message>
         <source>Система не знает кодировки «%1»</source>
@@ -849,10 +911,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The printer name “%1” will not do: it may not hold spaces or the characters / \ ? &apos; &quot; #, and it is at most 127 bytes long</translation>
     </message>
     <message>
-        <source>Не указано устройство принтера</source>
-        <translation>No printer device given</translation>
-    </message>
-    <message>
         <source>Не удалось создать принтер «%1»: %2</source>
         <translation>Could not create the printer “%1”: %2</translation>
     </message>
@@ -881,12 +939,44 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The print service will not run the filter %1: it must belong to root, only root may change it, and everyone may run it. %2</translation>
     </message>
     <message>
-        <source>Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
-        <translation>The printer “%1” is updated: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
+        <source>«%1» — не адрес принтера. %2</source>
+        <translation>“%1” is no printer address. %2</translation>
+    </message>
+    <message>
+        <source>Укажите адрес сетевого принтера (192.168.1.20 или socket://192.168.1.20:9100) или устройство из списка lpinfo -v (usb://…).</source>
+        <translation>Give a network printer&apos;s address (192.168.1.20 or socket://192.168.1.20:9100) or a device that lpinfo -v lists (usb://…).</translation>
+    </message>
+    <message>
+        <source>Не указано устройство принтера.</source>
+        <translation>No printer device given.</translation>
+    </message>
+    <message>
+        <source>В шрифте нет команды ESC 6: очередь посылает её сама перед каждым текстом, чтобы заглавные буквы CP866 (коды 128–159) печатались, а не становились командами принтера.</source>
+        <translation>The font lacks the command ESC 6: the queue sends it before every text itself, so that the capital letters of CP866 (codes 128–159) print instead of becoming printer commands.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» уже есть, и сделан он не программой dotfont (%2): он остаётся как есть. Выберите другое имя.</source>
+        <translation>There is a printer “%1”, and dotfont did not make it (%2): it stays as it is. Choose another name.</translation>
+    </message>
+    <message>
+        <source>без драйвера</source>
+        <translation>no driver</translation>
+    </message>
+    <message>
+        <source>Он открыт для других компьютеров.</source>
+        <translation>It is shared with other computers.</translation>
     </message>
     <message>
         <source>Создан принтер «%1»: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
         <translation>The printer “%1” is created: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
+        <translation>The printer “%1” is updated: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» заменён: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
+        <translation>The printer “%1” is replaced: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
     </message>
 </context>
 <context>
@@ -928,12 +1018,24 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>and %1 more</translation>
     </message>
     <message>
+        <source>Шрифт в PPD %1 не годится (%2). Сделайте очередь заново: dotfont --add-printer</source>
+        <translation>The font in PPD %1 will not do (%2). Make the queue again: dotfont --add-printer</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить текст для копий: %1</source>
+        <translation>Could not keep the text for the copies: %1</translation>
+    </message>
+    <message>
+        <source>Команды принтера, которые очередь не передаёт, пропущены: %1</source>
+        <translation>Printer commands that the queue does not pass were left out: %1</translation>
+    </message>
+    <message>
         <source>Набор глифов в PPD %1 испорчен</source>
         <translation>The glyphs in the PPD %1 are damaged</translation>
     </message>
     <message>
-        <source>Неизвестная таблица принтера %1=%2: можно pc437, pc866 или none</source>
-        <translation>Unknown printer table %1=%2: pc437, pc866 or none</translation>
+        <source>Неизвестная таблица принтера dotfont-rom=%1: можно pc437, pc866 или none</source>
+        <translation>Unknown printer table dotfont-rom=%1: pc437, pc866 or none</translation>
     </message>
     <message>
         <source>Символы, которых нет ни в шрифте, ни в принтере, ни в наборе глифов, напечатаны как «?»: %1</source>
@@ -1360,6 +1462,22 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файл шрифта</source>
         <translation>Font file</translation>
+    </message>
+    <message>
+        <source>адрес или устройство, например 192.168.1.20</source>
+        <translation>an address or a device, e.g. 192.168.1.20</translation>
+    </message>
+    <message>
+        <source>Сетевой принтер: его адрес (192.168.1.20 или socket://192.168.1.20:9100). Принтер на USB: устройство из списка.</source>
+        <translation>A network printer: its address (192.168.1.20 or socket://192.168.1.20:9100). A USB printer: its device from the list.</translation>
+    </message>
+    <message>
+        <source>Бумага:</source>
+        <translation>Paper:</translation>
+    </message>
+    <message>
+        <source>Служба печати не нашла принтеров: введите адрес сетевого принтера.</source>
+        <translation>The print service found no printers: type a network printer&apos;s address.</translation>
     </message>
     <message>
         <source>Прочие символы из:</source>

@@ -87,6 +87,7 @@ void TTextDecoder::Finish(std::u32string& text) {
 }
 
 void TTextDecoder::AddMissing(char32_t value, bool invalidByte, std::u32string& text) {
+  if (invalidByte) ++InvalidCount;
   if (Seen.emplace(invalidByte, value).second) {
     MissingList.push_back({value, invalidByte, Written + text.size() - Base});
   }

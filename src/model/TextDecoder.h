@@ -53,6 +53,8 @@ class TTextDecoder {
   void Finish(std::u32string& text);
   // Each character and byte that printed as '?', once, in the order they came.
   const std::vector<TMissing>& Missing() const { return MissingList; }
+  // How many bytes were no text in the charset, each time they came.
+  std::size_t InvalidBytes() const { return InvalidCount; }
 
  private:
   void Convert(std::string_view input, std::u32string& text, bool last);
@@ -70,6 +72,7 @@ class TTextDecoder {
   std::u32string CodePoints;
   std::vector<TMissing> MissingList;
   std::set<std::pair<bool, char32_t>> Seen;
+  std::size_t InvalidCount = 0;
   // Characters appended before this call, and the size of the caller's text when it began.
   std::size_t Written = 0;
   std::size_t Base = 0;

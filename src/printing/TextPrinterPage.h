@@ -15,10 +15,11 @@ class QPushButton;
 
 // "Принтер для текстов…": makes a print queue that prints text files with the
 // font, as dotfont --add-printer does. The device comes from the print
-// service's list, or is typed; the font is the one just saved, or another;
-// the glyphs for what neither the font nor the printer has come from an
-// installed family or a bitmap font file, as --glyphs-from says. The page
-// says what it did and stays open; a failure is shown.
+// service's list, or its address is typed; the paper may be a continuous
+// form; the font is the one just saved, or another; the glyphs for what
+// neither the font nor the printer has come from an installed family or a
+// bitmap font file, as --glyphs-from says. The page says what it did and
+// stays open; a failure is shown.
 class TfrmTextPrinter : public QDialog {
   Q_OBJECT
 
@@ -44,6 +45,9 @@ class TfrmTextPrinter : public QDialog {
   QLineEdit* editName;
   QLabel* lDevice;
   QComboBox* comboDevice;
+  QLabel* lDeviceHint;
+  QLabel* lPaper;
+  QComboBox* comboPaper;
   QLabel* lFontFile;
   QLineEdit* editFontFile;
   QPushButton* bFontFile;

@@ -79,21 +79,33 @@ int RunTextPrinter(TOptions& options, const TFamilyDots& familyDots) {
   };
   if (parser.isSet(options.Ppd)) {
     try {
-      const std::string ppd = TextPrinterPpd(options.Bytes(options.Ppd), glyphs);
-      std::fwrite(ppd.data(), 1, ppd.size(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : Fail(std::strerror(errno));
+      const TTextPrinterPpd ppd = TextPrinterPpd(options.Bytes(options.Ppd), glyphs);
+      std::fwrite(ppd.Text.data(), 1, ppd.Text.size(), stdout);
+      if (std::fflush(stdout) != 0) return Fail(std::strerror(errno));
+      // The PPD alone goes to stdout, for lpadmin -P.
+      if (!ppd.Note.empty()) std::fprintf(stderr, "dotfont: %s\n", ppd.Note.c_str());
+      return 0;
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
   }
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
+  TTextPrinter printer;
+  printer.Name = parser.value(options.AddPrinter).toStdString();
+  printer.DeviceUri = parser.value(options.Device).toStdString();
+  printer.FontFile = options.Bytes(options.Font);
+  printer.MakeDefault = parser.isSet(options.Default);
+  printer.Share = parser.isSet(options.Share);
+  printer.Replace = parser.isSet(options.Replace);
+  printer.Glyphs = glyphs;
+  printer.GlyphSource = ArgumentBytes(source);
   try {
-    const std::string done = AddTextPrinter(
-        *spooler, {parser.value(options.AddPrinter).toStdString(),
-                   parser.value(options.Device).toStdString(), options.Bytes(options.Font),
-                   parser.isSet(options.Default), glyphs, ArgumentBytes(source)});
-    std::printf("%s\n", done.c_str());
+    std::printf("%s\n", AddTextPrinter(*spooler, printer).c_str());
     return 0;
+  } catch (const EForeignPrinterError& e) {
+    return Fail(std::string(e.what()) + " " +
+                QCoreApplication::translate("CommandLine", "Заменить его можно с --replace.")
+                    .toStdString());
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

@@ -32,6 +32,8 @@ const TOptionRule Rules[] = {
     {&TOptions::Device, {&TOptions::AddPrinter}, Needed},
     {&TOptions::Font, {&TOptions::AddPrinter}, Needed},
     {&TOptions::Default, {&TOptions::AddPrinter}},
+    {&TOptions::Share, {&TOptions::AddPrinter}},
+    {&TOptions::Replace, {&TOptions::AddPrinter}},
     {&TOptions::Ppd},
     {&TOptions::GlyphsFrom, {&TOptions::AddPrinter, &TOptions::Ppd, &TOptions::Send}},
 };

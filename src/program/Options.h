@@ -75,6 +75,14 @@ struct TOptions {
   QCommandLineOption Default{
       "default", QCoreApplication::translate(
                      "CommandLine", "Сделать принтер из --add-printer принтером по умолчанию.")};
+  QCommandLineOption Share{
+      "share", QCoreApplication::translate(
+                   "CommandLine", "Открыть принтер из --add-printer для других компьютеров.")};
+  QCommandLineOption Replace{
+      "replace",
+      QCoreApplication::translate("CommandLine",
+                                  "Заменить принтером из --add-printer и принтер с тем же именем, "
+                                  "сделанный не программой dotfont.")};
   QCommandLineOption Ppd{
       "ppd",
       QCoreApplication::translate("CommandLine",

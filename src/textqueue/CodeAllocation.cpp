@@ -55,6 +55,7 @@ TCodeAllocation::TCodeAllocation(const TDownloadFont& font, const TCodePage* rom
 
 int TCodeAllocation::CodeOf(char32_t character) const {
   if (IsAscii(character)) return static_cast<int>(character);
+  if (character >= RawByte) return static_cast<int>(character - RawByte);
   return character < Planes ? Resident[character] : -1;
 }
 
@@ -110,7 +111,7 @@ void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
       held = false;
       break;
     }
-    if (code >= FirstUpper) Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
+    if (code >= FirstUpper && c < RawByte) Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
     out.push_back(code >= 0 ? static_cast<char>(code) : '?');
   }
   if (held) return;
@@ -118,7 +119,7 @@ void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
   // What the printer holds prints from there; the bank's other glyphs must come.
   Wanted.clear();
   for (const char32_t c : characters) {
-    if (c < 0x80) continue;
+    if (c < 0x80 || c >= RawByte) continue;
     if (const int code = CodeOf(c); code >= FirstUpper) {
       Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
     } else if (code < 0 && Has(c) && std::find(Wanted.begin(), Wanted.end(), c) == Wanted.end()) {
@@ -144,9 +145,19 @@ void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
   // The rest in a pass of its own over the same line.
   out.resize(printed);
   out.push_back('\r');
-  std::u32string rest(characters);
-  std::replace_if(
-      rest.begin(), rest.end(), [&](char32_t c) { return !isLater(c); }, U' ');
+  // The printer codes again, all but a feed of the paper (ESC J), which the
+  // first pass made: the carriage stands where the line's codes put it.
+  std::u32string rest;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const char32_t c = characters[i];
+    if (c == RawByte + 0x1B && i + 1 < characters.size() && characters[i + 1] == RawByte + 'J') {
+      i += 2;
+    } else if (c >= RawByte) {
+      rest.push_back(c);
+    } else {
+      rest.push_back(isLater(c) ? c : U' ');
+    }
+  }
   rest.erase(rest.find_last_not_of(U' ') + 1);
   Pass(rest, out);
 }

@@ -9,6 +9,7 @@
 #include "CodePage.h"
 #include "FontReader.h"
 #include "GlyphBank.h"
+#include "TextLayout.h"
 
 // Which code prints each character of a text, from three sources in turn:
 // the queue's font (each code it defines stands for its CP866 character),
@@ -42,8 +43,10 @@ class TCodeAllocation {
   // source has prints as '?'.
   void Pass(std::u32string_view characters, std::string& out);
 
-  // Text as a layout ends its lines: control codes pass as they are, and
-  // the characters between them are passes, each printed as Pass() does.
+  // Text as the layout ends its lines: control codes pass as they are, and
+  // the characters between them are passes, each printed as Pass() does; a
+  // printer code's bytes (RawByte) go as they are, in their place in the
+  // pass (in the first of several).
   void Put(std::u32string_view text, std::string& out);
   // The end of the text: a pass still open is printed.
   void Finish(std::string& out);

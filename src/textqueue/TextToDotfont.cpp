@@ -4,131 +4,30 @@
 //   texttodotfont job user title copies options [file]
 // The text is read from the file, or from stdin; the printer's bytes go to
 // stdout, messages to stderr for the job's log.
-#include <cups/cups.h>
-#include <cups/ppd.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "CodeAllocation.h"
 #include "CodePage.h"
-#include "QueuePpd.h"
+#include "PrinterCodes.h"
+#include "QueueSettings.h"
+#include "TextCheck.h"
 #include "TextDecoder.h"
 #include "TextLayout.h"
 #include "Translate.h"
 
 namespace {
-
-// What the filter cannot do without; the job stops.
-class EFilterError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The queue's font, glyphs, printer and paper, and the job's options.
-struct TJobSettings {
-  std::string Font;
-  TGlyphBank Glyphs;
-  const TRomTable* Rom = &RomTables().front();
-  TTextPage Page;
-  std::string Charset = "UTF-8";
-};
-
-int IntOption(const char* name, int numOptions, cups_option_t* options, int fallback) {
-  const char* value = cupsGetOption(name, numOptions, options);
-  if (value == nullptr) return fallback;
-  int number = 0;
-  const char* end = value + std::strlen(value);
-  const auto [ptr, error] = std::from_chars(value, end, number);
-  return error == std::errc() && ptr == end ? number : fallback;
-}
-
-// The PPD API is the only one that reads a queue's PPD with the job's options marked.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-TJobSettings ReadSettings(int numOptions, cups_option_t* options) {
-  const char* path = std::getenv("PPD");
-  if (path == nullptr) {
-    throw EFilterError(Translate("TextToDotfont", "Не задан PPD принтера (переменная PPD)"));
-  }
-  ppd_file_t* ppd = ppdOpenFile(path);
-  if (ppd == nullptr) {
-    int line = 0;
-    const ppd_status_t status = ppdLastError(&line);
-    throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось прочитать PPD %1: %2"),
-                                  {path, ppdErrorString(status)}));
-  }
-  TJobSettings settings;
-  ppdMarkDefaults(ppd);
-  cupsMarkOptions(ppd, numOptions, options);
-  if (const ppd_size_t* size = ppdPageSize(ppd, nullptr); size != nullptr) {
-    settings.Page.Lines = PageLines(size->length);
-  }
-  const auto hex = [ppd](std::string_view keyword) -> std::optional<std::string> {
-    const ppd_attr_t* attr = ppdFindAttr(ppd, std::string(keyword).c_str(), nullptr);
-    if (attr == nullptr || attr->value == nullptr) return std::nullopt;
-    return BytesFromPpdValue(attr->value);
-  };
-  const std::optional<std::string> bytes = hex(FontKeyword);
-  // A queue made before the bank prints what its font and the printer have.
-  const std::optional<std::string> glyphs = hex(GlyphsKeyword);
-  // The job's own choice, else the queue's; a job's value the PPD lacks is named below.
-  const char* rom = cupsGetOption(std::string(RomKeyword).c_str(), numOptions, options);
-  if (rom == nullptr) {
-    const ppd_choice_t* marked = ppdFindMarkedChoice(ppd, std::string(RomKeyword).c_str());
-    if (marked != nullptr) rom = marked->choice;
-  }
-  const std::string romName = rom != nullptr ? rom : std::string(RomTables().front().Name);
-  ppdClose(ppd);
-  if (!bytes) {
-    throw EFilterError(FormatText(
-        Translate("TextToDotfont", "В PPD %1 нет шрифта: очередь создана не программой dotfont"),
-        {path}));
-  }
-  settings.Font = *bytes;
-  if (glyphs) {
-    std::optional<TGlyphBank> bank = TGlyphBank::FromBytes(*glyphs);
-    if (!bank) {
-      throw EFilterError(
-          FormatText(Translate("TextToDotfont", "Набор глифов в PPD %1 испорчен"), {path}));
-    }
-    settings.Glyphs = std::move(*bank);
-  }
-  settings.Rom = FindRomTable(romName);
-  if (settings.Rom == nullptr) {
-    throw EFilterError(FormatText(Translate("TextToDotfont",
-                                            "Неизвестная таблица принтера %1=%2: можно pc437, "
-                                            "pc866 или none"),
-                                  {std::string(RomKeyword), romName}));
-  }
-  return settings;
-}
-#pragma GCC diagnostic pop
-
-void ReadOptions(TJobSettings& settings, int numOptions, cups_option_t* options) {
-  TTextPage& page = settings.Page;
-  page.Left = IntOption("page-left", numOptions, options, 0);
-  page.Right = IntOption("page-right", numOptions, options, 0);
-  page.Top = IntOption("page-top", numOptions, options, 0);
-  page.Bottom = IntOption("page-bottom", numOptions, options, 0);
-  if (const char* wrap = cupsGetOption("wrap", numOptions, options); wrap != nullptr) {
-    const std::string_view w = wrap;
-    page.Wrap = !(w == "false" || w == "no" || w == "off" || w == "0");
-  }
-  if (const char* charset = cupsGetOption("dotfont-charset", numOptions, options);
-      charset != nullptr && *charset != '\0') {
-    settings.Charset = charset;
-  }
-}
 
 void Write(std::string_view bytes) {
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
@@ -141,23 +40,28 @@ void Message(const char* level, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", level, text.c_str());
 }
 
+// What a warning names: the first few, and how many more there were.
+class TNames {
+ public:
+  void Add(const std::string& name) {
+    if (Count++ < Named) Text += (Text.empty() ? "" : ", ") + name;
+  }
+  int Size() const { return Count; }
+  std::string All() const {
+    if (Count <= Named) return Text;
+    return Text + " " +
+           FormatText(Translate("TextToDotfont", "и ещё %1"), {std::to_string(Count - Named)});
+  }
+
+ private:
+  static constexpr int Named = 32;
+  std::string Text;
+  int Count = 0;
+};
+
 // The characters and bytes that printed as '?', one line for each kind; a
 // text of another script names the first few of them.
 void WarnMissing(const TTextDecoder& decoder, const std::string& charset) {
-  constexpr int Named = 32;
-  struct TNames {
-    std::string Text;
-    int Count = 0;
-
-    void Add(const std::string& name) {
-      if (Count++ < Named) Text += (Text.empty() ? "" : ", ") + name;
-    }
-    std::string All() const {
-      if (Count <= Named) return Text;
-      return Text + " " +
-             FormatText(Translate("TextToDotfont", "и ещё %1"), {std::to_string(Count - Named)});
-    }
-  };
   TNames characters;
   TNames bytes;
   for (const TTextDecoder::TMissing& missing : decoder.Missing()) {
@@ -169,104 +73,241 @@ void WarnMissing(const TTextDecoder& decoder, const std::string& charset) {
                      (missing.Value >= 0xA0 ? " " + CodePointUtf8(missing.Value) : ""));
     }
   }
-  if (characters.Count > 0) {
+  if (characters.Size() > 0) {
     Message("WARNING",
             FormatText(Translate("TextToDotfont",
                                  "Символы, которых нет ни в шрифте, ни в принтере, ни в наборе "
                                  "глифов, напечатаны как «?»: %1"),
                        {characters.All()}));
   }
-  if (bytes.Count > 0) {
+  if (bytes.Size() > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
                                             "Текст не в кодировке %1, напечатаны как «?»: %2"),
                                   {charset, bytes.All()}));
   }
 }
 
-int Run(int argc, char** argv) {
-  cups_option_t* options = nullptr;
-  const int numOptions = cupsParseOptions(argv[5], 0, &options);
-  TJobSettings settings;
-  try {
-    settings = ReadSettings(numOptions, options);
-    ReadOptions(settings, numOptions, options);
-  } catch (...) {
-    cupsFreeOptions(numOptions, options);
-    throw;
+// The job's data, read once for each copy: a file again from its start, a
+// pipe from the copy of it kept while the first copy printed.
+class TInput {
+ public:
+  TInput(const char* file, int copies) {
+    if (file != nullptr) {
+      Fd = ::open(file, O_RDONLY | O_CLOEXEC);
+      if (Fd < 0) {
+        throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось открыть файл %1: %2"),
+                                      {file, std::strerror(errno)}));
+      }
+    }
+    if (copies > 1 && ::lseek(Fd, 0, SEEK_SET) != 0) Spool = TempFile();
   }
-  cupsFreeOptions(numOptions, options);
-  const int copies = std::max(std::atoi(argv[4]), 1);
+  ~TInput() {
+    if (Fd != STDIN_FILENO) ::close(Fd);
+    if (Spool >= 0) ::close(Spool);
+  }
+  TInput(const TInput&) = delete;
+  TInput& operator=(const TInput&) = delete;
 
-  int input = STDIN_FILENO;
-  if (argc == 7) {
-    input = ::open(argv[6], O_RDONLY | O_CLOEXEC);
-    if (input < 0) {
-      throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось открыть файл %1: %2"),
-                                    {argv[6], std::strerror(errno)}));
+  // The next piece; empty at the end.
+  std::string_view Read() {
+    for (;;) {
+      const ssize_t n = ::read(Fd, Buffer.data(), Buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(Translate("TextToDotfont", "Не удалось прочитать текст: %1"));
+      const std::string_view piece(Buffer.data(), static_cast<std::size_t>(n));
+      if (Spool >= 0 && !Rewound) Keep(piece);
+      return piece;
     }
   }
-  const TDownloadFont font = ParseDownloadFont(settings.Font, std::getenv("PPD"));
-  TCodeAllocation codes(font, settings.Rom->Table, std::move(settings.Glyphs));
-  TTextDecoder decoder(settings.Charset, [&codes](char32_t c) { return codes.Has(c); });
-  TTextLayout layout(settings.Page);
-  // The table first: ESC : 0 0 0 in the font copies it.
-  Write(settings.Rom->Select);
-  Write(settings.Font);
-  Write(layout.Setup());
+  // Back to the start, for the next copy.
+  void Rewind() {
+    if (Spool >= 0 && !Rewound) {
+      if (Fd != STDIN_FILENO) ::close(Fd);
+      Fd = Spool;
+      Spool = -1;
+    }
+    Rewound = true;
+    if (::lseek(Fd, 0, SEEK_SET) != 0) {
+      Fail(Translate("TextToDotfont", "Не удалось прочитать текст: %1"));
+    }
+  }
 
-  // Each copy is the whole text again, its characters coded anew, since the
-  // codes the last copy left hold other glyphs.
-  std::u32string text;
-  std::u32string laidOut;
-  std::u32string kept;
-  std::string out;
-  std::string buffer(1 << 16, '\0');
-  int pages = 0;
-  const auto pass = [&](bool last) {
-    if (last) {
-      decoder.Finish(text);
-      layout.Put(text, laidOut);
-      layout.Finish(laidOut);
+ private:
+  [[noreturn]] static void Fail(const std::string& pattern) {
+    throw EFilterError(FormatText(pattern, {std::strerror(errno)}));
+  }
+  // An unnamed file in the print service's temporary folder.
+  static int TempFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      // A file system without unnamed files: a named one, gone at once.
+      std::string name = dir + "/texttodotfont-XXXXXX";
+      fd = ::mkostemp(name.data(), O_CLOEXEC);
+      if (fd >= 0) ::unlink(name.c_str());
+    }
+    if (fd < 0) Fail(Translate("TextToDotfont", "Не удалось сохранить текст для копий: %1"));
+    return fd;
+  }
+  void Keep(std::string_view piece) {
+    for (std::size_t done = 0; done < piece.size();) {
+      const ssize_t n = ::write(Spool, piece.data() + done, piece.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(Translate("TextToDotfont", "Не удалось сохранить текст для копий: %1"));
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  int Fd = STDIN_FILENO;
+  int Spool = -1;
+  bool Rewound = false;
+  std::vector<char> Buffer = std::vector<char>(1 << 16);
+};
+
+// One copy of the text: its printer codes found, its characters decoded,
+// laid out on the page and given their codes, from the font, the printer's
+// own or the glyphs (which keep where the last copy left them); the
+// printer's bytes gather in Out.
+class TCopy : TPrinterCodes::TSink {
+ public:
+  TCopy(const TJobSettings& settings, TCodeAllocation& codes)
+      : Decoder(settings.Text.Charset, [&codes](char32_t c) { return codes.Has(c); }),
+        Layout(settings.Text.Page, settings.Reset),
+        Allocation(codes),
+        FindCodes(KeepsControlBytes(settings.Text.Charset)) {}
+
+  void Put(std::string_view piece) {
+    if (FindCodes) {
+      Codes.Split(piece, *this);
     } else {
-      layout.Put(text, laidOut);
+      Text(piece);
     }
-    text.clear();
-    for (; pages < layout.Pages(); ++pages)
-      std::fprintf(stderr, "PAGE: %d %d\n", pages + 1, copies);
-    codes.Put(laidOut, out);
-    if (copies > 1) kept += laidOut;
-    laidOut.clear();
-    Write(out);
-    out.clear();
-  };
-  for (;;) {
-    const ssize_t n = ::read(input, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      if (input != STDIN_FILENO) ::close(input);
-      throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось прочитать текст: %1"),
-                                    {std::strerror(error)}));
+    LayOut(false);
+  }
+  void Finish() {
+    Codes.Finish(*this);
+    LayOut(true);
+    Layout.Finish(LaidOut);
+    Coded();
+    Allocation.Finish(Out);
+  }
+
+  TTextDecoder Decoder;
+  TTextLayout Layout;
+  std::string Out;
+  std::size_t NulCharacters = 0;
+  TNames Dropped;
+
+ private:
+  void Text(std::string_view bytes) override { Decoder.Decode(bytes, Characters); }
+  void Code(const TPrinterCode& code) override {
+    // The text before a code ends there; a character cut short by it is no text.
+    LayOut(true);
+    if (code.Kind == TPrinterCode::Drop && DroppedNames.insert(code.Name()).second) {
+      Dropped.Add(code.Name());
     }
-    if (n == 0) break;
-    decoder.Decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), text);
-    pass(false);
+    Layout.Code(code, LaidOut);
+    Coded();
   }
-  if (input != STDIN_FILENO) ::close(input);
-  pass(true);
-  for (int copy = 1; copy < copies; ++copy) {
-    codes.Put(kept, out);
-    codes.Finish(out);
-    Write(out);
-    out.clear();
+  void LayOut(bool textEnds) {
+    if (textEnds) Decoder.Finish(Characters);
+    NulCharacters +=
+        static_cast<std::size_t>(std::count(Characters.begin(), Characters.end(), U'\0'));
+    Layout.Put(Characters, LaidOut);
+    Characters.clear();
+    Coded();
   }
-  codes.Finish(out);
-  Write(out);
+  // What is laid out, as the printer's codes and the glyphs they need.
+  void Coded() {
+    Allocation.Put(LaidOut, Out);
+    LaidOut.clear();
+  }
+
+  TCodeAllocation& Allocation;
+  TPrinterCodes Codes;
+  bool FindCodes;
+  std::set<std::string> DroppedNames;
+  std::u32string Characters;  // the text's, not yet laid out
+  std::u32string LaidOut;     // laid out, not yet coded
+};
+
+// The printer's bytes, held back (the font too) until the start of the data
+// shows that it is text: a binary file sends the printer nothing.
+class TOutput {
+ public:
+  void Add(std::string_view bytes) {
+    if (Released) {
+      Write(bytes);
+    } else {
+      Held += bytes;
+    }
+  }
+  void Release() {
+    Released = true;
+    Write(std::exchange(Held, {}));
+  }
+  bool Released = false;
+
+ private:
+  std::string Held;
+};
+
+void WarnDropped(const TNames& dropped) {
+  if (dropped.Size() == 0) return;
+  Message("WARNING",
+          FormatText(Translate("TextToDotfont",
+                               "Команды принтера, которые очередь не передаёт, пропущены: %1"),
+                     {dropped.All()}));
+}
+
+int Run(int argc, char** argv) {
+  const TJobSettings settings = ReadJobSettings(argv[5]);
+  const int copies = std::max(std::atoi(argv[4]), 1);
+  TInput input(argc == 7 ? argv[6] : nullptr, copies);
+  TOutput output;
+  // The table first: the font's ESC : 0 0 0 copies it.
+  output.Add(settings.Rom->Select);
+  output.Add(settings.Font);
+  // The layout's set-up prints codes 128..159 as characters (ESC 6), whatever the font's header.
+  TDownloadFont font = settings.Definitions;
+  font.Options.EnableUpperControlCodes = true;
+  TCodeAllocation codes(font, settings.Rom->Table, settings.Glyphs);
+  TTextSample sample;
+  int pages = 0;
+  // Each copy from the top of a form, after the one font.
+  for (int copy = 0; copy < copies; ++copy) {
+    if (copy > 0) input.Rewind();
+    TCopy text(settings, codes);
+    if (copy == 0) output.Add(text.Layout.Setup());
+    const auto judge = [&] {
+      sample.NulCharacters = text.NulCharacters;
+      sample.InvalidBytes = text.Decoder.InvalidBytes();
+      if (const auto refusal = sample.Refusal(settings.Text.Charset)) throw EFilterError(*refusal);
+      output.Release();
+    };
+    const auto pass = [&] {
+      output.Add(std::exchange(text.Out, {}));
+      for (; copy == 0 && output.Released && pages < text.Layout.Pages(); ++pages) {
+        std::fprintf(stderr, "PAGE: %d %d\n", pages + 1, copies);
+      }
+    };
+    for (std::string_view piece = input.Read(); !piece.empty(); piece = input.Read()) {
+      text.Put(piece);
+      if (!output.Released && (sample.Bytes += piece.size()) >= TTextSample::Size) judge();
+      pass();
+    }
+    text.Finish();
+    if (!output.Released) judge();
+    pass();
+    if (copy > 0) continue;
+    WarnMissing(text.Decoder, settings.Text.Charset);
+    WarnDropped(text.Dropped);
+  }
   if (std::fflush(stdout) != 0) {
     throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось передать данные: %1"),
                                   {std::strerror(errno)}));
   }
-  WarnMissing(decoder, settings.Charset);
   return 0;
 }
 
