@@ -9,6 +9,9 @@
 # back with the language's model. For each source and language it prints the
 # characters that printed as another or as '?' (goal: none) and the error
 # rate of the letters read back (edit distance / letters; goal: 3% or below).
+# For an installed family it also prints what limits that rate: the same
+# sentences in the family's own outlines, smoothed, at the printed capitals'
+# height on the page's grid, through the same scan.
 #
 #   ./scripts/legibility.sh [SOURCE...]
 #
@@ -61,22 +64,8 @@ cat >"$out/ell.txt" <<'TEXT'
 Γαζέες και μυρτιές δεν θα βρω πια στο χρυσαφί ξέφωτο.
 TEXT
 
-for source in "$@"; do
-  name=$(basename "$source" | tr ' ' '_')
-  env -u DISPLAY "$build/stage/bin/dotfont" --make "$out/$name.fnt" --from "$source" \
-    --first 128 --last 241 >/dev/null
-  env -u DISPLAY "$build/stage/bin/dotfont" --ppd "$out/$name.fnt" --glyphs-from "$source" \
-    >"$out/$name.ppd"
-  for lang in rus ukr bel kaz srp ell; do
-    base="$out/$name.$lang"
-    PPD="$out/$name.ppd" "$build/src/textqueue/texttodotfont" 1 user legibility 1 "" \
-      "$out/$lang.txt" >"$base.prn" 2>"$base.log"
-    missing=$(grep -c '^WARNING' "$base.log" || true)
-    wrong=$("$build/tools/dotfont-legibility" check "$out/$name.ppd" "$base.prn" "$out/$lang.txt" \
-      2>"$base.check")
-    "$build/tools/dotfont-legibility" render "$base.prn" "$base.png" 2>/dev/null
-    tesseract "$base.png" "$base" -l "$lang" --psm 6 >/dev/null 2>&1
-    python3 - "$source" "$lang" "$out/$lang.txt" "$base.txt" "$wrong" "$missing" <<'PY'
+# The letters read back against the sentences.
+cat >"$out/score.py" <<'PY'
 import sys
 
 def distance(a, b):
@@ -100,8 +89,30 @@ for i, want in enumerate(expected):
     letters += len(w)
     print(f"  {want}\n  {have}")
 errors += sum(sum(c.isalpha() for c in l) for l in got[len(expected):])
-print(f"{source} {lang}: {wrong.split()[0]} printed otherwise, {missing} warnings of '?'; "
-      f"{errors} letter errors in {letters}, {100 * errors / letters:.2f}%")
+printed = "" if wrong == "-" else f"{wrong.split()[0]} printed otherwise, {missing} warnings of '?'; "
+print(f"{source} {lang}: {printed}{errors} letter errors in {letters}, {100 * errors / letters:.2f}%")
 PY
+
+for source in "$@"; do
+  name=$(basename "$source" | tr ' ' '_')
+  env -u DISPLAY "$build/stage/bin/dotfont" --make "$out/$name.fnt" --from "$source" \
+    --first 128 --last 241 >/dev/null
+  env -u DISPLAY "$build/stage/bin/dotfont" --ppd "$out/$name.fnt" --glyphs-from "$source" \
+    >"$out/$name.ppd"
+  for lang in rus ukr bel kaz srp ell; do
+    base="$out/$name.$lang"
+    PPD="$out/$name.ppd" "$build/src/textqueue/texttodotfont" 1 user legibility 1 "" \
+      "$out/$lang.txt" >"$base.prn" 2>"$base.log"
+    missing=$(grep -c '^WARNING' "$base.log" || true)
+    wrong=$("$build/tools/dotfont-legibility" check "$out/$name.ppd" "$base.prn" "$out/$lang.txt" \
+      2>"$base.check")
+    "$build/tools/dotfont-legibility" render "$base.prn" "$base.png" 2>/dev/null
+    tesseract "$base.png" "$base" -l "$lang" --psm 6 >/dev/null 2>&1
+    python3 "$out/score.py" "$source" "$lang" "$out/$lang.txt" "$base.txt" "$wrong" "$missing"
+    [ -e "$source" ] && continue
+    "$build/tools/dotfont-legibility" baseline "$out/$lang.txt" "$base.outlines.png" "$source" \
+      2>/dev/null
+    tesseract "$base.outlines.png" "$base.outlines" -l "$lang" --psm 6 >/dev/null 2>&1
+    python3 "$out/score.py" "$source, outlines" "$lang" "$out/$lang.txt" "$base.outlines.txt" - -
   done
 done

@@ -6,6 +6,10 @@
 //   Sans Mono by default), standing in for its ROM's. Then as a page of it
 //   reads once scanned: the ribbon's ink spread (a Gaussian of 0.14 mm) and
 //   a 200 dpi scan, for OCR.
+// dotfont-legibility baseline TEXT OUT.png [FAMILY]
+//   What limits the reading of such a page: TEXT in FAMILY's own outlines,
+//   smoothed, on the page's grid with the printed capitals' height, through
+//   the same ink spread and scan.
 // dotfont-legibility check PPD JOB TEXT [FAMILY]
 //   Whether each character of TEXT (UTF-8, lines of at most 80 columns)
 //   prints in its place as itself: the queue's font's glyph, the glyph of
@@ -16,6 +20,7 @@
 //   bitmap font file) draws them, on the head's pins, as text.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -94,6 +99,16 @@ std::string ReadBytes(const std::string& file) {
   return bytes.str();
 }
 
+// A UTF-8 text file's lines.
+std::vector<std::u32string> TextLines(const std::string& file) {
+  std::vector<std::u32string> lines;
+  std::istringstream text(ReadBytes(file));
+  for (std::string line; std::getline(text, line);) {
+    lines.push_back(QString::fromStdString(line).toStdU32String());
+  }
+  return lines;
+}
+
 // The printer's own characters as the family's glyphs, each drawn once.
 class TRomGlyphs {
  public:
@@ -129,14 +144,32 @@ TPrintedLine PrintedPage(const std::string& job, TRomGlyphs& rom) {
   return page;
 }
 
+// A page drawn at 360 dpi as it reads once scanned: the ribbon's ink spread,
+// then the scanner's resolution, which the file names for OCR to size the text by.
+bool SaveScanned(const QImage& image, const std::string& out) {
+  QImage scanned = Blurred(image, InkSigma)
+                       .scaledToWidth(static_cast<int>(image.width() * ScanDpi / DrawDpi),
+                                      Qt::SmoothTransformation);
+  constexpr double inchesPerMetre = 1 / 0.0254;
+  scanned.setDotsPerMeterX(static_cast<int>(std::lround(ScanDpi * inchesPerMetre)));
+  scanned.setDotsPerMeterY(static_cast<int>(std::lround(ScanDpi * inchesPerMetre)));
+  return scanned.save(QString::fromStdString(out));
+}
+
+constexpr int Margin = 180;  // half an inch, a page's margin: OCR drops letters near an edge
+
+QImage BlankPage(int lines) {
+  const int width = TPrintedLine::LineLength * Esc9Pin.CellWidth * static_cast<int>(HalfStep);
+  const int height = static_cast<int>((lines + 1) * TPrintedLine::LinePitch * PinRow);
+  QImage image(width + 2 * Margin, height + 2 * Margin, QImage::Format_Grayscale8);
+  image.fill(Qt::white);
+  return image;
+}
+
 int Render(const std::string& jobFile, const std::string& out, const std::string& family) {
   TRomGlyphs rom(family);
   const TPrintedLine page = PrintedPage(ReadBytes(jobFile), rom);
-  constexpr int Margin = 180;  // half an inch, a page's margin: OCR drops letters near an edge
-  const int width = TPrintedLine::LineLength * Esc9Pin.CellWidth * static_cast<int>(HalfStep);
-  const int height = static_cast<int>((page.LineCount() + 1) * TPrintedLine::LinePitch * PinRow);
-  QImage image(width + 2 * Margin, height + 2 * Margin, QImage::Format_Grayscale8);
-  image.fill(Qt::white);
+  QImage image = BlankPage(page.LineCount());
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
@@ -153,14 +186,39 @@ int Render(const std::string& jobFile, const std::string& out, const std::string
                                DotSize));
   }
   painter.end();
-  QImage scanned = Blurred(image, InkSigma)
-                       .scaledToWidth(static_cast<int>(image.width() * ScanDpi / DrawDpi),
-                                      Qt::SmoothTransformation);
-  // The file says its resolution, which OCR sizes the text by.
-  constexpr double inchesPerMetre = 1 / 0.0254;
-  scanned.setDotsPerMeterX(static_cast<int>(std::lround(ScanDpi * inchesPerMetre)));
-  scanned.setDotsPerMeterY(static_cast<int>(std::lround(ScanDpi * inchesPerMetre)));
-  return scanned.save(QString::fromStdString(out)) ? 0 : 1;
+  return SaveScanned(image, out) ? 0 : 1;
+}
+
+// What limits the reading: the text in the family's own outlines, smoothed, on
+// the page's grid (10 characters an inch, 6 lines), its capitals as high as
+// the printed ones and standing on the same pin, scanned as the print is.
+int Baseline(const std::string& textFile, const std::string& out, const std::string& family) {
+  const std::vector<std::u32string> lines = TextLines(textFile);
+  const TPrintedBaseline printed = PrintedBaseline(DefaultBaselineRow);
+  QFont font{QString::fromStdString(family)};
+  font.setPixelSize(200);
+  const double cap = QFontMetricsF(font).capHeight();
+  font.setPixelSize(
+      static_cast<int>(std::lround(200 * (printed.Line - printed.CapTop + 1) * PinRow / cap)));
+  const QFontMetricsF metrics(font);
+  QImage image = BlankPage(static_cast<int>(lines.size()));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const double cell = Esc9Pin.CellWidth * HalfStep;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const double baseline =
+        Margin + (static_cast<double>(l) * TPrintedLine::LinePitch + printed.Line) * PinRow;
+    for (std::size_t c = 0; c < lines[l].size(); ++c) {
+      const QString character = QString::fromUcs4(&lines[l][c], 1);
+      const double x = Margin + static_cast<double>(c) * cell +
+                       (cell - metrics.horizontalAdvance(character)) / 2;
+      painter.drawText(QPointF(x, baseline), character);
+    }
+  }
+  painter.end();
+  return SaveScanned(image, out) ? 0 : 1;
 }
 
 // A PPD keyword's hex value.
@@ -181,11 +239,7 @@ int Check(const std::string& ppdFile, const std::string& jobFile, const std::str
   const TDownloadFont font = ParseDownloadFont(PpdBytes(ppd, FontKeyword), ppdFile);
   const std::optional<TGlyphBank> bank = TGlyphBank::FromBytes(PpdBytes(ppd, GlyphsKeyword));
   if (!bank) throw std::runtime_error("damaged glyphs");
-  std::vector<std::u32string> lines;
-  std::istringstream text(ReadBytes(textFile));
-  for (std::string line; std::getline(text, line);) {
-    lines.push_back(QString::fromStdString(line).toStdU32String());
-  }
+  const std::vector<std::u32string> lines = TextLines(textFile);
   TRomGlyphs rom(family);
   const TPrintedLine page = PrintedJob(ReadBytes(jobFile));
   const auto dotsOf = [&](const TPrintedCell& cell) {
@@ -286,6 +340,9 @@ int main(int argc, char** argv) {
     if ((args.size() == 3 || args.size() == 4) && args[0] == "render") {
       return Render(args[1], args[2], args.size() == 4 ? args[3] : DefaultGlyphSource);
     }
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "baseline") {
+      return Baseline(args[1], args[2], args.size() == 4 ? args[3] : DefaultGlyphSource);
+    }
     if ((args.size() == 4 || args.size() == 5) && args[0] == "check") {
       return Check(args[1], args[2], args[3], args.size() == 5 ? args[4] : DefaultGlyphSource);
     }
@@ -296,7 +353,7 @@ int main(int argc, char** argv) {
     std::cerr << "dotfont-legibility: " << e.what() << '\n';
     return 1;
   }
-  std::cerr << "usage: dotfont-legibility render JOB OUT.png [FAMILY] | check PPD JOB TEXT "
-               "[FAMILY] | show SOURCE TEXT [BASELINE-ROW]\n";
+  std::cerr << "usage: dotfont-legibility render JOB OUT.png [FAMILY] | baseline TEXT OUT.png "
+               "[FAMILY] | check PPD JOB TEXT [FAMILY] | show SOURCE TEXT [BASELINE-ROW]\n";
   return 2;
 }
