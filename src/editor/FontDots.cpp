@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "PrintedPins.h"
 
@@ -31,13 +34,34 @@ QFont SizedForCapHeight(QFont font, qreal height) {
   return font;
 }
 
+// The glyph's part above From pixels over the baseline drawn By times as high.
+struct TStretch {
+  qreal From = 0;
+  qreal By = 1;
+};
+
+// A lower-case letter's part above the x-height (an ascender, the dot of і,
+// the hook of δ) stretched to reach the top pin, `top` pixels over the
+// baseline: the pins above the x-height then hold what the font draws there,
+// each stroke on a pin of its own, where the font's proportions would put a
+// stroke across two pins and lose it. A letter composed with a mark keeps the
+// font's proportions: the rules for marks make room for the mark.
+TStretch AscenderStretch(char32_t character, qreal xHeight, qreal ascender, qreal top) {
+  if (QChar::category(character) != QChar::Letter_Lowercase ||
+      QChar::decompositionTag(character) == QChar::Canonical || xHeight <= 0 ||
+      ascender <= xHeight) {
+    return {};
+  }
+  return {xHeight, (top - xHeight) / (ascender - xHeight)};
+}
+
 // The text on a white image ImageWidth wide, its baseline `baseline` pixels
 // from the top. The glyph's advance is centred, as the font would place it in
 // a cell of a fixed-pitch font; a tile's advance fills the cell, so that its
 // lines meet the cell's edges. Ink wider than the grid is narrowed to fit,
 // and ink that would stick out is moved in.
 QImage Drawn(const QFont& font, const QString& text, int height, int baseline, bool tile = false,
-             int shift = 0) {
+             int shift = 0, TStretch stretch = {}) {
   const QFontMetricsF metrics(font);
   const qreal advance = metrics.horizontalAdvance(text);
   const QRectF ink = metrics.tightBoundingRect(text);
@@ -61,17 +85,29 @@ QImage Drawn(const QFont& font, const QString& text, int height, int baseline, b
   painter.setPen(Qt::black);
   painter.translate(x + shift, baseline);
   painter.scale(scale, 1.0);
+  if (stretch.By == 1) {
+    painter.drawText(QPointF(0, 0), text);
+    return image;
+  }
+  // The part below the line where the stretch starts as it is, the part above stretched.
+  const qreal wide = 4.0 * (ImageWidth + height);
+  painter.setClipRect(QRectF(-wide / 2, -stretch.From, wide, wide));
   painter.drawText(QPointF(0, 0), text);
+  painter.setClipping(false);
+  painter.translate(0, -stretch.From);
+  painter.scale(1.0, stretch.By);
+  painter.setClipRect(QRectF(-wide / 2, -wide, wide, wide));
+  painter.drawText(QPointF(0, stretch.From), text);
   return image;
 }
 
 bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
 
 // How many rows of pixels the drawn ink rises above the baseline.
-int InkAbove(const QFont& font, const QString& text) {
+int InkAbove(const QFont& font, const QString& text, TStretch stretch) {
   // Room enough for any glyph of the font at this size.
   const int room = 2 * std::max(ImageHeight, font.pixelSize());
-  const QImage image = Drawn(font, text, room, room);
+  const QImage image = Drawn(font, text, room, room, false, 0, stretch);
   for (int y = 0; y < room; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     if (std::any_of(line, line + image.width(), IsInk)) return room - y;
@@ -79,10 +115,77 @@ int InkAbove(const QFont& font, const QString& text) {
   return 0;
 }
 
-// A capital with a mark has no pin to spare above it: the mark goes on the
-// top pin, the pin under it stays blank, and the plain letter gives up the
-// first of two like rows from the top to fit below, so that Ё keeps every bar
-// of Е. Nothing when the letters leave no need or no way.
+// How unlike the glyph its dots look: both blurred as an eye blurs them at
+// reading distance, one less their correlation. Each dot is a disc a pin
+// across on its column and pin.
+double Unlikeness(const QImage& glyph, const TDots& dots) {
+  constexpr int width = ImageWidth, height = ImageHeight;
+  std::vector<double> seen(width * height), printed(width * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(glyph.constScanLine(y));
+    for (int x = 0; x < width; ++x) seen[y * width + x] = IsInk(line[x]) ? 1 : 0;
+  }
+  constexpr int radius = TFontDots::RowPixels / 2;
+  const bool descender = HasDescender(dots);
+  for (int c = 1; c <= Esc9Pin.Columns; ++c) {
+    for (int r = 1; r <= Esc9Pin.Rows; ++r) {
+      if (!IsSet(dots, c, r)) continue;
+      const double cx = (c - 0.5) * TFontDots::ColumnPixels;
+      const double cy = (PinOfRow(descender, r) - 0.5) * TFontDots::RowPixels;
+      for (int y = std::max(0, static_cast<int>(cy) - radius);
+           y < std::min(height, static_cast<int>(cy) + radius + 1); ++y) {
+        for (int x = std::max(0, static_cast<int>(cx) - radius);
+             x < std::min(width, static_cast<int>(cx) + radius + 1); ++x) {
+          if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius) printed[y * width + x] = 1;
+        }
+      }
+    }
+  }
+  // A Gaussian of three quarters of a column, along rows, then along columns.
+  constexpr double sigma = TFontDots::ColumnPixels * 0.75;
+  constexpr int reach = 3 * TFontDots::ColumnPixels * 3 / 4;
+  std::array<double, 2 * reach + 1> kernel{};
+  for (int i = -reach; i <= reach; ++i) kernel[i + reach] = std::exp(-i * i / (2 * sigma * sigma));
+  const auto blur = [&](std::vector<double>& picture) {
+    for (const auto& [step, size, across] :
+         {std::tuple{1, width, height}, std::tuple{width, height, width}}) {
+      std::vector<double> out(picture.size());
+      for (int a = 0; a < across; ++a) {
+        const int start = step == 1 ? a * width : a;
+        for (int i = 0; i < size; ++i) {
+          double sum = 0;
+          for (int k = std::max(-reach, -i); k <= std::min(reach, size - 1 - i); ++k)
+            sum += kernel[k + reach] * picture[start + (i + k) * step];
+          out[start + i * step] = sum;
+        }
+      }
+      picture = std::move(out);
+    }
+  };
+  blur(seen);
+  blur(printed);
+  double meanSeen = 0, meanPrinted = 0;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    meanSeen += seen[i];
+    meanPrinted += printed[i];
+  }
+  meanSeen /= static_cast<double>(seen.size());
+  meanPrinted /= static_cast<double>(seen.size());
+  double both = 0, seenOnly = 0, printedOnly = 0;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    both += (seen[i] - meanSeen) * (printed[i] - meanPrinted);
+    seenOnly += (seen[i] - meanSeen) * (seen[i] - meanSeen);
+    printedOnly += (printed[i] - meanPrinted) * (printed[i] - meanPrinted);
+  }
+  if (seenOnly == 0 || printedOnly == 0) return 1;
+  return 1 - both / std::sqrt(seenOnly * printedOnly);
+}
+
+// A letter with a mark has no pin to spare above it for the mark: the mark
+// keeps the pins above the plain letter's top, the pin under it stays
+// blank, and the plain letter gives up the first of two like rows from the
+// top to fit below, so that Ё keeps every bar of Е and ό is a whole ο under
+// its tonos. Nothing when the letters leave no need or no way.
 std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
   using TRow = std::array<std::uint8_t, Esc9Pin.Columns>;
   using TPins = std::array<TRow, Esc9Pin.Pins>;
@@ -101,13 +204,20 @@ std::optional<TDots> MarkedFromPlain(const TDots& marked, const TDots& plain) {
   };
   const TPins markedPins = pinsOf(marked);
   const TPins plainPins = pinsOf(plain);
-  if (blank(markedPins[0]) || !blank(plainPins[0]) || blank(plainPins[1])) return std::nullopt;
-  for (std::size_t pin = 1; pin + 1 < plainPins.size(); ++pin) {
+  // The plain letter's top, and the mark on the pins above it.
+  std::size_t top = 0;
+  while (top < plainPins.size() && blank(plainPins[top])) ++top;
+  if (top == 0 || top == plainPins.size()) return std::nullopt;
+  if (std::all_of(markedPins.begin(), markedPins.begin() + static_cast<std::ptrdiff_t>(top),
+                  blank)) {
+    return std::nullopt;
+  }
+  for (std::size_t pin = top; pin + 1 < plainPins.size(); ++pin) {
     if (blank(plainPins[pin]) || plainPins[pin] != plainPins[pin + 1]) continue;
     TPins pins = plainPins;
-    for (std::size_t above = pin; above > 1; --above) pins[above] = plainPins[above - 1];
-    pins[1] = TRow{};
-    pins[0] = markedPins[0];
+    for (std::size_t above = pin; above > top; --above) pins[above] = plainPins[above - 1];
+    pins[top] = TRow{};
+    for (std::size_t mark = 0; mark < top; ++mark) pins[mark] = markedPins[mark];
     if (!blank(pins.back())) return std::nullopt;
     TDots dots{};
     for (int row = 1; row <= Esc9Pin.Rows; ++row) {
@@ -126,7 +236,11 @@ TFontDots::TFontDots(const QFont& font, int baselineRow, const TCodePage& page)
     : CodePage(page),
       Baseline(PrintedBaseline(std::clamp(baselineRow, 1, Esc9Pin.Rows))),
       Font(SizedForCapHeight(font, (Baseline.Line - Baseline.CapTop + 1) * RowPixels)),
-      Raw(QRawFont::fromFont(Font)) {}
+      Raw(QRawFont::fromFont(Font)) {
+  const QFontMetricsF metrics(Font);
+  XHeight = metrics.xHeight();
+  Ascender = -metrics.tightBoundingRect("l").top();
+}
 
 QImage TFontDots::Rendering(char32_t character, const TRaster& raster) const {
   if (character == 0 || character == 0xFFFD || !Raw.supportsCharacter(character)) return {};
@@ -139,24 +253,31 @@ QImage TFontDots::Rendering(char32_t character, const TRaster& raster) const {
   // A glyph taller than the head prints above the line, such as a letter
   // with a mark, is drawn smaller, still on the line, so that the mark is not
   // lost. Round letters rise a little above the flat ones; that little is
-  // cut off. A tail longer than the pins below the line is cut off too:
-  // fitting it would shrink every letter with a tail.
+  // cut off. A tail longer than the pins below the line is not fitted either
+  // (DotsOf puts the rest onto the lowest pin): fitting it would shrink every
+  // letter with a tail.
   constexpr int overshoot = RowPixels / 4;
   const int room = (Baseline.Line - Baseline.Top + 1) * RowPixels;
   QFont font = Font;
   font.setPixelSize(std::max(1, qRound(Font.pixelSize() * raster.Size)));
-  if (const int above = InkAbove(font, text); above > room + overshoot) {
+  const auto stretch = [&] {
+    const qreal scale = font.pixelSize() / static_cast<qreal>(Font.pixelSize());
+    return AscenderStretch(character, XHeight * scale, Ascender * scale, room);
+  };
+  if (const int above = InkAbove(font, text, stretch()); above > room + overshoot) {
     // Hinting may round the smaller glyph up by a pixel: step down until it fits.
     for (int size = font.pixelSize() * room / above; size >= 1; --size) {
       font.setPixelSize(size);
-      if (InkAbove(font, text) <= room + overshoot) break;
+      if (InkAbove(font, text, stretch()) <= room + overshoot) break;
     }
   }
-  return Drawn(font, text, ImageHeight, baseline, false, raster.Shift);
+  return Drawn(font, text, ImageHeight, baseline, false, raster.Shift, stretch());
 }
 
-std::optional<TDots> TFontDots::DotsOf(char32_t character, const TRaster& raster) const {
+std::optional<TDots> TFontDots::DotsOf(char32_t character, const TRaster& raster,
+                                       QImage* rendering) const {
   const QImage image = Rendering(character, raster);
+  if (rendering != nullptr) *rendering = image;
   if (image.isNull()) return std::nullopt;
   const bool tile = TilesWithNeighbours(character);
   TPinCoverage coverage{};
@@ -173,6 +294,18 @@ std::optional<TDots> TFontDots::DotsOf(char32_t character, const TRaster& raster
       const auto* end = line + ImageWidth;
       edges[pin - 1].front() |= std::any_of(line, line + ColumnPixels / 2, IsInk);
       edges[pin - 1].back() |= std::any_of(end - ColumnPixels / 2, end, IsInk);
+    }
+  }
+  // A tail longer than the head reaches goes onto the lowest pin below the
+  // line, so that it still shows where it turns (у's hook) or what crosses it
+  // (ұ's bar), rather than being cut to a stem like ү's.
+  const int lowest = PinOfRow(true, 1);
+  if (!tile && Baseline.Line < lowest) {
+    for (int pin = lowest + 1; pin <= Esc9Pin.Pins; ++pin) {
+      for (int c = 0; c < Esc9Pin.Columns; ++c) {
+        coverage[lowest - 1][c] = std::max(coverage[lowest - 1][c], coverage[pin - 1][c]);
+        coverage[pin - 1][c] = 0;
+      }
     }
   }
   return PlacedDots(coverage, raster.Minimum, edges);
@@ -224,14 +357,24 @@ std::optional<TDots> TFontDots::CharacterDots(char32_t character) const {
     }
   }
   int best = misses(*dots);
+  if (best == 0) return dots;
+  // Of the rasters that keep the most of the shape, the one that looks most
+  // like the glyph: the first to keep it is no better than the others, and
+  // may print a stem that wavers from column to column (р read as п).
+  double bestUnlikeness = 1;
   for (const double size : {1.0, 0.9, 0.8}) {
-    if (size < 1.0 && !marked) break;
+    if (size < 1.0 && (!marked || best == 0)) break;
     for (const int minimum : {MinimumCoverage, MinimumCoverage * 2 / 3, MinimumCoverage * 3 / 2}) {
       for (const int shift : {0, 1, -1, 2, -2}) {
-        if (best == 0) return dots;
-        const auto candidate = DotsOf(character, {shift, size, minimum});
-        if (const int miss = candidate ? misses(*candidate) : best; miss < best) {
+        QImage rendering;
+        const auto candidate = DotsOf(character, {shift, size, minimum}, &rendering);
+        if (!candidate) continue;
+        const int miss = misses(*candidate);
+        if (miss > best) continue;
+        const double unlikeness = Unlikeness(rendering, *candidate);
+        if (miss < best || unlikeness < bestUnlikeness) {
           best = miss;
+          bestUnlikeness = unlikeness;
           dots = candidate;
         }
       }

@@ -13,16 +13,18 @@
 
 // An installed font's characters placed for the printer's head: its capitals
 // as high as from the baseline row up to row 8, standing on the pin that the
-// baseline row prints on. Letters with and
-// without tails print on one line; a tail is cut to the pins below it. A
-// character that would rise above what the head prints, such as a capital
-// with a mark, is drawn smaller on the same line; a capital with a mark whose
-// plain letter has two like rows is that letter with one of them dropped,
-// under the mark and a blank pin. A letter whose dots would not keep the
-// shape of its glyph (a counter closed or opened, a mark run into the
-// letter, Ю falling apart into I and O) is rasterised again, shifted by a
-// fraction of a column, with another threshold or a little smaller, until
-// its printed shape is the glyph's.
+// baseline row prints on. Letters with and without tails print on one line;
+// a tail longer than the head reaches is folded onto its lowest pin. A
+// lower-case letter's part above the x-height is stretched to reach the top
+// pin, so that each of its strokes there gets a pin. A character that would
+// rise above what the head prints, such as a capital with a mark, is drawn
+// smaller on the same line; a letter with a mark whose plain letter has two
+// like rows is that letter with one of them dropped, under the mark and a
+// blank pin. A letter whose dots would not keep the shape of its glyph (a
+// counter closed or opened, a mark run into the letter, Ю falling apart into
+// I and O) is rasterised again, shifted by a fraction of a column, with
+// another threshold or a little smaller, and of the rasters that keep the
+// most of its shape the one that looks most like the glyph is taken.
 class TFontDots {
  public:
   // Rendering pixels per half-step column and per dot row. The pixels are
@@ -60,8 +62,13 @@ class TFontDots {
   TPrintedBaseline Baseline;
   QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on
+  // Pixels above the baseline of the font's lower-case letters and of their ascenders.
+  qreal XHeight = 0;
+  qreal Ascender = 0;
 
-  std::optional<TDots> DotsOf(char32_t character, const TRaster& raster) const;
+  // The character's dots as the raster gives them, and its rendering.
+  std::optional<TDots> DotsOf(char32_t character, const TRaster& raster,
+                              QImage* rendering = nullptr) const;
   // The glyph's own shape, drawn large.
   TShape GlyphShape(const QString& text) const;
 };
