@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "DotColours.h"
 #include "DotGrid.h"
 #include "FontFile.h"
 #include "FontFill.h"
@@ -198,7 +199,7 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   drawn.SetRange(32, 255);
   drawn.Symbols().ForCode(130).Dots[0][0] = 1;
   TfrmFontFill frmFontFill(drawn);
-  frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
+  Child<QFontComboBox>(&frmFontFill, "comboFont")->setCurrentFont(QFont("Standard Symbols PS"));
   EXPECT_EQ(Shown(frmFontFill), Faults{});
   // Sending without a pass: the printer asked for.
   spooler.List = {{"Epson-LX-300-Plus-II-in-the-workshop/draft"}, 0};
@@ -296,12 +297,9 @@ TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
   const qreal ratio = grid->devicePixelRatioF();
   EXPECT_EQ(shown.size(),
             QSize(qRound(TDotGrid::PictureWidth * ratio), qRound(TDotGrid::PictureHeight * ratio)));
-  // Smoothing would blend red into the background; a sharp copy has only picture colours.
-  const QImage& picture = grid->Picture();
-  QSet<QRgb> pictureColours;
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) pictureColours.insert(picture.pixel(x, y));
-  }
+  // Smoothing would blend red into the background; a sharp copy has only the
+  // picture's two colours, the dots' and the grid's red and the background.
+  const QSet<QRgb> pictureColours{clRed.rgb(), grid->palette().color(QPalette::Base).rgb()};
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
       ASSERT_TRUE(pictureColours.contains(shown.pixel(x, y) | 0xFF000000u))

@@ -23,6 +23,13 @@ TESymbol Drawn(const TDotList& dots) {
   return symbol;
 }
 
+// The codes first..last, as the test line prints them.
+std::string Codes(int first, int last) {
+  std::string codes;
+  for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
+  return codes;
+}
+
 TDotList Row(int row) {
   TDotList dots;
   for (int c = 1; c <= 11; ++c) dots.push_back({c, row});
@@ -102,7 +109,7 @@ TEST(PrintedTestLine, DotsLandOnThePinsBitSevenChooses) {
   };
   for (const auto& c : cases) {
     const TPrintedLine line =
-        PrintedTestLine(Font(64, {Definition(0x00, {}), c.Definition}), 64, 65);
+        PrintedTestLine(Font(64, {Definition(0x00, {}), c.Definition}), Codes(64, 65));
     EXPECT_EQ(line.Dots, c.Dots) << c.Name;
     ASSERT_EQ(line.Cells.size(), 2u);
     EXPECT_EQ(line.Cells[1].X, 12) << c.Name;
@@ -112,7 +119,7 @@ TEST(PrintedTestLine, DotsLandOnThePinsBitSevenChooses) {
 }
 
 TEST(PrintedTestLine, FullRowIsAllMarked) {
-  const auto line = PrintedTestLine(Font(65, {Definition(0x80, Row(4))}), 65, 65);
+  const auto line = PrintedTestLine(Font(65, {Definition(0x80, Row(4))}), Codes(65, 65));
   ASSERT_EQ(line.Dots.size(), 11u);
   for (int c = 0; c < 11; ++c) EXPECT_EQ(line.Dots[c], (TPrintedDot{c, 4, true}));
 }
@@ -120,7 +127,7 @@ TEST(PrintedTestLine, FullRowIsAllMarked) {
 TEST(PrintedTestLine, WrapsAfter80Characters) {
   // One dot top left in every character, 169 characters: lines of 80, 80 and 9.
   const auto line =
-      PrintedTestLine(Font(32, std::vector(169, Definition(0x00, {{1, 8}}))), 32, 200);
+      PrintedTestLine(Font(32, std::vector(169, Definition(0x00, {{1, 8}}))), Codes(32, 200));
   EXPECT_EQ(line.LineCount(), 3);
   EXPECT_EQ(line.Width(), 80 * 12);
   EXPECT_EQ(line.Height(), 2 * 12 + 9);
@@ -184,7 +191,7 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
   };
   for (const auto& c : cases) {
     const auto line = PrintedTestLine(
-        Font(120, std::vector(51, Definition(0x00, {{1, 8}})), c.Options), c.First, c.Last);
+        Font(120, std::vector(51, Definition(0x00, {{1, 8}})), c.Options), Codes(c.First, c.Last));
     std::vector<int> printed;
     for (const auto& cell : line.Cells) {
       printed.push_back(cell.Code);
@@ -200,7 +207,7 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
 }
 
 TEST(PrintedTestLine, CodesTheFileDoesNotDefineAreNotDrawn) {
-  const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), 64, 66);
+  const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), Codes(64, 66));
   ASSERT_EQ(line.Cells.size(), 3u);
   EXPECT_TRUE(line.Cells[0].LeftToPrinter);
   EXPECT_FALSE(line.Cells[1].LeftToPrinter);
@@ -236,8 +243,9 @@ TEST(PrintedTestLine, CodesLeftToThePrinterAreItsOwn) {
   symbols.ForCode(67).LeftToPrinter = true;
   symbols.ForCode(68).LeftToPrinter = true;
   for (const auto& c : cases) {
-    const auto line =
-        PrintedTestLine(EncodeDownloadFont(c.Options, 65, 70, symbols), "MyFont.fnt", 65, 70);
+    const auto line = PrintedTestLine(
+        ParseDownloadFont(EncodeDownloadFont(c.Options, 65, 70, symbols), "MyFont.fnt"),
+        Codes(65, 70));
     std::vector<int> downloaded;
     for (const auto& cell : line.Cells) {
       if (!cell.LeftToPrinter) downloaded.push_back(cell.Code);
@@ -252,14 +260,13 @@ TEST(PrintedTestLine, CodesLeftToThePrinterAreItsOwn) {
   EXPECT_EQ(LeftToPrinterNotice({true, false, true, true, true}, false), "");
 }
 
-TEST(PrintedTestLine, ReadsTheFileAsWritten) {
+TEST(PrintedTestLine, ShowsTheFileAsWritten) {
   TSymbolList symbols;
   symbols.Build(65, 66);
   symbols.ForCode(66).Dots[0][0] = 1;  // row 1: the writer sets bit 7
   const std::string bytes = EncodeDownloadFont({}, 65, 66, symbols);
-  const auto line = PrintedTestLine(bytes, "MyFont.fnt", 65, 66);
+  const auto line = PrintedTestLine(ParseDownloadFont(bytes, "MyFont.fnt"), Codes(65, 66));
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 7, false}}));
-  EXPECT_THROW(PrintedTestLine(bytes + "x", "MyFont.fnt", 65, 66), std::runtime_error);
 }
 
 // A character opened from a file is shown at the pins its attribute byte

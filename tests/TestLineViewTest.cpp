@@ -17,8 +17,8 @@ TEST(TestLineView, DrawsDotsWhereThePrinterPutsThem) {
   symbols.ForCode(66).Dots[2][0] = 1;
   symbols.ForCode(66).Dots[3][0] = 1;
   TTestLineView preview;
-  preview.SetTestLine(
-      PrintedTestLine(EncodeDownloadFont({}, 65, 66, symbols), "MyFont.fnt", 65, 66));
+  preview.SetTestLine(PrintedTestLine(
+      ParseDownloadFont(EncodeDownloadFont({}, 65, 66, symbols), "MyFont.fnt"), "AB"));
 
   EXPECT_EQ(preview.accessibleName(), "Предпросмотр пробной строки");
   EXPECT_EQ(preview.NoticeText(), "");

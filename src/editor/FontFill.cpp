@@ -40,11 +40,11 @@ TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
     LeftToPrinter.push_back(symbol.LeftToPrinter);
   }
 
-  Label1 = MakeLabel(this, "Label1",
-                     tr("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
-                        "можно поправить по точкам.")
-                         .arg(First)
-                         .arg(Last));
+  QLabel* Label1 = MakeLabel(this, "Label1",
+                             tr("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
+                                "можно поправить по точкам.")
+                                 .arg(First)
+                                 .arg(Last));
   Label1->setWordWrap(true);
   auto* fields = new QGridLayout;
   CreateSource(*fields);
@@ -56,11 +56,6 @@ TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
   page->addWidget(cbKeepPseudographics);
   CreatePreview(*page);
   CreateButtons(*page);
-
-  SetTabOrder({comboFont, cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline,
-               cbKeepPseudographics, ScrollBox1, bFill, bFillAll, bCancel});
-  // Enter presses Заполнить, whichever button has the focus.
-  for (QPushButton* button : {bFontFile, bFill, bFillAll, bCancel}) button->setAutoDefault(false);
 
   connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
   connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
@@ -81,7 +76,7 @@ TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
 
 // Where the letters come from: an installed font, or a bitmap font file.
 void TfrmFontFill::CreateSource(QGridLayout& fields) {
-  Label2 = MakeLabel(this, "Label2", tr("&Шрифт:"));
+  QLabel* Label2 = MakeLabel(this, "Label2", tr("&Шрифт:"));
   comboFont = new QFontComboBox(this);
   comboFont->setObjectName("comboFont");
   // Typing picks a font from the list; Enter is left to the default button.
@@ -116,7 +111,7 @@ void TfrmFontFill::CreateSource(QGridLayout& fields) {
 
 // Where the letters stand on the grid, and the codes left to the printer.
 void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
-  Label3 = MakeLabel(this, "Label3", tr("&Базовая линия на строке:"));
+  QLabel* Label3 = MakeLabel(this, "Label3", tr("&Базовая линия на строке:"));
   seditBaseline = new QSpinBox(this);
   seditBaseline->setObjectName("seditBaseline");
   seditBaseline->setRange(1, Esc9Pin.Rows);
@@ -126,7 +121,7 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
          "для хвостов букв, как у «у» и «р»."));
   seditBaseline->setToolTip(seditBaseline->accessibleDescription());
   Label3->setBuddy(seditBaseline);
-  lTails =
+  QLabel* lTails =
       MakeLabel(this, "lTails",
                 tr("Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит "
                    "игл."));
@@ -145,7 +140,7 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
 
 // The range as the fill would draw it, and what it says of missing and drawn characters.
 void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
-  Label4 = MakeLabel(this, "Label4", tr("&Образец:"));
+  QLabel* Label4 = MakeLabel(this, "Label4", tr("&Образец:"));
   imageGlyphs = new TGlyphTable;
   imageGlyphs->setObjectName("imageGlyphs");
   imageGlyphs->setAccessibleName(tr("Образец заполнения"));
@@ -168,7 +163,7 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
 
   lMissing = MakeLabel(this, "lMissing", "");
   lMissing->setWordWrap(true);
-  lDrawn = MakeLabel(this, "lDrawn", "");
+  QLabel* lDrawn = MakeLabel(this, "lDrawn", "");
   lDrawn->setWordWrap(true);
   const auto drawnCount =
       std::count_if(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
@@ -183,17 +178,16 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
 }
 
 void TfrmFontFill::CreateButtons(QVBoxLayout& page) {
-  bFill = MakeButton(this, "bFill", tr("Заполнить"));
+  auto* bFill = MakeButton(this, "bFill", tr("Заполнить"));
   bFill->setDefault(true);
-  bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
-  bCancel = MakeButton(this, "bCancel", tr("Отмена"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(bCancel);
-  buttons->addStretch();
-  buttons->addWidget(bFillAll);
-  buttons->addWidget(bFill);
+  auto* bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
+  auto* bCancel = MakeButton(this, "bCancel", tr("Отмена"));
+  SetTabOrder({comboFont, cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline,
+               cbKeepPseudographics, ScrollBox1, bFill, bFillAll, bCancel});
+  // Enter presses Заполнить, whichever button has the focus.
+  for (QPushButton* button : {bFontFile, bFill, bFillAll, bCancel}) button->setAutoDefault(false);
   page.addSpacing(page.spacing());
-  page.addLayout(buttons);
+  page.addLayout(ButtonRow({bCancel}, {bFillAll, bFill}));
   connect(bFill, &QPushButton::clicked, this, &TfrmFontFill::bFillClick);
   connect(bFillAll, &QPushButton::clicked, this, &TfrmFontFill::bFillAllClick);
   connect(bCancel, &QPushButton::clicked, this, &TfrmFontFill::reject);

@@ -56,12 +56,6 @@ std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrin
                    "символами, а тем, что окажется в его памяти.");
 }
 
-TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
-  std::string codes;
-  for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
-  return PrintedTestLine(font, codes);
-}
-
 TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) {
   TPrintedLine line;
   const HeaderOptions& options = font.Options;
@@ -139,9 +133,4 @@ TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters) {
     line.Cells.push_back(cell);
   }
   return line;
-}
-
-TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
-                             int last) {
-  return PrintedTestLine(ParseDownloadFont(fileBytes, fileName), first, last);
 }

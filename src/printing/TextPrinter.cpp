@@ -30,10 +30,8 @@ void CheckName(const std::string& name) {
 }  // namespace
 
 std::string TextPrinterPpd(const std::string& fontFile) {
-  std::string font = ReadDownloadFileBytes(fontFile);
-  // Anything else would reach the printer before every text as stray text and commands.
-  ParseDownloadFont(font, fontFile);
-  return TextQueuePpd(font);
+  // Anything but a font would reach the printer before every text as stray text and commands.
+  return TextQueuePpd(ReadFontFile(fontFile).Bytes);
 }
 
 std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {

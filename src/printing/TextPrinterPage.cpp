@@ -70,9 +70,7 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
 
   cbDefault = MakeCheckBox(this, "cbDefault", tr("Сделать принтером по умолчанию"));
 
-  lStatus = new QLabel(this);
-  lStatus->setObjectName("lStatus");
-  lStatus->setWordWrap(true);
+  lStatus = MakeNote(this, "lStatus");
   lStatus->setTextFormat(Qt::PlainText);
   lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // The device search starts as the dialog shows; the line for its status is
@@ -93,17 +91,13 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   fields->addWidget(editFontFile, 2, 1);
   fields->addWidget(bFontFile, 2, 2);
   fields->addWidget(cbDefault, 3, 1, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(bClose);
-  buttons->addWidget(bCreate);
   auto* page = new QVBoxLayout(this);
   page->setSizeConstraint(QLayout::SetFixedSize);
   page->addWidget(Label1);
   page->addLayout(fields);
   page->addWidget(lStatus);
   page->addSpacing(page->spacing());
-  page->addLayout(buttons);
+  page->addLayout(ButtonRow({}, {bClose, bCreate}));
   SetTabOrder({editName, comboDevice, editFontFile, bFontFile, cbDefault, bCreate, bClose});
 
   connect(bCreate, &QPushButton::clicked, this, Guarded([this] { bCreateClick(); }));

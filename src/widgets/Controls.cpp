@@ -1,9 +1,11 @@
 #include "Controls.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -37,6 +39,34 @@ QFrame* MakeBevel(QWidget* parent) {
   bevel->setFrameShape(QFrame::HLine);
   bevel->setFrameShadow(QFrame::Sunken);
   return bevel;
+}
+
+QScrollArea* MakeNoteArea(QWidget* parent, const char* name, QWidget* notes, int lines) {
+  auto* area = new QScrollArea(parent);
+  area->setObjectName(name);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setFocusPolicy(Qt::NoFocus);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidgetResizable(true);
+  area->setWidget(notes);
+  area->viewport()->setBackgroundRole(QPalette::Window);
+  area->setFixedHeight(lines * notes->fontMetrics().lineSpacing());
+  // The lines wrap to the page; they must not widen it.
+  area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  return area;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right,
+                       QWidget* middle) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* button : left) row->addWidget(button);
+  if (middle != nullptr) {
+    row->addWidget(middle, 1);
+  } else {
+    row->addStretch();
+  }
+  for (QWidget* button : right) row->addWidget(button);
+  return row;
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> order) {

@@ -120,11 +120,6 @@ void TSymbolOverview::MarkCurrent(int code, bool marked) {
   it->setForeground(marked ? palette().brush(QPalette::HighlightedText) : QBrush());
 }
 
-QRect TSymbolOverview::CodeRect(int code) const {
-  const QListWidgetItem* it = item(code - First);
-  return it != nullptr ? visualItemRect(it) : QRect();
-}
-
 void TSymbolOverview::keyPressEvent(QKeyEvent* event) {
   // Enter chooses the focused code here; it must not reach the page's Next.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&

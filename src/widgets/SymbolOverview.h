@@ -24,9 +24,6 @@ class TSymbolOverview : public QListWidget {
 
   int FirstCode() const { return First; }
   int LastCode() const { return First + count() - 1; }
-  int CurrentCode() const { return Current; }
-  // Where a code's item is, in the viewport's pixels.
-  QRect CodeRect(int code) const;
 
   QSize sizeHint() const override;
 
