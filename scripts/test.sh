@@ -8,4 +8,9 @@ cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DDOTFONT_TESTS=ON -DDOTFONT_STRICT=ON
 cmake --build "$root/build-test"
 cd "$root/build-test"
+# The programs under test keep their runtime files here, not in the
+# user's runtime folder (nor in a /tmp/runtime-USER that Qt would make).
+mkdir -p -m 0700 runtime
+XDG_RUNTIME_DIR=$root/build-test/runtime
+export XDG_RUNTIME_DIR
 ctest --output-on-failure --timeout 300

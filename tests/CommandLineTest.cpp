@@ -161,14 +161,6 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
        "",
        "",
        ""},
-      {"options that need --send",
-       {"--text", "AB"},
-       nullptr,
-       1,
-       "",
-       "dotfont: --printer и --text действуют только вместе с --send\n",
-       "",
-       ""},
       {"version", {"--version"}, nullptr, 0, "dotfont " DOTFONT_VERSION "\n", "", "", ""},
       {"an empty instance",
        {"--send", file, "--printer", "lx300/"},
@@ -281,6 +273,36 @@ TEST_F(CommandLine, AnUnknownOptionGetsTheUsage) {
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err.rfind("dotfont: ", 0), 0u) << run.Err;
     EXPECT_NE(run.Err.find("--send <FILE>"), std::string::npos) << run.Err;
+  }
+}
+
+TEST_F(CommandLine, TheWindowWithoutADisplaySaysWhatRunsWithoutOne) {
+  TPrivateCups cups;
+  const std::string runs =
+      " Без дисплея работают --send, --list-printers, --make, --add-printer и --ppd; их описывает "
+      "dotfont --help.\n";
+  struct Case {
+    const char* Name;
+    std::map<std::string, std::string> Env;
+    std::string Err;  // its last line
+  };
+  const Case cases[] = {
+      {"none named",
+       {},
+       "dotfont: окну мастера нужен дисплей, а переменные DISPLAY и "
+       "WAYLAND_DISPLAY не заданы." +
+           runs},
+      // A display that is not there, as after a logout or over ssh without X forwarding.
+      {"one that does not answer",
+       {{"DISPLAY", ":4077"}},
+       "dotfont: окно мастера не открылось: нет связи с дисплеем :4077." + runs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TProgramRun run = Dotfont({FontFile}, cups, c.Env);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.ends_with(c.Err)) << run.Err;
   }
 }
 
@@ -412,12 +434,6 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
        2,
        "dotfont: --first: код 300 вне диапазона 32..255\n",
        ""},
-      {"no source", {"--make", out}, 2, "dotfont: для --make нужен --from\n", ""},
-      {"--from alone",
-       {"--from", Psf},
-       2,
-       "dotfont: --from действует только вместе с --make\n",
-       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -435,6 +451,48 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
     }
     // A usage error shows the usage.
     EXPECT_EQ(run.Err.find("--make <OUT>") != std::string::npos, c.Status == 2) << run.Err;
+  }
+}
+
+// Which options go together: a command line that breaks a rule gets the
+// reason and the usage, status 2, before anything is read, made or sent.
+TEST_F(Make, OptionsThatDoNotGoTogetherGetTheUsage) {
+  const std::string out = Dir / "out.fnt";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      // Two runs.
+      {{"--send", Psf, "--list-printers"}, "--send и --list-printers не сочетаются"},
+      {{"--add-printer", "a", "--device", "socket://x", "--font", Psf, "--send", Psf},
+       "--send и --add-printer не сочетаются"},
+      {{"--ppd", Psf, "--list-printers"}, "--list-printers и --ppd не сочетаются"},
+      {{"--ppd", Psf, "--add-printer", "a"}, "--add-printer и --ppd не сочетаются"},
+      {{"--make", out, "--from", Psf, "--send", Psf}, "--send и --make не сочетаются"},
+      // An option without its run.
+      {{"--text", "AB"}, "--text действует только вместе с --send"},
+      {{"--make", out, "--from", Psf, "--printer", "x"},
+       "--printer действует только вместе с --send"},
+      {{"--add-printer", "a", "--text", "x", "--device", "socket://x", "--font", Psf},
+       "--text действует только вместе с --send"},
+      {{"--from", Psf}, "--from действует только вместе с --make"},
+      {{"--send", Psf, "--draw-box-drawing"},
+       "--draw-box-drawing действует только вместе с --make"},
+      {{"--send", Psf, "--font", Psf}, "--font действует только вместе с --add-printer"},
+      {{"--default"}, "--default действует только вместе с --add-printer"},
+      // A run without what it needs.
+      {{"--make", out}, "для --make нужен --from"},
+      {{"--add-printer", "a", "--font", Psf}, "для --add-printer нужен --device"},
+      {{"--add-printer", "a"}, "для --add-printer нужны --device и --font"},
+      // A file is the window's.
+      {{"--send", Psf, "extra"}, "лишний аргумент: extra"},
+      {{"--make", out, "--from", Psf, "extra"}, "лишний аргумент: extra"},
+  };
+  for (const auto& [args, reason] : cases) {
+    SCOPED_TRACE(reason);
+    const TProgramRun run = Dotfont(args);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("dotfont: " + reason + "\n\n")) << run.Err;
+    EXPECT_NE(run.Err.find("--send <FILE>"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
 

@@ -49,6 +49,10 @@ class TFakeQueues : public TPrintQueues {
   std::vector<TDevice> GetDevices() override {
     return Step("Devices") ? Devices : std::vector<TDevice>{};
   }
+  // Where the service runs filters from; empty, as for a service elsewhere:
+  // nothing to check.
+  std::string Filters;
+  std::string FilterFolder() override { return Filters; }
   std::string LastErrorText() override { return LastReason; }
 
  private:

@@ -267,7 +267,10 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
   QStringList texts;
   OnPopupMenu([&](QMenu* menu) {
     for (QAction* a : menu->actions()) {
-      if (!a->isSeparator()) texts << a->text() + " " + a->shortcut().toString();
+      // As the menu shows it: its keys after a tab, else its first key.
+      if (a->isSeparator()) continue;
+      texts << (a->text().contains('\t') ? a->text().replace('\t', ' ')
+                                         : a->text() + " " + a->shortcut().toString());
     }
     for (QAction* a : menu->actions()) {
       if (a->text() == "Сдвинуть вправо") menu->setActiveAction(a);
@@ -277,7 +280,7 @@ TEST_F(GridKeys, ContextMenuOpensFromTheKeyboardOnly) {
   Press(Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ(texts,
             (QStringList{
-                "Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z", "Копировать символ Ctrl+C",
+                "Отменить Ctrl+Z", "Повторить Ctrl+Shift+Z, Ctrl+Y", "Копировать символ Ctrl+C",
                 "Вставить символ Ctrl+V", "Очистить символ Del", "Сдвинуть влево Ctrl+Left",
                 "Сдвинуть вправо Ctrl+Right", "Сдвинуть вверх Ctrl+Up", "Сдвинуть вниз Ctrl+Down",
                 "Оставить символ принтера ", "Предыдущий символ PgUp", "Следующий символ PgDown",

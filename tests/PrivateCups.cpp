@@ -174,11 +174,15 @@ TPrivateCups::TPrivateCups(const TPrivateCupsSetup& setup) {
     std::filesystem::create_symlink(entry.path(),
                                     Dir.Path / "bin/filter" / entry.path().filename());
   }
+  // Copied, not linked: the service's user may not enter the folders of the
+  // build (a checkout in a private home), and a service run by root runs only
+  // what root owns.
   for (const std::string& filter : setup.Filters) {
-    const std::filesystem::path link =
+    const std::filesystem::path copy =
         Dir.Path / "bin/filter" / std::filesystem::path(filter).filename();
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(filter, link);
+    std::filesystem::remove(copy);
+    std::filesystem::copy_file(filter, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
   }
   Socket = d + "/cups.sock";
   std::ofstream(d + "/conf/cupsd.conf")
@@ -249,7 +253,12 @@ void TPrivateCups::Thaw() {
 }
 
 std::map<std::string, std::string> TPrivateCups::ClientEnv() const {
-  return {{"CUPS_SERVER", Socket}, {"HOME", Home()}, {"CUPS_SERVERROOT", ClientRoot()}};
+  // CUPS_SERVERBIN: where this scheduler runs its filters from, as CUPS's
+  // own programs take it.
+  return {{"CUPS_SERVER", Socket},
+          {"HOME", Home()},
+          {"CUPS_SERVERROOT", ClientRoot()},
+          {"CUPS_SERVERBIN", (Dir.Path / "bin").string()}};
 }
 
 int TPrivateCups::Admin(std::vector<std::string> args) {

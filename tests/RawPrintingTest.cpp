@@ -16,6 +16,7 @@
 #include "SpoolerLoader.h"
 #include "TempDir.h"
 #include "TextEncoder.h"
+#include "TextPrinter.h"
 
 namespace {
 
@@ -314,6 +315,55 @@ TEST(SendDownloadFont, ValidatesTheFileAndMakesOneJob) {
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.Error);
       EXPECT_TRUE(spooler.Jobs.empty());
+    }
+  }
+}
+
+TEST(TextPrinter, IsRefusedBeforeAnythingIsMadeWhereThePrintServiceCannotRunTheFilter) {
+  TTempDir dir;
+  WriteFileBytes(dir / "MyFont.fnt",
+                 Bytes({0x1B, 0x26, 0x00, 0x41, 0x41, 0x04}) + std::string(11, '\0'));
+  const std::string folder = dir / "filter";
+  const std::string filter = folder + "/texttodotfont";
+  const std::string remedy =
+      " Установите пакет dotfont или установите программу для всей системы: в сборке с префиксом "
+      "/usr выполните «sudo cmake --install build» (см. README).";
+  const std::string missing = "Служба печати запускает фильтры только из папки " + folder +
+                              ", а фильтра texttodotfont в ней нет." + remedy;
+  const std::string untrusted = "Служба печати не запустит фильтр " + filter +
+                                ": он должен принадлежать root, менять его может только root, а "
+                                "запускать — все." +
+                                remedy;
+  // A service that root runs (its folder is root's) runs only what root alone may change.
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* Name;
+    std::optional<fs::perms> Filter;  // none: no filter there
+    std::string Error;
+  };
+  const std::vector<Case> cases = {
+      {"none there", std::nullopt, missing},
+      {"not a program", fs::perms(0644), untrusted},
+      {"a program", fs::perms(0755), ""},
+      {"a program anyone may change", fs::perms(0777), root ? untrusted : ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    if (c.Filter) {
+      WriteFileBytes(filter, "#!/bin/sh\n");
+      fs::permissions(filter, *c.Filter);
+    }
+    TFakeSpooler spooler;
+    spooler.PrintQueues.Filters = folder;
+    try {
+      AddTextPrinter(spooler, {"lx300", "socket://192.168.1.20", dir / "MyFont.fnt"});
+      EXPECT_EQ(c.Error, "");
+      EXPECT_EQ(spooler.PrintQueues.Added.size(), 1u);
+    } catch (const ETextPrinterError& e) {
+      EXPECT_EQ(e.what(), c.Error);
+      EXPECT_TRUE(spooler.PrintQueues.Added.empty());
     }
   }
 }

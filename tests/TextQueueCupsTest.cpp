@@ -145,7 +145,8 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
     const char* Name;
     bool AdminForbidden;
     std::vector<std::string> Args;
-    std::string Err;
+    std::string Err;  // "%1": the scheduler's filter folder
+    bool WithFilter = true;
   };
   const std::string junk = Dir / "junk.fnt";
   const std::vector<Case> cases = {
@@ -166,14 +167,18 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
        true,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
        ""},
-      {"no device",
+      {"no filter where the service runs filters",
        false,
-       {"--add-printer", "lx300", "--font", FontFile},
-       "dotfont: для --add-printer нужны --device и --font\n"},
+       {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
+       "dotfont: Служба печати запускает фильтры только из папки %1, а фильтра texttodotfont в ней "
+       "нет. Установите пакет dotfont или установите программу для всей системы: в сборке с "
+       "префиксом /usr выполните «sudo cmake --install build» (см. README).\n",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TPrivateCupsSetup setup{{TEXTTODOTFONT}};
+    TPrivateCupsSetup setup;
+    if (c.WithFilter) setup.Filters = {TEXTTODOTFONT};
     setup.AdminForbidden = c.AdminForbidden;
     TPrivateCups cups(setup);
     const TProgramRun run = Dotfont(c.Args, cups);
@@ -186,7 +191,11 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
           << run.Err;
       EXPECT_NE(run.Err.find("группы lpadmin"), std::string::npos) << run.Err;
     } else {
-      EXPECT_EQ(run.Err, c.Err);
+      std::string err = c.Err;
+      if (const auto at = err.find("%1"); at != std::string::npos) {
+        err.replace(at, 2, cups.ClientEnv().at("CUPS_SERVERBIN") + "/filter");
+      }
+      EXPECT_EQ(run.Err, err);
     }
     EXPECT_EQ(Dotfont({"--list-printers"}, cups).Out, "");
   }
@@ -218,27 +227,8 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
                          "» не является файлом шрифта: неизвестная команда в байте 0\n");
 }
 
-TEST_F(TextQueue, OptionsThatDoNotGoTogetherAreRefused) {
+TEST_F(TextQueue, HelpNamesTheOptions) {
   TPrivateCups cups;
-  const std::string both =
-      "dotfont: --add-printer, --ppd, --send и --list-printers не сочетаются\n";
-  const std::string alone =
-      "dotfont: --device, --font и --default действуют только вместе с --add-printer\n";
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--add-printer", "a", "--device", "socket://x", "--font", FontFile, "--send", FontFile},
-       both},
-      {{"--ppd", FontFile, "--list-printers"}, both},
-      {{"--ppd", FontFile, "--add-printer", "a"}, both},
-      {{"--send", FontFile, "--font", FontFile}, alone},
-      {{"--default"}, alone},
-      {{"--add-printer", "a", "--text", "x", "--device", "socket://x", "--font", FontFile},
-       "dotfont: --printer и --text действуют только вместе с --send\n"},
-  };
-  for (const auto& [args, err] : cases) {
-    const TProgramRun run = Dotfont(args, cups);
-    EXPECT_EQ(run.Status, 1) << args[0];
-    EXPECT_EQ(run.Err, err) << args[0];
-  }
   const TProgramRun help = Dotfont({"--help"}, cups);
   for (const char* option :
        {"--add-printer <NAME>", "--device <URI>", "--font <FILE>", "--default", "--ppd <FILE>"}) {

@@ -160,14 +160,6 @@
         <translation>no printers</translation>
     </message>
     <message>
-        <source>--send и --list-printers не сочетаются</source>
-        <translation>--send and --list-printers cannot be combined</translation>
-    </message>
-    <message>
-        <source>--printer и --text действуют только вместе с --send</source>
-        <translation>--printer and --text work only with --send</translation>
-    </message>
-    <message>
         <source>лишний аргумент: %1</source>
         <translation>unexpected argument: %1</translation>
     </message>
@@ -190,14 +182,6 @@
     <message>
         <source>Нарисовать и псевдографику (176–223), а не оставлять её принтеру.</source>
         <translation>Draw the box drawing characters (176–223) too, instead of leaving them to the printer.</translation>
-    </message>
-    <message>
-        <source>--make не сочетается с --%1</source>
-        <translation>--make cannot be combined with --%1</translation>
-    </message>
-    <message>
-        <source>для --make нужен --from</source>
-        <translation>--make needs --from</translation>
     </message>
     <message>
         <source>--%1: код %2 вне диапазона 32..255</source>
@@ -236,20 +220,40 @@
         <translation>Write the PPD of a printer for texts with the font FILE (for lpadmin -P).</translation>
     </message>
     <message>
-        <source>для --add-printer нужны --device и --font</source>
-        <translation>--add-printer needs --device and --font</translation>
+        <source>%1 и %2 не сочетаются</source>
+        <translation>%1 and %2 do not go together</translation>
     </message>
     <message>
-        <source>--add-printer, --ppd, --send и --list-printers не сочетаются</source>
-        <translation>--add-printer, --ppd, --send and --list-printers do not go together</translation>
+        <source>%1 действует только вместе с %2</source>
+        <translation>%1 only works together with %2</translation>
     </message>
     <message>
-        <source>--device, --font и --default действуют только вместе с --add-printer</source>
-        <translation>--device, --font and --default only work together with --add-printer</translation>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
     </message>
     <message>
-        <source>--%1 действует только вместе с --make</source>
-        <translation>--%1 only works together with --make</translation>
+        <source>для %1 нужен %2</source>
+        <translation>%1 needs %2</translation>
+    </message>
+    <message>
+        <source>для %1 нужны %2</source>
+        <translation>%1 needs %2</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>Без дисплея работают %1; их описывает dotfont --help.</source>
+        <translation>Without a display, %1 work; dotfont --help describes them.</translation>
+    </message>
+    <message>
+        <source>окно мастера не открылось: нет связи с дисплеем %1.</source>
+        <translation>the wizard window did not open: the display %1 cannot be reached.</translation>
+    </message>
+    <message>
+        <source>окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY не заданы.</source>
+        <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
 </context>
 <context>
@@ -825,6 +829,18 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Он выбран принтером по умолчанию.</source>
         <translation>It is now the default printer.</translation>
+    </message>
+    <message>
+        <source>Установите пакет dotfont или установите программу для всей системы: в сборке с префиксом /usr выполните «sudo cmake --install build» (см. README).</source>
+        <translation>Install the dotfont package, or install the program for the whole system: in a build with the prefix /usr, run “sudo cmake --install build” (see the README).</translation>
+    </message>
+    <message>
+        <source>Служба печати запускает фильтры только из папки %1, а фильтра %2 в ней нет. %3</source>
+        <translation>The print service runs filters only from the folder %1, and %2 is not there. %3</translation>
+    </message>
+    <message>
+        <source>Служба печати не запустит фильтр %1: он должен принадлежать root, менять его может только root, а запускать — все. %2</source>
+        <translation>The print service will not run the filter %1: it must belong to root, only root may change it, and everyone may run it. %2</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,12 @@ QAction* TfrmSymbol::AddCommand(const QString& text, const QList<QKeySequence>& 
   // anywhere on the page, since drawing with the mouse leaves the focus elsewhere.
   auto* action = new QAction(text, imageSymbol);
   action->setShortcuts(keys);
+  // A menu names only the first key of an action; after a tab, it shows every one.
+  if (keys.size() > 1) {
+    QStringList names;
+    for (const QKeySequence& key : keys) names << key.toString(QKeySequence::NativeText);
+    action->setText(text + '\t' + names.join(", "));
+  }
   action->setShortcutContext(Qt::WindowShortcut);
   connect(action, &QAction::triggered, this, Guarded([run = std::move(run)] { run(); }));
   imageSymbol->addAction(action);

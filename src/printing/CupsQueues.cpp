@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "CupsRequest.h"
 #include "CupsSpooler.h"
@@ -109,7 +111,23 @@ class TMemoryFile {
   int Error = 0;
 };
 
+// Whether the scheduler runs here: on a local socket, or on this machine's loopback.
+bool IsLocalServer(std::string_view server) {
+  if (server.starts_with('/')) return true;
+  if (server.starts_with("[::1]")) return true;
+  const std::string_view host = server.substr(0, server.find(':'));
+  return host == "localhost" || host == "127.0.0.1" || server == "::1";
+}
+
 }  // namespace
+
+std::string TCupsQueues::FilterFolder() {
+  if (!IsLocalServer(cupsServer())) return {};
+  const char* serverBin = std::getenv("CUPS_SERVERBIN");
+  return std::string(serverBin != nullptr && *serverBin == '/' ? serverBin
+                                                               : DOTFONT_CUPS_SERVERBIN) +
+         "/filter";
+}
 
 bool TCupsQueues::AddModifyPrinter(const std::string& name, const std::string& deviceUri,
                                    const std::string& ppd) {

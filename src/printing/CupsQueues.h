@@ -12,6 +12,7 @@ class TCupsQueues : public TPrintQueues {
                         const std::string& ppd) override;
   bool SetDefaultPrinter(const std::string& name) override;
   std::vector<TDevice> GetDevices() override;
+  std::string FilterFolder() override;
   std::string LastErrorText() override { return ErrorText; }
 
  private:

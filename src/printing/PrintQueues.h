@@ -24,6 +24,9 @@ class TPrintQueues {
   virtual bool SetDefaultPrinter(const std::string& name) = 0;
   // Empty, with LastErrorText, when the service cannot list them.
   virtual std::vector<TDevice> GetDevices() = 0;
+  // The folder the service runs filters from, when it runs on this machine;
+  // empty for a service elsewhere, whose folders cannot be seen from here.
+  virtual std::string FilterFolder() = 0;
 
   // In the service's own words, or the program's where they say little; empty
   // after an operation that succeeded.

@@ -1,5 +1,7 @@
 #include "TextPrinter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -27,6 +29,37 @@ void CheckName(const std::string& name) {
   }
 }
 
+// Why the print service could not run the filter from its folder; empty when
+// it can. A service run by root runs only a program that root owns and alone
+// may change, as its own user; one run by a user, any program it may run.
+std::string FilterProblem(const std::string& folder) {
+  const std::string filter = folder + "/" + std::string(FilterProgram);
+  const std::string remedy = Translate(
+      "TextPrinter",
+      "Установите пакет dotfont или установите программу для всей системы: в сборке с префиксом "
+      "/usr выполните «sudo cmake --install build» (см. README).");
+  struct stat folderInfo {};
+  struct stat info {};
+  if (::stat(folder.c_str(), &folderInfo) != 0 || ::stat(filter.c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return FormatText(Translate("TextPrinter",
+                                "Служба печати запускает фильтры только из папки %1, а фильтра "
+                                "%2 в ней нет. %3"),
+                      {folder, std::string(FilterProgram), remedy});
+  }
+  const bool rootService = folderInfo.st_uid == 0;
+  const bool trusted =
+      !rootService || (info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+  const bool runnable = (info.st_mode & (rootService ? S_IXOTH : S_IXUSR)) != 0;
+  if (!trusted || !runnable) {
+    return FormatText(Translate("TextPrinter",
+                                "Служба печати не запустит фильтр %1: он должен принадлежать root, "
+                                "менять его может только root, а запускать — все. %2"),
+                      {filter, remedy});
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string TextPrinterPpd(const std::string& fontFile) {
@@ -49,6 +82,12 @@ std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
     const std::string reason = spooler.LastErrorText();
     throw failed(reason.empty() ? Translate("TextPrinter", "служба печати не управляет принтерами")
                                 : reason);
+  }
+  // A queue whose filter cannot run would take texts and print none of them.
+  if (const std::string folder = queues->FilterFolder(); !folder.empty()) {
+    if (const std::string problem = FilterProblem(folder); !problem.empty()) {
+      throw ETextPrinterError(problem);
+    }
   }
   // Whether there is one to update, from the list the user sees.
   const TPrinterList list = spooler.GetPrinterList();

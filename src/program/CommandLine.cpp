@@ -16,6 +16,7 @@
 #include "SendFont.h"
 #include "SpoolerLoader.h"
 #include "TextPrinter.h"
+#include "WindowModule.h"
 
 namespace {
 
@@ -45,11 +46,6 @@ int RunTextPrinter(TOptions& options) {
       return Fail(e.what());
     }
   }
-  if (!parser.isSet(options.Device) || !parser.isSet(options.Font)) {
-    return Fail(
-        QCoreApplication::translate("CommandLine", "для --add-printer нужны --device и --font")
-            .toStdString());
-  }
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     const std::string done = AddTextPrinter(
@@ -72,15 +68,17 @@ bool IsCommandLineRun(int argc, char** argv) {
   return options.WantsCommandLine();
 }
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
   // Read before the application: it takes its own options out of argv.
   const QStringList arguments = Arguments(argc, argv);
-  {
-    TOptions options;
-    options.Parser.parse(arguments);
-    if (options.Parser.isSet(options.Make)) return RunMake(argc, argv);
+  // An installed family needs Qt's fonts, which only the window module links.
+  if (familyGlyphs == nullptr && MakesFromFamily(arguments)) {
+    return RunInWindowModule("DotfontMakeFromFamily", argc, argv);
   }
-  QCoreApplication app(argc, argv);
+  std::unique_ptr<QCoreApplication> app;
+  if (QCoreApplication::instance() == nullptr) {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName("dotfont");
   QCoreApplication::setApplicationVersion(DOTFONT_VERSION);
   UseSystemLanguage();
@@ -91,51 +89,15 @@ int RunCommandLine(int argc, char** argv) {
   if (parser.isSet("help-all")) parser.showHelp(0);  // Qt's own options too
   if (parser.isSet("help")) parser.showHelp(0);
   if (parser.isSet("version")) parser.showVersion();
+  if (const QString misuse = options.Misuse(); !misuse.isEmpty()) return Usage(misuse);
 
-  for (const QCommandLineOption* option :
-       {&options.From, &options.First, &options.Last, &options.DrawBoxDrawing}) {
-    if (parser.isSet(*option)) {
-      return Usage(
-          QCoreApplication::translate("CommandLine", "--%1 действует только вместе с --make")
-              .arg(option->names().first()));
-    }
+  if (parser.isSet(options.Make)) return MakeFont(options, familyGlyphs);
+  if (parser.isSet(options.AddPrinter) || parser.isSet(options.Ppd)) {
+    return RunTextPrinter(options);
   }
-  const bool send = parser.isSet(options.Send);
-  const bool textPrinter = parser.isSet(options.AddPrinter) || parser.isSet(options.Ppd);
-  if (textPrinter && (send || parser.isSet(options.ListPrinters) ||
-                      (parser.isSet(options.AddPrinter) && parser.isSet(options.Ppd)))) {
-    return Fail(QCoreApplication::translate(
-                    "CommandLine", "--add-printer, --ppd, --send и --list-printers не сочетаются")
-                    .toStdString());
-  }
-  if (!parser.isSet(options.AddPrinter) &&
-      (parser.isSet(options.Device) || parser.isSet(options.Font) ||
-       parser.isSet(options.Default))) {
-    return Fail(
-        QCoreApplication::translate("CommandLine",
-                                    "--device, --font и --default действуют только вместе с "
-                                    "--add-printer")
-            .toStdString());
-  }
-  if (send && parser.isSet(options.ListPrinters)) {
-    return Fail(QCoreApplication::translate("CommandLine", "--send и --list-printers не сочетаются")
-                    .toStdString());
-  }
-  if (!send && (parser.isSet(options.Printer) || parser.isSet(options.Text))) {
-    return Fail(QCoreApplication::translate("CommandLine",
-                                            "--printer и --text действуют только вместе с --send")
-                    .toStdString());
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    return Fail(ArgumentBytes(QCoreApplication::translate("CommandLine", "лишний аргумент: %1")
-                                  .arg(parser.positionalArguments().first())));
-  }
-
-  if (textPrinter) return RunTextPrinter(options);
-
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
-    if (!send) return ListPrinters(*spooler);
+    if (!parser.isSet(options.Send)) return ListPrinters(*spooler);
     const std::string text = ArgumentBytes(parser.value(options.Text));
     const TRawJob job = SendDownloadFont(
         *spooler, ArgumentBytes(parser.value(options.Printer)),

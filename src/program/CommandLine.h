@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MakeFont.h"
+
 // The command line of dotfont. With --send, --list-printers, --make,
 // --add-printer, --ppd, --help or --version it does its work without a
 // window, and needs no display; an option that is neither dotfont's nor one
@@ -11,4 +13,6 @@ bool IsCommandLineRun(int argc, char** argv);
 
 // Does that work; returns the exit status: 0, 1 after the reason went to
 // stderr, or 2 after the usage did for a command line that is not ours.
-int RunCommandLine(int argc, char** argv);
+// --make from an installed family goes on in the window module, which
+// passes familyGlyphs.
+int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs = nullptr);

@@ -4,17 +4,13 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "Arguments.h"
 #include "BitmapDots.h"
 #include "FillRange.h"
 #include "FontFile.h"
-#include "Language.h"
 #include "Options.h"
-#include "WindowModule.h"
 
 namespace {
 
@@ -25,21 +21,6 @@ bool IsFontFile(const QString& source) {
 
 int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
   const QCommandLineParser& parser = options.Parser;
-  for (const QCommandLineOption* option :
-       {&options.Send, &options.Printer, &options.Text, &options.ListPrinters, &options.AddPrinter,
-        &options.Device, &options.Font, &options.Default, &options.Ppd}) {
-    if (parser.isSet(*option)) {
-      return Usage(QCoreApplication::translate("CommandLine", "--make не сочетается с --%1")
-                       .arg(option->names().first()));
-    }
-  }
-  if (!parser.isSet(options.From)) {
-    return Usage(QCoreApplication::translate("CommandLine", "для --make нужен --from"));
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    return Usage(QCoreApplication::translate("CommandLine", "лишний аргумент: %1")
-                     .arg(parser.positionalArguments().first()));
-  }
   // The setup page's range unless the command line names another.
   int codes[2] = {DefaultFirstCode, DefaultLastCode};
   const QCommandLineOption* bounds[2] = {&options.First, &options.Last};
@@ -105,26 +86,13 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
 
 }  // namespace
 
-int RunMake(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
-  const QStringList args = Arguments(argc, argv);
-  QString source;
-  {
-    TOptions options;
-    if (options.Parser.parse(args)) source = options.Parser.value(options.From);
-  }
-  // An installed family needs Qt's fonts, which only the window module links.
-  if (!source.isEmpty() && !IsFontFile(source) && familyGlyphs == nullptr) {
-    return RunInWindowModule("DotfontMakeFromFamily", argc, argv);
-  }
-  std::unique_ptr<QCoreApplication> app;
-  if (QCoreApplication::instance() == nullptr) {
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  }
-  QCoreApplication::setApplicationName("dotfont");
-  QCoreApplication::setApplicationVersion(DOTFONT_VERSION);
-  UseSystemLanguage();
+bool MakesFromFamily(const QStringList& arguments) {
   TOptions options;
-  if (!options.Parser.parse(args)) return Usage(options.Parser.errorText());
+  return options.Parser.parse(arguments) && options.Parser.isSet(options.Make) &&
+         options.Parser.isSet(options.From) && !IsFontFile(options.Parser.value(options.From));
+}
+
+int MakeFont(const TOptions& options, TFamilyGlyphs familyGlyphs) {
   try {
     return Make(options, familyGlyphs);
   } catch (const std::exception& e) {

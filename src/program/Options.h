@@ -9,6 +9,8 @@
 #include "SymbolList.h"
 
 // The command line's options, declared once for the check, the runs and the help.
+// Which of them go together is the table of rules in Options.cpp: a new
+// option is a member here and one line there.
 struct TOptions {
   QCommandLineOption Send{
       "send",
@@ -82,6 +84,13 @@ struct TOptions {
   TOptions();
 
   bool WantsCommandLine() const;
+
+  // After a parse: why the options given do not go together (empty when they
+  // do), by the table of rules.
+  QString Misuse() const;
+
+  // The runs without a window, as the table has them: "--send, ... и --ppd".
+  static QString Runs();
 };
 
 // The reason on stderr after "dotfont: "; returns the status 1.

@@ -3,24 +3,74 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "Application.h"
 #include "Background.h"
+#include "CommandLine.h"
 #include "FontDots.h"
 #include "Guard.h"
 #include "Language.h"
-#include "MakeFont.h"
 #include "ModuleLoader.h"
+#include "Options.h"
 #include "RecoveryKeeper.h"
 #include "SpoolerLoader.h"
 #include "Wizard.h"
 
 DOTFONT_MODULE_BUILD_NOTE;
 
+namespace {
+
+bool HaveDisplay() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+         std::getenv("QT_QPA_PLATFORM") != nullptr;
+}
+
+// Why there is no window, and what runs without one.
+std::string NoWindow(const QString& reason) {
+  return ("dotfont: " + reason + " " +
+          QCoreApplication::translate("CommandLine",
+                                      "Без дисплея работают %1; их описывает dotfont --help.")
+              .arg(TOptions::Runs()))
+      .toStdString();
+}
+
+// Qt ends a program whose display it cannot reach with an abort and advice to
+// reinstall; this one says what happened instead.
+void DisplayUnreachable(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return;
+  }
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "%s\n",
+               NoWindow(QCoreApplication::translate(
+                            "CommandLine", "окно мастера не открылось: нет связи с дисплеем %1.")
+                            .arg(display != nullptr ? display : std::getenv("WAYLAND_DISPLAY")))
+                   .c_str());
+  std::_Exit(1);
+}
+
+}  // namespace
+
 extern "C" int DotfontRunWindow(int argc, char** argv) {
+  if (!HaveDisplay()) {
+    // As from ssh or cron: said in the user's language, without a GUI.
+    QCoreApplication core(argc, argv);
+    UseSystemLanguage();
+    std::fprintf(stderr, "%s\n",
+                 NoWindow(QCoreApplication::translate(
+                              "CommandLine",
+                              "окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY "
+                              "не заданы."))
+                     .c_str());
+    return 1;
+  }
+  const QtMessageHandler qtMessages = qInstallMessageHandler(DisplayUnreachable);
   TApplication app(argc, argv);
+  qInstallMessageHandler(qtMessages);
   UseSystemLanguage();
   // Loaded with the first print.
   std::unique_ptr<TSpooler> spooler;
@@ -68,5 +118,5 @@ extern "C" int DotfontMakeFromFamily(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   QGuiApplication app(argc, argv);
-  return RunMake(argc, argv, FamilyGlyphs);
+  return RunCommandLine(argc, argv, FamilyGlyphs);
 }

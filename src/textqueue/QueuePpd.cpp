@@ -50,7 +50,9 @@ std::string TextQueuePpd(std::string_view font) {
       std::to_string(Epson9Pin) +
       "\n"
       "*cupsManualCopies: True\n"
-      "*cupsFilter: \"text/plain 0 texttodotfont\"\n"
+      "*cupsFilter: \"text/plain 0 " +
+      std::string(FilterProgram) +
+      "\"\n"
       "*cupsFilter: \"application/vnd.cups-raster 50 rastertoepson\"\n";
 
   // One line a paper size: what the keyword says of it.

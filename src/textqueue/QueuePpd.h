@@ -24,6 +24,10 @@ inline constexpr std::array<TPaperSize, 4> PaperSizes{{
     {"FanFoldUS", "US Fanfold", 1071, 792},
 }};
 
+// The filter that prints the queue's texts, as the PPD names it; the print
+// service runs it from its own filter folder.
+inline constexpr std::string_view FilterProgram = "texttodotfont";
+
 // The PPD keyword that holds the font.
 inline constexpr std::string_view FontKeyword = "dotfontFont";
 

@@ -11,7 +11,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-# CUPS runs filters from its own folder, whatever the prefix.
+# CUPS runs filters from its own folder, for an install for this system.
 string(REGEX REPLACE "^/" "" filter "${CUPS_FILTER_INSTALLED}")
 set(desktop ${usr}/share/applications/${APP_ID}.desktop)
 set(metainfo ${usr}/share/metainfo/${APP_ID}.metainfo.xml)
@@ -95,4 +95,26 @@ execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --strict "${STAGE
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
   message(SEND_ERROR "appstreamcli validate-tree:\n${out}")
+endif()
+
+# Installed into a folder of its own, as ./scripts/run.sh installs into
+# build/stage, the build writes nothing outside it: the filter stays under it too.
+file(REMOVE_RECURSE "${STAGE_PREFIX}")
+file(REMOVE "${BUILD_DIR}/install_manifest.txt")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR ${CMAKE_COMMAND} --install ${BUILD_DIR}
+    --prefix ${STAGE_PREFIX}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install --prefix failed: ${status}")
+endif()
+file(STRINGS "${BUILD_DIR}/install_manifest.txt" written)
+foreach(path ${written})
+  cmake_path(IS_PREFIX STAGE_PREFIX "${path}" NORMALIZE inside)
+  if(NOT inside)
+    message(SEND_ERROR "an install into ${STAGE_PREFIX} wrote ${path}")
+  endif()
+endforeach()
+if(NOT EXISTS "${STAGE_PREFIX}/lib/cups/filter/${FILTER_NAME}")
+  message(SEND_ERROR "the stage has no lib/cups/filter/${FILTER_NAME}")
 endif()
