@@ -15,9 +15,9 @@ struct TTextPage {
   bool Wrap = true;  // false: a long line is cut
 };
 
-// CP866 text as a 9-pin printer prints it in text mode, piece by piece: lines
-// end in CR LF, tabs stop at every 8th column, long lines wrap (or are cut),
-// and a form feed ends each page and the job.
+// Text in the queue's code page as a 9-pin printer prints it in text mode,
+// piece by piece: lines end in CR LF, tabs stop at every 8th column, long
+// lines wrap (or are cut), and a form feed ends each page and the job.
 class TTextLayout {
  public:
   explicit TTextLayout(const TTextPage& page);
