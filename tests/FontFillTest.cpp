@@ -588,9 +588,16 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   EXPECT_NE(fromFile, installed);
   EXPECT_EQ(symbols.ForCode(129).Dots, TDots{}) << "a character the font lacks stays blank";
 
-  // Unchecked, the installed font is the source again.
+  // Unchecked, the installed font is the source again; what the file drew
+  // is in the document now, and replacing it is asked first.
   Child<QCheckBox>(&dialog, "cbFontFile")->click();
   EXPECT_TRUE(Child<QFontComboBox>(&dialog, "comboFont")->isEnabled());
-  Child<QPushButton>(&dialog, "bFillAll")->click();
+  QString question;
+  {
+    TModalAnswers answers;
+    answers.When<QMessageBox>(Answer("Да", &question));
+    Child<QPushButton>(&dialog, "bFillAll")->click();
+  }
+  EXPECT_EQ(question, "Заменить уже нарисованные символы?");
   EXPECT_EQ(symbols.ForCode(128).Dots, installed);
 }

@@ -31,20 +31,15 @@ const char* const ConsoleFonts = "/usr/share/consolefonts";
 }  // namespace
 
 TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
-    : QDialog(parent), Document(document), First(document.FirstCode()), Last(document.LastCode()) {
+    : QDialog(parent), Document(document) {
   setObjectName("frmFontFill");
   setWindowTitle(tr("Символы из шрифта"));
-  for (int code = First; code <= Last; ++code) {
-    const TESymbol& symbol = Document.Symbols().ForCode(code);
-    Drawn.push_back(HasSetDots(symbol.Dots) ? std::optional(symbol.Dots) : std::nullopt);
-    LeftToPrinter.push_back(symbol.LeftToPrinter);
-  }
 
   QLabel* Label1 = MakeLabel(this, "Label1",
                              tr("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
                                 "можно поправить по точкам.")
-                                 .arg(First)
-                                 .arg(Last));
+                                 .arg(Document.FirstCode())
+                                 .arg(Document.LastCode()));
   Label1->setWordWrap(true);
   auto* fields = new QGridLayout;
   CreateSource(*fields);
@@ -66,7 +61,8 @@ TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
 
   comboFontChange();
   // The preview shows whole lines, all of them when there are few.
-  const int lines = (Last / TGlyphTable::PerLine) - (First / TGlyphTable::PerLine) + 1;
+  const int lines = (Document.LastCode() / TGlyphTable::PerLine) -
+                    (Document.FirstCode() / TGlyphTable::PerLine) + 1;
   ScrollBox1->setFixedSize(
       imageGlyphs->sizeHint().width() + ScrollBox1->verticalScrollBar()->sizeHint().width() +
           2 * ScrollBox1->frameWidth(),
@@ -134,8 +130,8 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
   cbKeepPseudographics->setChecked(true);
   cbKeepPseudographics->setToolTip(
       tr("Рамки и линии принтер напечатает своими символами, а файл их не изменит."));
-  cbKeepPseudographics->setVisible(std::max(First, FirstPseudographic) <=
-                                   std::min(Last, LastPseudographic));
+  cbKeepPseudographics->setVisible(std::max(Document.FirstCode(), FirstPseudographic) <=
+                                   std::min(Document.LastCode(), LastPseudographic));
 }
 
 // The range as the fill would draw it, and what it says of missing and drawn characters.
@@ -146,8 +142,8 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
   imageGlyphs->setAccessibleName(tr("Образец заполнения"));
   imageGlyphs->setAccessibleDescription(
       tr("Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.")
-          .arg(First)
-          .arg(Last));
+          .arg(Document.FirstCode())
+          .arg(Document.LastCode()));
   ScrollBox1 = new QScrollArea(this);
   ScrollBox1->setObjectName("ScrollBox1");
   ScrollBox1->setWidget(imageGlyphs);
@@ -165,8 +161,7 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
   lMissing->setWordWrap(true);
   QLabel* lDrawn = MakeLabel(this, "lDrawn", "");
   lDrawn->setWordWrap(true);
-  const auto drawnCount =
-      std::count_if(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
+  const int drawnCount = DrawnCount();
   lDrawn->setText(tr("Уже нарисовано символов: %1. На образце они серые: «Заполнить» "
                      "их не тронет, «Заполнить все» заменит.")
                       .arg(drawnCount));
@@ -214,19 +209,19 @@ void TfrmFontFill::comboFontChange() {
   }
   Glyphs.clear();
   std::vector<TGlyphTable::TCell> characters;
-  for (int code = First; code <= Last; ++code) {
+  for (int code = Document.FirstCode(); code <= Document.LastCode(); ++code) {
     Glyphs.push_back(dotsOf(code));
-    const auto& drawn = Drawn[static_cast<std::size_t>(code - First)];
+    const TDots& drawn = Document.Symbols().ForCode(code).Dots;
     if (LeavesToPrinter(code)) {
       characters.push_back({std::nullopt, false, true});
     } else {
-      characters.push_back(drawn ? TGlyphTable::TCell{drawn, true}
-                                 : TGlyphTable::TCell{Glyphs.back(), false});
+      characters.push_back(HasSetDots(drawn) ? TGlyphTable::TCell{drawn, true}
+                                             : TGlyphTable::TCell{Glyphs.back(), false});
     }
   }
   const int toFill = static_cast<int>(std::count_if(
       characters.begin(), characters.end(), [](const auto& c) { return !c.LeftToPrinter; }));
-  imageGlyphs->SetCharacters(First, std::move(characters));
+  imageGlyphs->SetCharacters(Document.FirstCode(), std::move(characters));
 
   const int missing = MissingCount();
   lMissing->setText(missing == 0 ? tr("В шрифте есть все символы диапазона.")
@@ -241,8 +236,9 @@ void TfrmFontFill::reject() { QDialog::reject(); }
 
 int TfrmFontFill::MissingCount() const {
   int missing = 0;
-  for (int code = First; code <= Last; ++code) {
-    if (!Glyphs[static_cast<std::size_t>(code - First)] && !LeavesToPrinter(code)) ++missing;
+  for (int code = Document.FirstCode(); code <= Document.LastCode(); ++code) {
+    if (!Glyphs[static_cast<std::size_t>(code - Document.FirstCode())] && !LeavesToPrinter(code))
+      ++missing;
   }
   return missing;
 }
@@ -252,7 +248,7 @@ TFillChoice TfrmFontFill::Choice(bool replaceDrawn) const {
 }
 
 bool TfrmFontFill::LeavesToPrinter(int code) const {
-  return FillLeavesToPrinter(code, LeftToPrinter[static_cast<std::size_t>(code - First)], Choice());
+  return FillLeavesToPrinter(code, Document.Symbols().ForCode(code).LeftToPrinter, Choice());
 }
 
 bool TfrmFontFill::UseFontFile(const QString& fileName) {
@@ -295,9 +291,7 @@ void TfrmFontFill::cbFontFileClick() {
 void TfrmFontFill::bFillClick() { Fill(false); }
 
 void TfrmFontFill::bFillAllClick() {
-  const bool anyDrawn =
-      std::any_of(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
-  if (anyDrawn && !AskReplaceDrawn()) return;
+  if (DrawnCount() > 0 && !AskReplaceDrawn()) return;
   Fill(true);
 }
 
@@ -307,7 +301,16 @@ bool TfrmFontFill::AskReplaceDrawn() {
              {tr("Заменить уже нарисованные символы?"), {}, {tr("Да"), tr("Нет")}, 1}) == 0;
 }
 
+int TfrmFontFill::DrawnCount() const {
+  int drawn = 0;
+  for (int code = Document.FirstCode(); code <= Document.LastCode(); ++code) {
+    drawn += HasSetDots(Document.Symbols().ForCode(code).Dots);
+  }
+  return drawn;
+}
+
 void TfrmFontFill::Fill(bool replaceDrawn) {
-  FillRange(Document.Symbols(), First, Last, Glyphs, Choice(replaceDrawn));
+  FillRange(Document.Symbols(), Document.FirstCode(), Document.LastCode(), Glyphs,
+            Choice(replaceDrawn));
   accept();
 }

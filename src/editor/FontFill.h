@@ -57,6 +57,8 @@ class TfrmFontFill : public QDialog {
   TFillChoice Choice(bool replaceDrawn = false) const;
   bool AskReplaceDrawn();
   bool LeavesToPrinter(int code) const;
+  // How many characters of the range are drawn already.
+  int DrawnCount() const;
   void Fill(bool replaceDrawn);
 
   QFontComboBox* comboFont;
@@ -72,10 +74,7 @@ class TfrmFontFill : public QDialog {
   QLabel* lMissing;
 
   TFontDocument& Document;
-  int First;
-  int Last;
-  std::vector<std::optional<TDots>> Drawn;  // by code from First
-  std::vector<bool> LeftToPrinter;          // by code from First, as the list has them
+  // The font's letters, by code from the range's first.
   std::vector<std::optional<TDots>> Glyphs;
   std::optional<TBitmapFont> FontFile;  // the file's font, once one was read
 };
