@@ -19,8 +19,7 @@ TEST(FontDocument, ANewFontIsTheSetupPagesDefaults) {
   EXPECT_EQ(document.FileName(), "MyFont.fnt");
   EXPECT_EQ(std::pair(document.FirstCode(), document.LastCode()), std::pair(128, 255));
   EXPECT_EQ(document.Options(), HeaderOptions{});
-  EXPECT_EQ(document.Origin(), TFontOrigin::New);
-  EXPECT_EQ(document.OriginFile(), "");
+  EXPECT_EQ(document.OriginFile(), "") << "from no file";
   EXPECT_FALSE(document.Modified());
   EXPECT_EQ(document.Content().Symbols.size(), 128u);
 }
@@ -53,12 +52,12 @@ TEST(FontDocument, SavingOpeningAndRestoringSayWhereTheDrawingsAreFrom) {
   EXPECT_TRUE(document.Modified());
   document.Save();
   EXPECT_FALSE(document.Modified());
-  EXPECT_EQ(document.Origin(), TFontOrigin::File);
   EXPECT_EQ(document.OriginFile(), dir / "saved.fnt");
   EXPECT_EQ(ReadFileBytes(dir / "saved.fnt"), document.FileBytes());
 
   TFontDocument opened;
   opened.Open(dir / "saved.fnt", ReadDownloadFile(dir / "saved.fnt"));
+  EXPECT_EQ(opened.OriginFile(), dir / "saved.fnt");
   EXPECT_EQ(opened.FileName(), dir / "saved.fnt");
   EXPECT_EQ(std::pair(opened.FirstCode(), opened.LastCode()), std::pair(65, 65));
   EXPECT_EQ(opened.Symbols().ForCode(65).Dots, Dots({{2, 2}}));
@@ -67,7 +66,6 @@ TEST(FontDocument, SavingOpeningAndRestoringSayWhereTheDrawingsAreFrom) {
   TFontContent copy = document.Content();
   copy.Options.CopyRomToRam = false;
   opened.Restore(dir / "restored.fnt", copy);
-  EXPECT_EQ(opened.Origin(), TFontOrigin::Recovery);
   EXPECT_EQ(opened.OriginFile(), dir / "restored.fnt");
   EXPECT_FALSE(opened.Options().CopyRomToRam);
   EXPECT_TRUE(opened.Modified()) << "nothing brought back is saved";
@@ -201,7 +199,7 @@ TEST_F(FontFilesTest, TheLastFontIsOpenedWhileItIsStillAFont) {
   for (const std::string& last : {std::string(), Dir / "gone.fnt", NotAFont}) {
     Window.Last = last;
     Files.OpenLast();
-    EXPECT_EQ(Document.Origin(), TFontOrigin::New) << last;
+    EXPECT_EQ(Document.OriginFile(), "") << last;
   }
   Window.Last = Other;
   Files.OpenLast();
