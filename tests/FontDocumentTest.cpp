@@ -8,6 +8,7 @@
 #include "FontBytes.h"
 #include "FontDocument.h"
 #include "FontFiles.h"
+#include "ScriptedAnswers.h"
 #include "TempDir.h"
 
 namespace {
@@ -82,26 +83,14 @@ class TScriptedWindow : public TPassHost, public TFontFilesHost {
   void ShowError(const std::string& message) override { Asked.push_back("error " + message); }
   int AskSaveChanges(const std::string&, const std::vector<int>&) override {
     Asked.push_back("save?");
-    return Pop<int>(SaveAnswers, mrCancel);
+    return NextAnswer<int>(SaveAnswers, mrCancel);
   }
   TUseFile AskUseFile(const std::string&, const std::string& notAFont) override {
     Asked.push_back(notAFont.empty() ? "use?" : "replace?");
-    return Pop(UseAnswers, TUseFile::Stay);
+    return NextAnswer(UseAnswers, TUseFile::Stay);
   }
   void RememberLastFont(const std::string& fileName) override { Last = fileName; }
   std::string LastFont() override { return Last; }
-
- private:
-  template <typename T>
-  T Pop(std::deque<T>& answers, T none) {
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected question";
-      return none;
-    }
-    const T answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
 };
 
 class FontFilesTest : public ::testing::Test {
