@@ -8,6 +8,8 @@
 #   the setup page's widgets;
 # - `dotfont --send` against `lp -o raw` with the same file, through a private
 #   print service (goal: 1.50 or below);
+# - a one-page text from `lp` to the printer on a socket queue that
+#   `dotfont --add-printer` made there (goal: below 0.5 s);
 # then times the drawing page's switch between codes (within 16 ms, a frame),
 # and `dotfont --make` for 128..241 from an installed font and from a PSF;
 # then times the text queue's filter against CUPS's own texttotext on 20 MB of
@@ -34,6 +36,12 @@ echo
 font=$(mktemp)
 printf '\033&\000\101\101\213\177\000\101\000\101\000\101\000\076\000\000' >"$font"
 "$root/build-bench/bench/send_bench" "$runs" "$dotfont" "$font"
+# A one-page text from lp to the printer on a socket queue of --add-printer,
+# with the filter and MIME type as the stage has them.
+echo
+stage=$root/build-bench/stage
+"$root/build-bench/bench/textqueue_bench" "$runs" "$dotfont" "$stage/lib/cups/filter/texttodotfont" \
+  "$stage/share/cups/mime/dotfont.types" "$stage/share/cups/mime/dotfont.convs" "$font"
 rm "$font"
 echo
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -116,7 +120,7 @@ constexpr int A = 128, U = 227, Line = 196;
 TEST(BitmapFont, Psf2GlyphsGoToTheGridDotForPixel) {
   const TBitmapFont font = ParseBitmapFont(Psf2(), "tiny.psfu");
   EXPECT_EQ(font.Height, 8);
-  EXPECT_EQ(font.Glyphs.size(), 4u);  // А, у, y, ─; the sequence stands for none
+  EXPECT_EQ(font.Characters.size(), 4u);  // А, у, y, ─; the sequence stands for none
   const TBitmapDots dots(font, 3, Cp866());
   EXPECT_EQ(Text(dots.Dots(A).value()), Text(PrintedA));
   EXPECT_EQ(Text(dots.Dots(U).value()), Text(PrintedU));
@@ -243,6 +247,121 @@ TEST(BitmapFont, AFileThatIsNoSuchFontIsRefusedWithItsNameAndWhy) {
         }
       },
       EBitmapFontError);
+}
+
+// Why the font is refused; "read" when it is not.
+std::string Refusal(const std::string& bytes, const std::string& name) {
+  try {
+    ParseBitmapFont(bytes, name);
+    return "read";
+  } catch (const EBitmapFontError& e) {
+    return e.what();
+  }
+}
+
+// Numbers at the ends of int's range are refused, or bounded, without an
+// overflow: the sums of a cell's height and of a glyph's place and size.
+TEST(BitmapFont, BdfNumbersAtTheEndsOfTheirRangeAreRefusedOrBounded) {
+  const auto changed = [](std::string text, const std::string& line, const std::string& instead) {
+    return text.replace(text.find(line), line.size(), instead);
+  };
+  const std::string bdf = Bdf("ISO10646", "1", 0x410, 0x443);
+  const std::string boxOnly = changed(bdf, "FONT_ASCENT 7\n", "");
+  const std::pair<std::string, std::string> refused[] = {
+      {changed(bdf, "BBX 7 7 0 0", "BBX 8 8 -2147483648 -2147483648"),
+       "размеры символа вне пределов"},
+      {changed(bdf, "BBX 7 7 0 0", "BBX 8 8 2147483647 0"), "размеры символа вне пределов"},
+      {changed(bdf, "FONT_ASCENT 7", "FONT_ASCENT 2147483647"), "не указана высота символов"},
+      {changed(bdf, "FONT_DESCENT 1", "FONT_DESCENT 2147483647"), "не указана высота символов"},
+      {changed(boxOnly, "FONTBOUNDINGBOX 8 8 0 -1", "FONTBOUNDINGBOX 8 8 0 2147483647"),
+       "не указана высота символов"},
+  };
+  for (const auto& [bytes, reason] : refused) {
+    const std::string said = Refusal(bytes, "tiny.bdf");
+    EXPECT_TRUE(said.starts_with("Файл «tiny.bdf» не является шрифтом PSF или BDF: " + reason +
+                                 " в строке "))
+        << said;
+  }
+  // An advance as large as int goes makes a cell as wide as a glyph may be.
+  const TBitmapFont wide = ParseBitmapFont(
+      changed(bdf, "DWIDTH 8 0\nBBX 7 7 0 0", "DWIDTH 2147483647 0\nBBX 7 7 -1 0"), "wide.bdf");
+  EXPECT_EQ(wide.Find(0x410)->Width, 256);
+}
+
+// UTF-8 of one character.
+std::string Utf8(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | c >> 6);
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | c >> 12);
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | c >> 18);
+    bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  }
+  return bytes + static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// A PSF 2 font of one 256 by 256 glyph that stands for `characters` characters.
+std::string BigGlyphPsf2(int characters) {
+  std::string bytes = "\x72\xB5\x4A\x86" + Le32(0) + Le32(32) + Le32(1) + Le32(1) + Le32(32 * 256) +
+                      Le32(256) + Le32(256) + std::string(32 * 256, '\x55');
+  for (int i = 0; i < characters; ++i) bytes += Utf8(0x10000 + static_cast<char32_t>(i));
+  return bytes + "\xFF";
+}
+
+// A BDF font `count` blank glyphs, each a cell of 256 by 256.
+std::string BlankBdf(int count) {
+  std::string text =
+      "STARTFONT 2.1\nFONTBOUNDINGBOX 256 256 0 0\nFONT_ASCENT 256\nFONT_DESCENT 0\nCHARS " +
+      std::to_string(count) + "\n";
+  for (int i = 0; i < count; ++i) {
+    text += "STARTCHAR c\nENCODING " + std::to_string(0x4E00 + i) +
+            "\nDWIDTH 256 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
+}
+
+// What a font costs is bounded: a glyph that stands for many characters is
+// kept once, and a font with more characters or more pixels in its cells
+// than any real one is refused with the reason, not read into all memory.
+TEST(BitmapFont, AFontCostsWhatItsGlyphsAreAndNoMore) {
+  const TBitmapFont shared = ParseBitmapFont(BigGlyphPsf2(100'000), "shared.psfu");
+  EXPECT_EQ(shared.Glyphs.size(), 1u);
+  EXPECT_EQ(shared.Characters.size(), 100'000u);
+  EXPECT_EQ(shared.Find(0x10000), shared.Find(0x10000 + 99'999));
+
+  const std::pair<std::string, std::string> refused[] = {
+      {BigGlyphPsf2(1'000'000), "в нём больше 131072 символов"},
+      {BlankBdf(100'000), "в его символах больше 67108864 точек"},
+  };
+  for (const auto& [bytes, reason] : refused) {
+    EXPECT_EQ(Refusal(bytes, "big"), "Шрифт «big» слишком велик: " + reason);
+  }
+}
+
+// A FIFO is refused at once, not waited on for a writer.
+TEST(BitmapFont, AFifoIsRefusedAtOnce) {
+  TTempDir dir;
+  const std::string fifo = dir / "font.psf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [&] {
+    try {
+      ReadBitmapFont(fifo);
+      return std::string("read");
+    } catch (const EBitmapFontError& e) {
+      return std::string(e.what());
+    }
+  });
+  // Only to end a wait that would not end: a writer lets the reader go.
+  const bool answered = reading.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  if (!answered) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(reading.get(),
+            "Файл «" + fifo + "» не является шрифтом PSF или BDF: это не обычный файл");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -260,6 +261,61 @@ TEST_F(CommandLine, ANameThatIsNoUtf8AndASlowPipeAreSentAsAnyFile) {
   EXPECT_EQ(lx300.WaitForJobs(2), (std::vector<std::string>{Font, Font}));
 }
 
+// An lpoptions file that cannot be read as one is refused at once, with the
+// reason, by a send to a named printer or to the default and by the list: a
+// FIFO in its place would hold the send for ever, /dev/zero fill the memory,
+// and one too long take longer to send with the job than the print service
+// is given.
+TEST_F(CommandLine, AnLpoptionsFileThatIsNotOneIsRefusedAtOnce) {
+  const std::string file = TPrivateCups::Home() + "/.cups/lpoptions";
+  std::string manyOptions = "Dest lx300";
+  for (int i = 0; i < 40000; ++i) manyOptions += " o" + std::to_string(i) + "=v";
+  const std::string notAFile = "файл «" + file + "» не является обычным файлом";
+  struct Case {
+    const char* Name;
+    std::function<void()> Make;
+    std::string Problem;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, notAFile},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+       notAFile},
+      {"a folder", [&] { std::filesystem::create_directory(file); }, notAFile},
+      {"40,000 options", [&] { WriteFileBytes(file, manyOptions + "\n"); },
+       "файл «" + file + "» длиннее 65536 байт"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPrivateCups cups;
+    TSocketPrinter lx300;
+    cups.AddRawQueue("lx300", lx300.Uri());
+    cups.SetDefault("lx300");
+    std::filesystem::create_directories(TPrivateCups::Home() + "/.cups");
+    std::filesystem::remove(file);
+    c.Make();
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{"--send", FontFile, "--printer", "lx300"}, "Принтер «lx300» недоступен: "},
+        {{"--send", FontFile}, "Ошибка печати документа «Загружаемый шрифт»: "},
+        {{"--list-printers"}, ""},
+    };
+    for (const auto& [args, said] : runs) {
+      SCOPED_TRACE(args.back());
+      // Only to end a hang: the reason comes at once.
+      std::vector<std::string> bounded = {"timeout", "60", DOTFONT_EXE};
+      bounded.insert(bounded.end(), args.begin(), args.end());
+      auto env = cups.ClientEnv();
+      env["XDG_CONFIG_HOME"] = Dir / "config";
+      env["LSAN_OPTIONS"] = "suppressions=" LSAN_SUPPRESSIONS;
+      const TProgramRun run = RunCaptured(bounded, env);
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "dotfont: " + said + c.Problem + "\n");
+    }
+    std::filesystem::remove(file);
+    EXPECT_TRUE(lx300.WaitForJobs(0, 0).empty());
+  }
+}
+
 // An option that is neither dotfont's nor Qt's gets the usage, without a
 // display, and exit status 2.
 TEST_F(CommandLine, AnUnknownOptionGetsTheUsage) {
@@ -367,6 +423,10 @@ class Make : public ::testing::Test {
                             le32(8) + le32(8) + std::string("\x38\x6C\xC6\xFE\xC6\xC6\xC6\x00", 8) +
                             "\xD0\x90\xFF");
     WriteFileBytes(Dir / "junk.psf", "junk");
+    // A PSF 1 console font 16 rows high, laid out by CP866: a block at А.
+    std::string tall = std::string("\x36\x04\x00\x10", 4) + std::string(256 * 16, '\0');
+    tall.replace(4 + 128 * 16 + 2, 12, std::string(12, '\x7E'));
+    WriteFileBytes(Dir / "tall.psf", tall);
   }
 
   TProgramRun Dotfont(std::vector<std::string> args) {
@@ -390,6 +450,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
     int Status;
     std::string Out;  // stdout, or the start of stderr when the status is not 0
     std::string FileStart;
+    std::string Err = "";  // stderr when the status is 0
   };
   const std::vector<Case> cases = {
       {"an installed family",
@@ -404,15 +465,26 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
        0,
        "Сохранено в «" + out +
            "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
-           "нет в шрифте: 1.\n",
+           "нет в шрифте: 1 (коды 129).\n",
        header + Bytes({128, 129})},
       {"the setup page's range",
        {"--make", out, "--from", Psf},
        0,
        "Сохранено в «" + out +
            "»: коды 128–255, нарисовано символов: 1, оставлено принтеру: 48, "
-           "нет в шрифте: 79.\n",
+           "нет в шрифте: 79 (коды 129–175, 224–255).\n",
        header + Bytes({128, 175})},
+      {"a font of 16 rows, which is scaled",
+       {"--make", out, "--from", Dir / "tall.psf", "--first", "128", "--last", "128"},
+       0,
+       "Сохранено в «" + out +
+           "»: коды 128–128, нарисовано символов: 1, оставлено принтеру: 0, "
+           "нет в шрифте: 0.\n",
+       header + Bytes({128, 128}),
+       "dotfont: шрифт «" + Dir / "tall.psf" +
+           "» высотой 16 строк пересчитан на 8 строк символа, и точки его букв сдвинуты или "
+           "потеряны; точка в точку на сетку ложится шрифт высотой 8 строк, например "
+           "/usr/share/consolefonts/CyrSlav-VGA8.psf.gz.\n"},
       {"an unknown family",
        {"--make", out, "--from", "No Such Family"},
        1,
@@ -442,7 +514,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
     EXPECT_EQ(run.Status, c.Status) << run.Err;
     if (c.Status == 0) {
       EXPECT_EQ(run.Out, c.Out);
-      EXPECT_EQ(run.Err, "");
+      EXPECT_EQ(run.Err, c.Err);
       EXPECT_TRUE(ReadFileBytes(out).starts_with(c.FileStart));
     } else {
       EXPECT_EQ(run.Out, "");
@@ -452,6 +524,25 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
     // A usage error shows the usage.
     EXPECT_EQ(run.Err.find("--make <OUT>") != std::string::npos, c.Status == 2) << run.Err;
   }
+}
+
+// The font's and the source's names are taken as the bytes given, as
+// --send takes its file's: no other file is written, or replaced.
+TEST_F(Make, NamesThatAreNoUtf8KeepTheirBytes) {
+  const std::string source = Dir / "\xff\xfe.psfu";
+  std::filesystem::copy_file(Psf, source);
+  WriteFileBytes(Dir / "caf?.fnt", "someone else's");
+  for (const std::string& name : {std::string("caf\xe9.fnt"), std::string("100%2.fnt")}) {
+    SCOPED_TRACE(name);
+    const std::string out = Dir / name;
+    const TProgramRun run = Dotfont({"--make", out, "--from", source, "--last", "129"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Сохранено в «" + out +
+                           "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
+                           "нет в шрифте: 1 (коды 129).\n");
+    EXPECT_TRUE(std::filesystem::exists(out));
+  }
+  EXPECT_EQ(ReadFileBytes(Dir / "caf?.fnt"), "someone else's");
 }
 
 // Which options go together: a command line that breaks a rule gets the

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <thread>
 
+#include "CupsRequest.h"
 #include "CupsSpooler.h"
+#include "Lpoptions.h"
 #include "PrivateCups.h"
 #include "QueuePpd.h"
 #include "RawPrinting.h"
@@ -160,14 +162,21 @@ TEST_F(CupsSpooler, TheModuleMakesQueuesAndListsDevicesAsLpadminAndLpinfoDo) {
   const std::string ppd =
       TextQueuePpd(Bytes({0x1B, 0x26, 0x00, 0x41, 0x41}) + std::string(12, '\0'));
   TSocketPrinter printer;
-  ASSERT_TRUE(queues->AddModifyPrinter("text", printer.Uri(), ppd)) << queues->LastErrorText();
+  EXPECT_EQ(queues->FindQueue("text"), std::nullopt);
+  EXPECT_EQ(queues->LastErrorText(), "");
+  ASSERT_TRUE(queues->AddModifyPrinter("text", {printer.Uri(), ppd})) << queues->LastErrorText();
+  // Found as the service matches names, whatever their case.
+  const std::optional<TQueueInfo> found = queues->FindQueue("TEXT");
+  ASSERT_TRUE(found.has_value()) << queues->LastErrorText();
+  EXPECT_EQ(found->Name, "text");
+  EXPECT_EQ(found->MakeAndModel, QueueModel);
   EXPECT_TRUE(queues->SetDefaultPrinter("text")) << queues->LastErrorText();
   EXPECT_EQ(DefaultPrinterName(*loaded), "text");
   // A raw job still passes unchanged.
   EXPECT_NE(SendRawToPrinter(*loaded, "text", "doc", "\x1B@AB").Id, 0u);
   EXPECT_EQ(printer.WaitForJobs(1), std::vector<std::string>{"\x1B@AB"});
 
-  EXPECT_FALSE(queues->AddModifyPrinter("text", "nosuch://lx300", ppd));
+  EXPECT_FALSE(queues->AddModifyPrinter("text", {"nosuch://lx300", ppd}));
   EXPECT_EQ(queues->LastErrorText(), "Bad device-uri scheme \"nosuch\".");
   EXPECT_FALSE(queues->SetDefaultPrinter("nosuch"));
   EXPECT_NE(queues->LastErrorText(), "");
@@ -373,3 +382,43 @@ TEST(IppStatus, EverySuccessfulStatusIsSuccess) {
 }
 
 }  // namespace
+
+// A job's request that a service reads too slowly is cut at its deadline,
+// and the send ends there with the reason: the request is not sent again on
+// new connections, without end.
+TEST_F(CupsSpooler, ARequestCutAtItsDeadlineIsNotSentAgain) {
+  TSocketPrinter printer;
+  Cups->AddRawQueue("lx300", printer.Uri());
+  // Options that make the job's request long, as many as are read.
+  std::string options = "Dest lx300";
+  for (int i = 0; options.size() < LpoptionsLimit - 20; ++i) {
+    options += " o" + std::to_string(i) + "=v";
+  }
+  std::filesystem::create_directories(TPrivateCups::Home() + "/.cups");
+  std::ofstream(TPrivateCups::Home() + "/.cups/lpoptions") << options << "\n";
+  // The printer is looked up, then the job's request is hardly read.
+  auto proxy = std::make_unique<TStallingProxy>(Cups->Server(), 1, TStallingProxy::ReadsSlowly);
+  const std::string server = proxy->Server();  // 127.0.0.1:port
+  std::string said;
+  std::atomic<bool> done = false;
+  std::thread send([&] {
+    cupsSetServer(server.c_str());
+    TCupsSpooler spooler;
+    try {
+      SendRawToPrinter(spooler, "lx300", "doc", "abc");
+      said = "sent";
+    } catch (const ERAWPrintError& e) {
+      said = e.what();
+    }
+    done = true;
+  });
+  // Ten times what a send may take, only to end one that would not end: once
+  // the service is gone, no connection can be made.
+  for (int i = 0; i < 500 && !done; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int connections = proxy->Connections();
+  proxy.reset();
+  send.join();
+  EXPECT_EQ(connections, 1);
+  EXPECT_EQ(said, "Ошибка печати документа «doc»: служба печати (127.0.0.1) не отвечает");
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <set>
@@ -11,15 +12,24 @@
 
 #include "Spooler.h"
 
+// The driver's name of a PPD, as the print service gives it (its NickName).
+inline std::string QueueModelOf(const std::string& ppd) {
+  const std::string key = "*NickName: \"";
+  const auto start = ppd.find(key);
+  if (start == std::string::npos) return {};
+  return ppd.substr(start + key.size(), ppd.find('"', start + key.size()) - start - key.size());
+}
+
 // Queues of a print service that keep what they were asked for, and fail the
-// operations named in FailAt ("AddModify", "SetDefault", "Devices"), giving
-// the reason that Reasons holds for the operation, if any.
+// operations named in FailAt ("AddModify", "Find", "SetDefault", "Devices"),
+// giving the reason that Reasons holds for the operation, if any.
 class TFakeQueues : public TPrintQueues {
  public:
   struct Queue {
     std::string Name;
     std::string DeviceUri;
     std::string Ppd;
+    bool Shared = false;
   };
 
   std::vector<TDevice> Devices{{"usb://EPSON/LX-300+?serial=42", "EPSON LX-300+ USB #1"},
@@ -31,10 +41,12 @@ class TFakeQueues : public TPrintQueues {
   // The printer list that a queue joins when it is made.
   TPrinterList* List = nullptr;
 
-  bool AddModifyPrinter(const std::string& name, const std::string& deviceUri,
-                        const std::string& ppd) override {
+  // The queues there are besides those added; FindQueue looks them up, and Added.
+  std::vector<TQueueInfo> Existing;
+
+  bool AddModifyPrinter(const std::string& name, const TQueueSetup& setup) override {
     if (!Step("AddModify")) return false;
-    Added.push_back({name, deviceUri, ppd});
+    Added.push_back({name, setup.DeviceUri, setup.Ppd, setup.Shared});
     if (List != nullptr &&
         std::find(List->Printers.begin(), List->Printers.end(), name) == List->Printers.end()) {
       List->Printers.push_back(name);
@@ -45,6 +57,20 @@ class TFakeQueues : public TPrintQueues {
     if (!Step("SetDefault")) return false;
     Defaults.push_back(name);
     return true;
+  }
+  std::optional<TQueueInfo> FindQueue(const std::string& name) override {
+    if (!Step("Find")) return std::nullopt;
+    const auto same = [&name](const std::string& other) {
+      return std::equal(name.begin(), name.end(), other.begin(), other.end(),
+                        [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    for (auto queue = Added.rbegin(); queue != Added.rend(); ++queue) {
+      if (same(queue->Name)) return TQueueInfo{queue->Name, QueueModelOf(queue->Ppd)};
+    }
+    for (const TQueueInfo& queue : Existing) {
+      if (same(queue.Name)) return queue;
+    }
+    return std::nullopt;
   }
   std::vector<TDevice> GetDevices() override {
     return Step("Devices") ? Devices : std::vector<TDevice>{};

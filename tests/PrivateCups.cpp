@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -103,6 +104,22 @@ bool CanConnect(const std::string& socketPath) {
   return ok;
 }
 
+// A TCP port of 127.0.0.1 that no one listens on just now.
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    ::close(fd);
+    throw std::runtime_error("no free port on 127.0.0.1");
+  }
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& argv,
@@ -184,10 +201,14 @@ TPrivateCups::TPrivateCups(const TPrivateCupsSetup& setup) {
     std::filesystem::copy_file(filter, copy);
     std::filesystem::permissions(copy, std::filesystem::perms(0755));
   }
+  for (const std::string& file : setup.ConfigFiles) {
+    std::filesystem::copy_file(file, Dir.Path / "conf" / std::filesystem::path(file).filename());
+  }
   Socket = d + "/cups.sock";
+  if (setup.Tcp) TcpAddress = "127.0.0.1:" + std::to_string(FreePort());
   std::ofstream(d + "/conf/cupsd.conf")
       << "Listen " << Socket << "\n"
-      << "Browsing No\n"
+      << (setup.Tcp ? "Listen " + TcpAddress + "\n" : "") << "Browsing No\n"
       << "WebInterface No\n"
       << "LogLevel warn\n"
       << "PreserveJobHistory Yes\n"
@@ -452,15 +473,35 @@ class TRequestCounter {
 
 }  // namespace
 
-TStallingProxy::TStallingProxy(const std::string& schedulerSocket, int answered)
-    : Socket(Dir / "proxy.sock"), Scheduler(schedulerSocket), Answered(answered) {
-  ListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, Socket.c_str(), sizeof(addr.sun_path) - 1);
-  if (::bind(ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-      ::listen(ListenFd, 8) != 0) {
-    throw std::runtime_error("cannot listen on " + Socket);
+TStallingProxy::TStallingProxy(const std::string& schedulerSocket, int answered, TStall stall)
+    : Socket(Dir / "proxy.sock"), Scheduler(schedulerSocket), Answered(answered), Stall(stall) {
+  if (stall == ReadsSlowly) {
+    ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Taken over by every connection accepted: a slow network's small
+    // segments keep the client's send buffer small too.
+    const int small = 1024;
+    ::setsockopt(ListenFd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const int segment = 536;
+    ::setsockopt(ListenFd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    if (::bind(ListenFd, reinterpret_cast<sockaddr*>(&addr), size) != 0 ||
+        ::listen(ListenFd, 8) != 0 ||
+        ::getsockname(ListenFd, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
+      throw std::runtime_error("cannot listen on loopback");
+    }
+    Socket = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  } else {
+    ListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, Socket.c_str(), sizeof(addr.sun_path) - 1);
+    if (::bind(ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        ::listen(ListenFd, 8) != 0) {
+      throw std::runtime_error("cannot listen on " + Socket);
+    }
   }
   Server_ = std::thread([this] { Serve(); });
 }
@@ -494,6 +535,12 @@ void TStallingProxy::Pass(int client) {
   bool stalled = false;
   char buffer[4096];
   while (!Stopping && scheduler >= 0) {
+    if (stalled && Stall == ReadsSlowly) {
+      // 20 KB a second, never so slowly that the client hears nothing for long.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (::recv(client, buffer, 1000, MSG_DONTWAIT) == 0) break;
+      continue;
+    }
     pollfd fds[2] = {{client, POLLIN, 0}, {scheduler, POLLIN, 0}};
     if (::poll(fds, stalled ? 1 : 2, 100) <= 0) continue;
     if (fds[0].revents != 0) {
@@ -505,6 +552,8 @@ void TStallingProxy::Pass(int client) {
         if (!requests.Starts(buffer[passed])) continue;
         if (RequestCount >= Answered) {
           stalled = true;
+          if (Stall == ReadsSlowly)
+            ::send(client, "HTTP/1.1 100 Continue\r\n\r\n", 25, MSG_NOSIGNAL);
           break;
         }
         ++RequestCount;

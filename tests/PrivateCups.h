@@ -54,6 +54,12 @@ struct TPrivateCupsSetup {
   // The scheduler refuses to let anyone manage printers, as it refuses a user
   // outside the lpadmin group.
   bool AdminForbidden = false;
+  // Files (absolute paths) that join the scheduler's configuration, such as
+  // MIME types and conversions.
+  std::vector<std::string> ConfigFiles{};
+  // The scheduler listens on a TCP port of 127.0.0.1 too, for clients that
+  // connect to a printer's URI (lpoptions -l).
+  bool Tcp = false;
 };
 
 // A CUPS scheduler of the test's own: its configuration, spool and socket live
@@ -98,6 +104,8 @@ class TPrivateCups {
   // they are kept after a job ends, so a job printed in part would show here.
   std::map<std::string, std::string> SpooledDocuments() const;
   std::string Server() const { return Socket; }
+  // "127.0.0.1:PORT" when the setup asked for TCP.
+  std::string TcpServer() const { return TcpAddress; }
   // The scheduler's log of errors, for a test's failure message.
   std::string ErrorLog() const;
 
@@ -113,6 +121,7 @@ class TPrivateCups {
 
   TTempDir Dir;
   std::string Socket;
+  std::string TcpAddress;
   int Pid = -1;
 };
 
@@ -146,8 +155,14 @@ class TSocketPrinter {
 // hangs part way. It counts the connections and requests it saw.
 class TStallingProxy {
  public:
+  // What a stalled service does with what it is sent: drops it, or, after
+  // the "100 Continue" that the scheduler gives a request's head, reads the
+  // rest slowly, never answering (on a TCP port with a small receive buffer,
+  // so that writing a long request out takes seconds).
+  enum TStall { Drops, ReadsSlowly };
+
   // Passes `answered` requests, each with its answer; nothing after them.
-  TStallingProxy(const std::string& schedulerSocket, int answered);
+  TStallingProxy(const std::string& schedulerSocket, int answered, TStall stall = Drops);
   ~TStallingProxy();
   TStallingProxy(const TStallingProxy&) = delete;
   TStallingProxy& operator=(const TStallingProxy&) = delete;
@@ -165,6 +180,7 @@ class TStallingProxy {
   std::string Socket;
   std::string Scheduler;
   int Answered;
+  TStall Stall;
   int ListenFd = -1;
   std::atomic<bool> Stopping = false;
   std::atomic<int> ConnectionCount = 0;

@@ -17,6 +17,11 @@
 
 namespace {
 
+// What the page says of a font without ESC 6, as the test's is.
+const std::string NoUpperCodes =
+    "В шрифте нет команды ESC 6: очередь посылает её сама перед каждым текстом, чтобы заглавные "
+    "буквы CP866 (коды 128–159) печатались, а не становились командами принтера.";
+
 class TextPrinterPage : public ::testing::Test {
  protected:
   TextPrinterPage() { WriteFileBytes(FontFile, Font); }
@@ -50,11 +55,14 @@ TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
   Show(page);
   EXPECT_EQ(Child<QLineEdit>(&page, "editName")->text(), "MyFont");
   EXPECT_EQ(Child<QLineEdit>(&page, "editFontFile")->text().toStdString(), FontFile);
-  ASSERT_EQ(Child<QComboBox>(&page, "comboDevice")->count(), 2);
-  EXPECT_EQ(Child<QComboBox>(&page, "comboDevice")->itemText(0),
-            "EPSON LX-300+ USB #1 — usb://EPSON/LX-300+?serial=42");
+  // The real devices; not the bare scheme "socket" that the service lists too.
+  auto* devices = Child<QComboBox>(&page, "comboDevice");
+  ASSERT_EQ(devices->count(), 1);
+  EXPECT_EQ(devices->itemText(0), "EPSON LX-300+ USB #1 — usb://EPSON/LX-300+?serial=42");
+  EXPECT_FALSE(devices->lineEdit()->placeholderText().isEmpty());
   EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(), "");
   EXPECT_EQ(page.DeviceUri(), "usb://EPSON/LX-300+?serial=42");
+  EXPECT_EQ(Child<QComboBox>(&page, "comboPaper")->currentText(), "A4");
 
   Child<QCheckBox>(&page, "cbDefault")->setChecked(true);
   EXPECT_EQ(Create(page), "");
@@ -65,21 +73,59 @@ TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
   EXPECT_EQ(Spooler.PrintQueues.Defaults, std::vector<std::string>{"MyFont"});
   EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text().toStdString(),
             "Создан принтер «MyFont»: тексты на нём печатаются шрифтом " + FontFile +
-                " (устройство usb://EPSON/LX-300+?serial=42). Он выбран принтером по умолчанию.");
+                " (устройство usb://EPSON/LX-300+?serial=42). Он выбран принтером по умолчанию. " +
+                NoUpperCodes);
   EXPECT_TRUE(page.isVisible());
 
-  // A network printer is typed; the queue of that name is updated.
-  Child<QComboBox>(&page, "comboDevice")->setEditText("socket://192.168.1.20:9100");
+  // A network printer's address is typed, on a continuous form; the queue of
+  // that name is updated.
+  const std::pair<QString, std::string> typed[] = {
+      {"socket://192.168.1.20:9100", "socket://192.168.1.20:9100/?snmp=false"},
+      {" 192.168.1.20 ", "socket://192.168.1.20:9100/?snmp=false"},
+      {"printserver:9101", "socket://printserver:9101/?snmp=false"},
+  };
   Child<QCheckBox>(&page, "cbDefault")->setChecked(false);
-  EXPECT_EQ(Create(page), "");
-  ASSERT_EQ(Spooler.PrintQueues.Added.size(), 2u);
-  EXPECT_EQ(Spooler.PrintQueues.Added[1].DeviceUri, "socket://192.168.1.20:9100");
+  auto* paper = Child<QComboBox>(&page, "comboPaper");
+  paper->setCurrentIndex(paper->findData("FanFoldGerman"));
+  EXPECT_EQ(paper->currentText(), "Фальцованная 8,5 x 12 дюймов (72 строки)");
+  for (const auto& [address, uri] : typed) {
+    devices->setEditText(address);
+    EXPECT_EQ(Create(page), "") << uri;
+    EXPECT_EQ(Spooler.PrintQueues.Added.back().DeviceUri, uri);
+    EXPECT_EQ(Spooler.PrintQueues.Added.back().Ppd, TextQueuePpd(Font, "FanFoldGerman"));
+    EXPECT_TRUE(Child<QLabel>(&page, "lStatus")->text().startsWith("Принтер «MyFont» обновлён"))
+        << Child<QLabel>(&page, "lStatus")->text().toStdString();
+  }
   EXPECT_EQ(Spooler.PrintQueues.Defaults.size(), 1u);
-  EXPECT_TRUE(Child<QLabel>(&page, "lStatus")->text().startsWith("Принтер «MyFont» обновлён"))
-      << Child<QLabel>(&page, "lStatus")->text().toStdString();
 
   Child<QPushButton>(&page, "bClose")->click();
   EXPECT_FALSE(page.isVisible());
+}
+
+TEST_F(TextPrinterPage, SaysWhatToTypeAndLeavesAnotherProgramsQueueAlone) {
+  Spooler.PrintQueues.Devices = {{"socket", "AppSocket/HP JetDirect"}, {"ipp", "IPP"}};
+  Spooler.PrintQueues.Existing = {{"Laser", "HP LaserJet 4 Plus"}};
+  TfrmTextPrinter page(FontFile, Spooler);
+  Show(page);
+  // No device to offer: the field is empty, its hint shows.
+  EXPECT_EQ(Child<QComboBox>(&page, "comboDevice")->count(), 0);
+  EXPECT_EQ(page.DeviceUri(), "");
+  EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(),
+            "Служба печати не нашла принтеров: введите адрес сетевого принтера.");
+  const std::string hint =
+      "Укажите адрес сетевого принтера (192.168.1.20 или socket://192.168.1.20:9100) или "
+      "устройство из списка lpinfo -v (usb://…).";
+  EXPECT_EQ(Create(page), "Не указано устройство принтера. " + hint);
+  Child<QComboBox>(&page, "comboDevice")->setEditText("ipp");
+  EXPECT_EQ(Create(page), "«ipp» — не адрес принтера. " + hint);
+  EXPECT_TRUE(Spooler.PrintQueues.Added.empty());
+
+  Child<QComboBox>(&page, "comboDevice")->setEditText("192.168.1.20");
+  Child<QLineEdit>(&page, "editName")->setText("laser");
+  EXPECT_EQ(Create(page),
+            "Принтер «Laser» уже есть, и сделан он не программой dotfont (HP LaserJet 4 Plus): "
+            "он остаётся как есть. Выберите другое имя.");
+  EXPECT_TRUE(Spooler.PrintQueues.Added.empty());
 }
 
 TEST_F(TextPrinterPage, FailuresAreShownAndThePageStaysUsable) {

@@ -1,10 +1,15 @@
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
+#include "PrinterCodes.h"
 #include "PrivateCups.h"
 #include "QueuePpd.h"
 #include "TempDir.h"
+#include "TextFilter.h"
 
 // A text queue made by dotfont --add-printer on a private print service, with
 // the built filter in its filter folder and an AppSocket listener as the
@@ -12,9 +17,7 @@
 
 namespace {
 
-// A download file of codes 65 and 66, as the wizard saves it, and another font.
-const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') +
-                         Bytes({0x64}) + std::string(11, '\0');
+// Another font than TextFilter.h's.
 const std::string OtherFont = Bytes({0x1B, 0x26, 0x00, 0x80, 0x80, 0x00}) + std::string(11, '\x55');
 
 // A one-page PDF with a black bar, as an office program might print it.
@@ -45,10 +48,25 @@ std::string BarPdf() {
   return pdf;
 }
 
-// What the printer gets for a text: the font, 1/6-inch lines and the page
-// length in them, then the text.
+// What dotfont says of a font without ESC 6, as the test's fonts are.
+const std::string NoUpperCodes =
+    "В шрифте нет команды ESC 6: очередь посылает её сама перед каждым текстом, чтобы заглавные "
+    "буквы CP866 (коды 128–159) печатались, а не становились командами принтера.";
+
+// What a queue made on the printer's socket prints on: no SNMP, so a job waits for no answer.
+std::string QueueDevice(const TSocketPrinter& printer) { return printer.Uri() + "/?snmp=false"; }
+
+// What the printer gets for a text: the font, the page set-up, then the text.
 std::string Printed(const std::string& font, int lines, const std::string& text) {
-  return font + "\x1B" + "2" + "\x1B" + "C" + static_cast<char>(lines) + text;
+  return font + PageSetup(lines) + text;
+}
+
+// The private print service with the built filter, and dotfont's MIME type
+// of a program's printer output, as the package installs them.
+TPrivateCupsSetup TextQueueSetup() {
+  TPrivateCupsSetup setup{{TEXTTODOTFONT}};
+  setup.ConfigFiles = {DOTFONT_MIME_TYPES, DOTFONT_MIME_CONVS};
+  return setup;
 }
 
 class TextQueue : public ::testing::Test {
@@ -69,6 +87,13 @@ class TextQueue : public ::testing::Test {
     return RunCaptured(args, env);
   }
 
+  // The default queue lx300 of --add-printer, on the printer.
+  TProgramRun AddDefaultQueue(const TPrivateCups& cups, const TSocketPrinter& printer) {
+    return Dotfont(
+        {"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile, "--default"},
+        cups);
+  }
+
   // lp as the user runs it; returns its exit status.
   static int Lp(const TPrivateCups& cups, std::vector<std::string> args) {
     args.insert(args.begin(), "lp");
@@ -81,14 +106,14 @@ class TextQueue : public ::testing::Test {
 };
 
 TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
-  TPrivateCups cups({{TEXTTODOTFONT}});
+  TPrivateCups cups(TextQueueSetup());
   TSocketPrinter printer;
   TProgramRun run = Dotfont(
       {"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile, "--default"}, cups);
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Создан принтер «lx300»: тексты на нём печатаются шрифтом " + FontFile +
-                         " (устройство " + printer.Uri() +
-                         "). Он выбран принтером по умолчанию.\n");
+                         " (устройство " + QueueDevice(printer) +
+                         "). Он выбран принтером по умолчанию. " + NoUpperCodes + "\n");
   EXPECT_EQ(run.Err, "");
 
   WriteFileBytes(Dir / "letter.txt", "Привет — «мир»!\n");
@@ -119,7 +144,7 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
       Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", OtherFontFile}, cups);
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Принтер «lx300» обновлён: тексты на нём печатаются шрифтом " + OtherFontFile +
-                         " (устройство " + printer.Uri() + ").\n");
+                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
   ASSERT_EQ(Lp(cups, {"-o", "PageSize=A4", Dir / "letter.txt"}), 0);
   jobs = printer.WaitForJobs(4);
   ASSERT_EQ(jobs.size(), 4u) << cups.ErrorLog();
@@ -140,6 +165,193 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
   EXPECT_EQ(jobs[4].find(OtherFont), std::string::npos);
 }
 
+TEST_F(TextQueue, AProgramsPrinterOutputPrintsWithTheFontAndItsCodes) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter printer;
+  const TProgramRun made = AddDefaultQueue(cups, printer);
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  // A report in CP866 as a DOS program prints it: a reset, bold, condensed,
+  // underline with its parameters as bytes, its own form feed.
+  const std::string report = "\x8E\xE2\xE7\xA5\xE2";  // Отчет
+  const std::string total = "\x88\xE2\xAE\xA3\xAE";   // Итого
+  const std::string body =
+      "\x1B"
+      "E" +
+      report +
+      "\x1B"
+      "F\r\n\x0F" +
+      std::string(132, '-') + "\x12\r\n\x1B-\x01" + total + "\x1B-" + std::string(1, '\0') +
+      "\r\n\f";
+  struct Case {
+    const char* Name;
+    std::string Data;
+    std::string Printed;  // after the font and the page set-up
+  };
+  const std::vector<Case> cases = {
+      // CUPS alone takes these for raw data; dotfont.types names them.
+      {"starting with a reset", "\x1B@" + body, std::string(TextAttributesReset) + body},
+      {"starting with bold", body, body},
+      // CUPS alone takes this for no type at all.
+      {"starting with text", "Ok\r\n" + body, "Ok\r\n" + body},
+  };
+  std::size_t received = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileBytes(Dir / "report.prn", c.Data);
+    ASSERT_EQ(
+        RunProgram({"sh", "-c", "dosprog() { cat \"$0\"; }; dosprog | lp -o dotfont-charset=cp866",
+                    Dir / "report.prn"},
+                   cups.ClientEnv()),
+        0);
+    ASSERT_EQ(Lp(cups, {"-o", "dotfont-charset=cp866", Dir / "report.prn"}), 0);
+    ASSERT_EQ(Lp(cups, {"-o", "raw", Dir / "report.prn"}), 0);
+    received += 3;
+    const std::vector<std::string> jobs = printer.WaitForJobs(received);
+    ASSERT_EQ(jobs.size(), received) << cups.ErrorLog();
+    EXPECT_EQ(jobs[received - 3], Printed(Font, 70, c.Printed)) << "from a pipe";
+    EXPECT_EQ(jobs[received - 2], Printed(Font, 70, c.Printed)) << "as a file";
+    EXPECT_EQ(jobs[received - 1], c.Data) << "raw";
+  }
+}
+
+TEST_F(TextQueue, ABinaryFileStopsItsJobAndThePrinterGetsNothing) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter printer;
+  const TProgramRun made = AddDefaultQueue(cups, printer);
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  std::string program =
+      "\x7F"
+      "ELF\x02\x01\x01" +
+      std::string(9, '\0');
+  for (int i = 0; i < 40000; ++i) program += static_cast<char>((i * 131) % 251);
+  WriteFileBytes(Dir / "program", program);
+  ASSERT_EQ(Lp(cups, {Dir / "program"}), 0);
+  // The job ends stopped, with the reason in the log.
+  std::vector<TPrivateCups::TJob> jobs;
+  for (int i = 0; i < 600; ++i) {
+    jobs = cups.Jobs();
+    if (jobs.size() == 1 && jobs[0].State >= IPP_JSTATE_STOPPED) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].State, IPP_JSTATE_COMPLETED);
+  EXPECT_NE(cups.ErrorLog().find("Задание не напечатано: это не текст в кодировке UTF-8"),
+            std::string::npos)
+      << cups.ErrorLog();
+  // The queue goes on; the printer got nothing of the program.
+  WriteFileBytes(Dir / "a.txt", "AB\n");
+  ASSERT_EQ(Lp(cups, {Dir / "a.txt"}), 0);
+  std::vector<std::string> printed = printer.WaitForJobs(1);
+  ASSERT_EQ(printed.size(), 1u) << cups.ErrorLog();
+  EXPECT_EQ(printed[0], Printed(Font, 70, "AB\r\n\f"));
+  // Raw jobs are not judged.
+  ASSERT_EQ(Lp(cups, {"-o", "raw", Dir / "program"}), 0);
+  printed = printer.WaitForJobs(2);
+  ASSERT_EQ(printed.size(), 2u) << cups.ErrorLog();
+  EXPECT_TRUE(printed[1] == program) << "the raw job differs";
+}
+
+TEST_F(TextQueue, LpoptionsListsTheTextOptionsAndAJobsOwnOptionWins) {
+  TPrivateCupsSetup setup = TextQueueSetup();
+  setup.Tcp = true;  // lpoptions -l connects to the queue's URI
+  TPrivateCups cups(setup);
+  TSocketPrinter printer;
+  const TProgramRun made = AddDefaultQueue(cups, printer);
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  auto tcp = cups.ClientEnv();
+  tcp["CUPS_SERVER"] = cups.TcpServer();
+  const TProgramRun options = RunCaptured({"lpoptions", "-p", "lx300", "-l"}, tcp);
+  ASSERT_EQ(options.Status, 0) << options.Err;
+  for (const char* line : {
+           "PageSize/Media Size: *A4 Letter Legal w612h432 9.5x11 FanFoldGerman w680h864 "
+           "FanFoldGermanLegal FanFoldUS Custom.WIDTHxHEIGHT\n",
+           "dotfont-charset/Text Encoding: *UTF-8 CP866 WINDOWS-1251 KOI8-R ISO-8859-5\n",
+           "wrap/Wrap Long Lines: *True False\n",
+           "page-left/Left Margin (columns): *0 1 2 3 4 5 6 8 10\n",
+           "page-right/Right Margin (columns): *0 1 2 3 4 5 6 8 10\n",
+           "page-top/Top Margin (lines): *0 1 2 3 4 5 6 8 10\n",
+           "page-bottom/Bottom Margin (lines): *0 1 2 3 4 5 6 8 10\n",
+           "page-length/Page Length (lines): *Auto 36 66 70 72 84\n",
+       }) {
+    EXPECT_NE(options.Out.find(line), std::string::npos) << line << options.Out;
+  }
+
+  // The queue's default, as lpadmin sets it, and the job's own.
+  ASSERT_EQ(RunProgram({"lpadmin", "-p", "lx300", "-o", "page-left=5"}, tcp), 0);
+  WriteFileBytes(Dir / "a.txt", "AB\n");
+  ASSERT_EQ(Lp(cups, {Dir / "a.txt"}), 0);
+  ASSERT_EQ(Lp(cups, {"-o", "page-left=2", Dir / "a.txt"}), 0);
+  ASSERT_EQ(Lp(cups, {"-o", "page-left=37", "-o", "media=w612h432", Dir / "a.txt"}), 0);
+  const std::vector<std::string> jobs = printer.WaitForJobs(3);
+  ASSERT_EQ(jobs.size(), 3u) << cups.ErrorLog();
+  EXPECT_EQ(jobs[0], Printed(Font, 70, "     AB\r\n\f"));
+  EXPECT_EQ(jobs[1], Printed(Font, 70, "  AB\r\n\f"));
+  EXPECT_EQ(jobs[2], Printed(Font, 36, std::string(37, ' ') + "AB\r\n\f"));
+}
+
+TEST_F(TextQueue, AnotherProgramsQueueIsLeftAloneUnlessReplaced) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter laser;
+  TSocketPrinter printer;
+  // A disabled laser queue that rejects jobs, without a driver.
+  cups.AddRawQueue("Laser", laser.Uri());
+  cups.Disable("Laser");
+  cups.Reject("Laser");
+  const auto state = [&cups] {
+    return RunCaptured({"lpstat", "-v", "Laser", "-p", "Laser", "-a", "Laser"}, cups.ClientEnv())
+        .Out;
+  };
+  const std::string before = state();
+  ASSERT_NE(before.find("disabled"), std::string::npos) << before;
+  const std::vector<std::string> add = {"--add-printer", "laser",  "--device",
+                                        printer.Uri(),   "--font", FontFile};
+  TProgramRun run = Dotfont(add, cups);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err,
+            "dotfont: Принтер «Laser» уже есть, и сделан он не программой dotfont (Local Raw "
+            "Printer): он остаётся как есть. Выберите другое имя. Заменить его можно с "
+            "--replace.\n");
+  EXPECT_EQ(state(), before);
+
+  // Asked to, dotfont replaces it; then it is dotfont's own, and updated.
+  std::vector<std::string> replace = add;
+  replace.push_back("--replace");
+  run = Dotfont(replace, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Принтер «Laser» заменён: тексты на нём печатаются шрифтом " + FontFile +
+                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
+  run = Dotfont(add, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(run.Out.starts_with("Принтер «Laser» обновлён: ")) << run.Out;
+  WriteFileBytes(Dir / "a.txt", "AB\n");
+  ASSERT_EQ(Lp(cups, {"-d", "Laser", Dir / "a.txt"}), 0);
+  const std::vector<std::string> jobs = printer.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << cups.ErrorLog();
+  EXPECT_EQ(jobs[0], Printed(Font, 70, "AB\r\n\f"));
+}
+
+TEST_F(TextQueue, SharedWhenAskedAndOtherwiseAsItWas) {
+  TPrivateCups cups(TextQueueSetup());
+  TSocketPrinter printer;
+  const std::vector<std::string> add = {"--add-printer", "lx300",  "--device",
+                                        printer.Uri(),   "--font", FontFile};
+  ASSERT_EQ(Dotfont(add, cups).Status, 0);
+  ASSERT_EQ(
+      RunProgram({"lpadmin", "-p", "lx300", "-o", "printer-is-shared=false"}, cups.ClientEnv()), 0);
+  const auto shared = [&cups] {
+    return RunCaptured({"lpoptions", "-p", "lx300"}, cups.ClientEnv()).Out;
+  };
+  ASSERT_EQ(Dotfont(add, cups).Status, 0);
+  EXPECT_NE(shared().find("printer-is-shared=false"), std::string::npos) << shared();
+  std::vector<std::string> share = add;
+  share.push_back("--share");
+  const TProgramRun run = Dotfont(share, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find(" Он открыт для других компьютеров. "), std::string::npos) << run.Out;
+  EXPECT_NE(shared().find("printer-is-shared=true"), std::string::npos) << shared();
+}
+
 TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
   struct Case {
     const char* Name;
@@ -157,7 +369,9 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
       {"an unknown device",
        false,
        {"--add-printer", "lx300", "--device", "nosuch://lx300", "--font", FontFile},
-       "dotfont: Не удалось создать принтер «lx300»: Bad device-uri scheme \"nosuch\".\n"},
+       "dotfont: Не удалось создать принтер «lx300»: Bad device-uri scheme \"nosuch\". Укажите "
+       "адрес сетевого принтера (192.168.1.20 или socket://192.168.1.20:9100) или устройство из "
+       "списка lpinfo -v (usb://…).\n"},
       {"a name the service would not take",
        false,
        {"--add-printer", "my lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
@@ -206,7 +420,8 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
   TProgramRun run = Dotfont({"--ppd", FontFile}, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, TextQueuePpd(Font));
-  EXPECT_EQ(run.Err, "");
+  // The PPD alone on stdout, for lpadmin -P; what to know of the font on stderr.
+  EXPECT_EQ(run.Err, "dotfont: " + NoUpperCodes + "\n");
 
   // lpadmin -P with it makes a text queue as well.
   WriteFileBytes(Dir / "text.ppd", run.Out);
@@ -227,11 +442,27 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
                          "» не является файлом шрифта: неизвестная команда в байте 0\n");
 }
 
+// The font's name is taken as the bytes given, whether or not they are UTF-8.
+TEST_F(TextQueue, AFontNameThatIsNoUtf8KeepsItsBytes) {
+  TPrivateCups cups({{TEXTTODOTFONT}});
+  const std::string strange = Dir / "caf\xe9.fnt";
+  WriteFileBytes(strange, Font);
+  TProgramRun run = Dotfont({"--ppd", strange}, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, TextQueuePpd(Font));
+
+  TSocketPrinter printer;
+  run = Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", strange}, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Создан принтер «lx300»: тексты на нём печатаются шрифтом " + strange +
+                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
+}
+
 TEST_F(TextQueue, HelpNamesTheOptions) {
   TPrivateCups cups;
   const TProgramRun help = Dotfont({"--help"}, cups);
-  for (const char* option :
-       {"--add-printer <NAME>", "--device <URI>", "--font <FILE>", "--default", "--ppd <FILE>"}) {
+  for (const char* option : {"--add-printer <NAME>", "--device <URI>", "--font <FILE>", "--default",
+                             "--share", "--replace", "--ppd <FILE>"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
 }

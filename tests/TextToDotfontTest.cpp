@@ -2,54 +2,20 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
-#include "PrivateCups.h"
-#include "QueuePpd.h"
-#include "TempDir.h"
-
-// texttodotfont as CUPS runs it: the queue's PPD named by PPD, the job's
-// options in argv, the text on stdin or as a file; the printer's bytes on stdout.
+#include "TextFilter.h"
 
 namespace {
 
-// A download file of codes 65 and 66, as the wizard saves it.
-const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') +
-                         Bytes({0x64}) + std::string(11, '\0');
+using TextToDotfont = TextFilter;
 
-// What goes between the font and the text: 1/6-inch lines, the page length in them.
-std::string PageSetup(int lines) {
-  return "\x1B"
-         "2"
-         "\x1B"
-         "C" +
-         std::string(1, static_cast<char>(lines));
+// The queue's PPD with another value for the font.
+std::string WithFont(const std::string& value) {
+  std::string ppd = TextQueuePpd(Font);
+  const std::string keyword = "*" + std::string(FontKeyword) + ":";
+  const auto start = ppd.find(keyword);
+  return ppd.substr(0, start) + keyword + " " + value + "\n*End\n";
 }
-
-// `count` lines of `text`, each ending in CR LF.
-std::string Lines(int count, const std::string& text) {
-  std::string lines;
-  for (int i = 0; i < count; ++i) lines += text + "\r\n";
-  return lines;
-}
-
-class TextToDotfont : public ::testing::Test {
- protected:
-  void SetUp() override { WriteFileBytes(Ppd, TextQueuePpd(Font)); }
-
-  // Runs the filter on the text, from stdin or from a file.
-  TProgramRun Filter(const std::string& text, const std::string& options = "",
-                     bool fromFile = false, const std::string& copies = "1") {
-    WriteFileBytes(Input, text);
-    std::vector<std::string> argv = {TEXTTODOTFONT, "42", "user", "letter.txt", copies, options};
-    if (fromFile) argv.push_back(Input);
-    return RunCaptured(argv, {{"PPD", Ppd}}, fromFile ? std::string() : Input);
-  }
-
-  TTempDir Dir;
-  std::string Ppd = Dir / "text.ppd";
-  std::string Input = Dir / "letter.txt";
-};
 
 TEST_F(TextToDotfont, PrintsTextAfterTheFontAsThePrinterExpectsIt) {
   struct Case {
@@ -80,26 +46,26 @@ TEST_F(TextToDotfont, PrintsTextAfterTheFontAsThePrinterExpectsIt) {
        std::string(78, 'y') + "  \r\n\f", ""},
       {"left and right margins", "page-left=2 page-right=69", "abcdefghij\n\tk\n", 70,
        "  abcdefghi\r\n  j\r\n          k\r\n\f", ""},
-      {"A4: a form feed after 70 lines", "", Lines(71, "x"), 70, Lines(70, "x") + "\f" + "x\r\n\f",
-       ""},
-      {"A4, a full page: one form feed", "", Lines(70, "x"), 70, Lines(70, "x") + "\f", ""},
-      {"Letter: a form feed after 66 lines", "PageSize=Letter", Lines(67, "x"), 66,
-       Lines(66, "x") + "\f" + "x\r\n\f", ""},
-      {"Letter as media", "media=Letter", Lines(67, "x"), 66, Lines(66, "x") + "\f" + "x\r\n\f",
-       ""},
+      // After a page's last line feed the paper stands at the next form's top.
+      {"A4: 70 lines a page", "", Lines(71, "x"), 70, Lines(71, "x") + "\f", ""},
+      {"A4, a full page ends at the next form's top", "", Lines(70, "x"), 70, Lines(70, "x"), ""},
+      {"Letter: 66 lines a page", "PageSize=Letter", Lines(67, "x"), 66, Lines(67, "x") + "\f", ""},
+      {"Letter as media", "media=Letter", Lines(67, "x"), 66, Lines(67, "x") + "\f", ""},
       {"Legal", "PageSize=Legal", "x\n", 84, "x\r\n\f", ""},
       {"top and bottom margins", "page-top=2 page-bottom=3", Lines(66, "x"), 70,
        "\r\n\r\n" + Lines(65, "x") + "\f" + "\r\n\r\n" + "x\r\n\f", ""},
       {"a form feed of the text", "", "a\fb\n\f", 70, "a\r\n\fb\r\n\f", ""},
+      {"a form feed at a form's top moves nothing", "", "\f" + Lines(70, "x") + "\f\fb\n", 70,
+       Lines(70, "x") + "b\r\n\f", ""},
       {"stand-ins for typography", "", "— – ‒ «а» „б“ ”‘’‚ …\u00A0|\u2009|\u202F|\u2007|\n", 70,
        "- - - \"\xA0\" \"\xA1\" \"''' ... | | | |\r\n\f", ""},
       {"what CP866 lacks prints as ?", "", "€5, ä€\u0085\n", 70, "?5, ???\r\n\f",
        "WARNING: Символы, которых нет в CP866, напечатаны как «?»: U+20AC €, U+00E4 ä, "
        "U+0085\n"},
-      {"invalid UTF-8 prints as ? and goes on", "",
+      {"stray bytes that are not UTF-8 print as ? and the text goes on", "",
        "a\xFF\xD0"
-       "b\n\xE2\x82",
-       70, "a??b\r\n??\r\n\f",
+       "b, and the rest of the line is fine\n\xE2\x82",
+       70, "a??b, and the rest of the line is fine\r\n??\r\n\f",
        "WARNING: Текст не в кодировке UTF-8, напечатаны как «?»: байт 0xFF, байт 0xD0, байт "
        "0xE2, байт 0x82\n"},
       {"CP866 passes as it is", "dotfont-charset=cp866", "\x8F\xE0\r\n\xB0\xFF\n", 70,
@@ -107,7 +73,10 @@ TEST_F(TextToDotfont, PrintsTextAfterTheFontAsThePrinterExpectsIt) {
       {"another charset", "dotfont-charset=WINDOWS-1251", "\xCF\xF0\xE8\xE2\xE5\xF2 \xB9\n", 70,
        "\x8F\xE0\xA8\xA2\xA5\xE2 \xFC\r\n\f", ""},
       {"a byte order mark is no text", "", "\xEF\xBB\xBFok\n", 70, "ok\r\n\f", ""},
-      {"control codes never reach the printer", "", "a\x1B@b\x7F\x07\n", 70, "a@b\r\n\f", ""},
+      {"other control codes never reach the printer", "",
+       "a\x01\x7F\x07\x13\x18\x08"
+       "b\v\n",
+       70, "ab\r\n\f", ""},
       {"nothing to print", "", "", 70, "", ""},
   };
   for (const Case& c : cases) {
@@ -116,12 +85,7 @@ TEST_F(TextToDotfont, PrintsTextAfterTheFontAsThePrinterExpectsIt) {
       const TProgramRun run = Filter(c.Text, c.Options, fromFile);
       EXPECT_EQ(run.Status, 0) << run.Err;
       EXPECT_EQ(run.Out, Font + PageSetup(c.PageLength) + c.Printed);
-      std::string warnings;
-      std::istringstream err(run.Err);
-      for (std::string line; std::getline(err, line);) {
-        if (!line.starts_with("PAGE: ") && !line.starts_with("DEBUG: ")) warnings += line + "\n";
-      }
-      EXPECT_EQ(warnings, c.Warnings);
+      EXPECT_EQ(Messages(run.Err), c.Warnings);
     }
   }
 }
@@ -133,7 +97,6 @@ TEST_F(TextToDotfont, ALongTextStreamsThroughAndCountsItsPages) {
   for (int i = 0; i < 1000; ++i) {
     text += std::string(80, ' ') + "Яя" + std::string(78, 'z') + "\n";
     printed += std::string(80, ' ') + "\r\n" + "\x9F\xEF" + std::string(78, 'z') + "\r\n";
-    if (i % 35 == 34) printed += "\f";
   }
   printed += "\f";
   const TProgramRun run = Filter(text);
@@ -160,9 +123,17 @@ TEST_F(TextToDotfont, AnotherScriptIsNamedInPart) {
 }
 
 TEST_F(TextToDotfont, CopiesRepeatTheTextAfterOneFont) {
-  const TProgramRun run = Filter("ab\n", "", false, "3");
-  EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, Font + PageSetup(70) + "ab\r\n\fab\r\n\fab\r\n\f");
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "from a file" : "on stdin");
+    TProgramRun run = Filter("ab\n", "", fromFile, "3");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, Font + PageSetup(70) + "ab\r\n\fab\r\n\fab\r\n\f");
+    // Each copy starts at a form's top: a full page needs no form feed.
+    run = Filter(Lines(70, "x"), "", fromFile, "2");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, Font + PageSetup(70) + Lines(140, "x"));
+    EXPECT_NE(run.Err.find("PAGE: 1 2\n"), std::string::npos) << run.Err;
+  }
 }
 
 TEST_F(TextToDotfont, StopsTheJobOnlyWhenTheQueueCannotPrint) {
@@ -180,6 +151,16 @@ TEST_F(TextToDotfont, StopsTheJobOnlyWhenTheQueueCannotPrint) {
        "", "ERROR: В PPD " + Ppd + " нет шрифта: очередь создана не программой dotfont\n"},
       {"no PPD", [this] { std::filesystem::remove(Ppd); }, "",
        "ERROR: Не удалось прочитать PPD " + Ppd + ": Unable to open PPD file\n"},
+      // The font as the download-file reader checks it.
+      {"a font cut short", [this] { WriteFileBytes(Ppd, WithFont("\"1B2600414204800000\"")); }, "",
+       "ERROR: Шрифт в PPD " + Ppd +
+           " не годится (Файл «dotfontFont» не является файлом шрифта: файл обрывается после "
+           "байта 8, в описании символа с кодом 65). Сделайте очередь заново: dotfont "
+           "--add-printer\n"},
+      {"ESC @ as the font, unquoted", [this] { WriteFileBytes(Ppd, WithFont("1B40")); }, "",
+       "ERROR: Шрифт в PPD " + Ppd +
+           " не годится (Файл «dotfontFont» не является файлом шрифта: неизвестная команда в "
+           "байте 0). Сделайте очередь заново: dotfont --add-printer\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -117,6 +117,22 @@
         <source>файл слишком велик</source>
         <translation>the file is too large</translation>
     </message>
+    <message>
+        <source>Шрифт «%1» слишком велик: %2</source>
+        <translation>The font “%1” is too large: %2</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>there is not enough memory</translation>
+    </message>
+    <message>
+        <source>в его символах больше %1 точек</source>
+        <translation>its characters have more than %1 pixels</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 символов</source>
+        <translation>it has more than %1 characters</translation>
+    </message>
 </context>
 <context>
     <name>CodePage</name>
@@ -255,6 +271,26 @@
         <source>окну мастера нужен дисплей, а переменные DISPLAY и WAYLAND_DISPLAY не заданы.</source>
         <translation>the wizard window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</translation>
     </message>
+    <message>
+        <source>Заменить его можно с --replace.</source>
+        <translation>To replace it, add --replace.</translation>
+    </message>
+    <message>
+        <source>Открыть принтер из --add-printer для других компьютеров.</source>
+        <translation>Share the printer of --add-printer with other computers.</translation>
+    </message>
+    <message>
+        <source>Заменить принтером из --add-printer и принтер с тем же именем, сделанный не программой dotfont.</source>
+        <translation>Let the printer of --add-printer replace a printer of that name that dotfont did not make.</translation>
+    </message>
+    <message>
+        <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/CyrSlav-VGA8.psf.gz.</source>
+        <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/CyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
+    </message>
+    <message>
+        <source>%1 (коды %2)</source>
+        <translation>%1 (codes %2)</translation>
+    </message>
 </context>
 <context>
     <name>CupsQueues</name>
@@ -296,6 +332,18 @@
     <message>
         <source>у принтера «%1» нет экземпляра «%2»</source>
         <translation>the printer “%1” has no instance “%2”</translation>
+    </message>
+    <message>
+        <source>не удается прочитать файл «%1»: %2</source>
+        <translation>cannot read the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>файл «%1» не является обычным файлом</source>
+        <translation>the file “%1” is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл «%1» длиннее %2 байт</source>
+        <translation>the file “%1” is longer than %2 bytes</translation>
     </message>
 </context>
 <context>
@@ -467,6 +515,45 @@
     <message>
         <source>модуль %1 другой сборки (сборка %2, нужна %3)</source>
         <translation>the module %1 is from another build (build %2, %3 needed)</translation>
+    </message>
+</context>
+<context>
+    <name>PaperSize</name>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>US Letter</translation>
+    </message>
+    <message>
+        <source>US Legal</source>
+        <translation>US Legal</translation>
+    </message>
+    <message>
+        <source>Бланк 8,5 x 6 дюймов (36 строк)</source>
+        <translation>Form 8.5 x 6 in (36 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 9,5 x 11 дюймов (66 строк)</source>
+        <translation>Fanfold 9.5 x 11 in (66 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 8,5 x 12 дюймов (72 строки)</source>
+        <translation>Fanfold 8.5 x 12 in (72 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 240 мм x 12 дюймов (72 строки)</source>
+        <translation>Fanfold 240 mm x 12 in (72 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 8,5 x 13 дюймов (78 строк)</source>
+        <translation>Fanfold 8.5 x 13 in (78 lines)</translation>
+    </message>
+    <message>
+        <source>Фальцованная 14 7/8 x 11 дюймов (66 строк)</source>
+        <translation>Fanfold 14 7/8 x 11 in (66 lines)</translation>
     </message>
 </context>
 <context>
@@ -766,6 +853,17 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
+    <name>TextCheck</name>
+    <message>
+        <source>Задание не напечатано: это не текст в кодировке %1, в нём есть нулевые байты (двоичный файл?). Байты как есть печатает lp -o raw</source>
+        <translation>The job was not printed: it is no text in %1, it holds zero bytes (a binary file?). lp -o raw prints bytes as they are</translation>
+    </message>
+    <message>
+        <source>Задание не напечатано: это не текст в кодировке %1 (%2 из первых %3 байт в ней не читаются). Кодировку текста задаёт -o dotfont-charset=…, байты как есть печатает lp -o raw</source>
+        <translation>The job was not printed: it is no text in %1 (%2 of its first %3 bytes do not read in it). -o dotfont-charset=… gives the text&apos;s charset, lp -o raw prints bytes as they are</translation>
+    </message>
+</context>
+<context>
     <name>TextEncoder</name>
     <message>
         <source>Система не знает кодировки «%1»</source>
@@ -803,10 +901,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The printer name “%1” will not do: it may not hold spaces or the characters / \ ? &apos; &quot; #, and it is at most 127 bytes long</translation>
     </message>
     <message>
-        <source>Не указано устройство принтера</source>
-        <translation>No printer device given</translation>
-    </message>
-    <message>
         <source>Не удалось создать принтер «%1»: %2</source>
         <translation>Could not create the printer “%1”: %2</translation>
     </message>
@@ -841,6 +935,38 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Служба печати не запустит фильтр %1: он должен принадлежать root, менять его может только root, а запускать — все. %2</source>
         <translation>The print service will not run the filter %1: it must belong to root, only root may change it, and everyone may run it. %2</translation>
+    </message>
+    <message>
+        <source>«%1» — не адрес принтера. %2</source>
+        <translation>“%1” is no printer address. %2</translation>
+    </message>
+    <message>
+        <source>Укажите адрес сетевого принтера (192.168.1.20 или socket://192.168.1.20:9100) или устройство из списка lpinfo -v (usb://…).</source>
+        <translation>Give a network printer&apos;s address (192.168.1.20 or socket://192.168.1.20:9100) or a device that lpinfo -v lists (usb://…).</translation>
+    </message>
+    <message>
+        <source>Не указано устройство принтера.</source>
+        <translation>No printer device given.</translation>
+    </message>
+    <message>
+        <source>В шрифте нет команды ESC 6: очередь посылает её сама перед каждым текстом, чтобы заглавные буквы CP866 (коды 128–159) печатались, а не становились командами принтера.</source>
+        <translation>The font lacks the command ESC 6: the queue sends it before every text itself, so that the capital letters of CP866 (codes 128–159) print instead of becoming printer commands.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» уже есть, и сделан он не программой dotfont (%2): он остаётся как есть. Выберите другое имя.</source>
+        <translation>There is a printer “%1”, and dotfont did not make it (%2): it stays as it is. Choose another name.</translation>
+    </message>
+    <message>
+        <source>без драйвера</source>
+        <translation>no driver</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» заменён: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
+        <translation>Printer “%1” replaced: texts on it print with the font %2 (device %3).</translation>
+    </message>
+    <message>
+        <source>Он открыт для других компьютеров.</source>
+        <translation>It is shared with other computers.</translation>
     </message>
 </context>
 <context>
@@ -884,6 +1010,18 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Символы, которых нет в %1, напечатаны как «?»: %2</source>
         <translation>Characters %1 lacks printed as “?”: %2</translation>
+    </message>
+    <message>
+        <source>Шрифт в PPD %1 не годится (%2). Сделайте очередь заново: dotfont --add-printer</source>
+        <translation>The font in PPD %1 will not do (%2). Make the queue again: dotfont --add-printer</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить текст для копий: %1</source>
+        <translation>Could not keep the text for the copies: %1</translation>
+    </message>
+    <message>
+        <source>Команды принтера, которые очередь не передаёт, пропущены: %1</source>
+        <translation>Printer commands that the queue does not pass were left out: %1</translation>
     </message>
 </context>
 <context>
@@ -1306,6 +1444,22 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файл шрифта</source>
         <translation>Font file</translation>
+    </message>
+    <message>
+        <source>адрес или устройство, например 192.168.1.20</source>
+        <translation>an address or a device, e.g. 192.168.1.20</translation>
+    </message>
+    <message>
+        <source>Сетевой принтер: его адрес (192.168.1.20 или socket://192.168.1.20:9100). Принтер на USB: устройство из списка.</source>
+        <translation>A network printer: its address (192.168.1.20 or socket://192.168.1.20:9100). A USB printer: its device from the list.</translation>
+    </message>
+    <message>
+        <source>Бумага:</source>
+        <translation>Paper:</translation>
+    </message>
+    <message>
+        <source>Служба печати не нашла принтеров: введите адрес сетевого принтера.</source>
+        <translation>The print service found no printers: type a network printer&apos;s address.</translation>
     </message>
 </context>
 <context>

@@ -26,10 +26,18 @@ struct TBitmapFont {
   // Rows from the top to the baseline, the bottom edge of a capital's foot;
   // 0 when the font does not say.
   int Baseline = 0;
-  std::map<char32_t, TBitmapGlyph> Glyphs;
+  // Each glyph once, however many characters it stands for.
+  std::vector<TBitmapGlyph> Glyphs;
+  // The characters, each with its glyph's place in Glyphs.
+  std::map<char32_t, std::size_t> Characters;
 
   const TBitmapGlyph* Find(char32_t character) const;
 };
+
+// What a font may cost: more characters, or more pixels in its glyphs' cells,
+// than any console or X11 font has, and the font is refused.
+inline constexpr std::size_t BitmapFontMaxCharacters = 1 << 17;
+inline constexpr std::size_t BitmapFontMaxCells = 1 << 26;
 
 // A file that is not a bitmap font this program reads, or cannot be read; the
 // message names the file and what is wrong.
@@ -41,7 +49,8 @@ class EBitmapFontError : public std::runtime_error {
 // A PSF 1 or PSF 2 console font, plain or gzip-compressed, or a BDF font,
 // from its bytes; fileName only names the file in messages. Glyphs come by the
 // font's Unicode table, or for a PSF without one by its CP866 codes; a BDF
-// glyph by its encoding. Raises EBitmapFontError.
+// glyph by its encoding. Raises EBitmapFontError, also for a font beyond the
+// limits above or one that memory cannot hold.
 TBitmapFont ParseBitmapFont(std::string_view bytes, const std::string& fileName);
 
 // Reads and parses the file named exactly as given. Raises EBitmapFontError.

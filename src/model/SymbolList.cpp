@@ -11,6 +11,19 @@ bool HasSetDots(const TDots& dots) {
   });
 }
 
+std::string CodeRuns(const std::vector<int>& codes) {
+  std::string runs;
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    if (!runs.empty()) runs += ", ";
+    runs += std::to_string(codes[i]);
+    if (j > i) runs += "–" + std::to_string(codes[j]);
+    i = j + 1;
+  }
+  return runs;
+}
+
 void TSymbolList::Build(int first, int last) {
   for (int code = first; code <= last; ++code) {
     Items.try_emplace(code, static_cast<std::uint8_t>(code));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ranges>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "PrinterFormat.h"
@@ -47,6 +48,9 @@ inline TSymbolState StateOf(const TESymbol& symbol) { return {symbol.Dots, symbo
 
 // Whether any cell of the matrix is a set dot.
 bool HasSetDots(const TDots& dots);
+
+// Codes in ascending order as runs, as messages name them: "65–67, 70".
+std::string CodeRuns(const std::vector<int>& codes);
 
 // The character set. Its range first..last is what a pass draws and the file
 // holds; a code that leaves the range keeps its record, and with it its

@@ -77,6 +77,7 @@ void TCodePageEncoder::Finish(std::string& codes) {
 }
 
 void TCodePageEncoder::AddMissing(char32_t value, bool invalidByte, std::string& codes) {
+  if (invalidByte) ++InvalidCount;
   if (Seen.emplace(invalidByte, value).second) {
     MissingList.push_back({value, invalidByte, Written + codes.size() - Base});
   }

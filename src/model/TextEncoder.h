@@ -52,6 +52,8 @@ class TCodePageEncoder {
   void Finish(std::string& codes);
   // Each character and byte that printed as '?', once, in the order they came.
   const std::vector<TMissing>& Missing() const { return MissingList; }
+  // How many bytes were no text in the charset, each time they came.
+  std::size_t InvalidBytes() const { return InvalidCount; }
 
  private:
   void Decode(std::string_view input, std::string& codes, bool last);
@@ -64,6 +66,7 @@ class TCodePageEncoder {
   std::string Unfinished;
   std::u32string CodePoints;
   std::vector<TMissing> MissingList;
+  std::size_t InvalidCount = 0;
   std::set<std::pair<bool, char32_t>> Seen;
   // Codes appended before this call, and the size of the caller's codes when it began.
   std::size_t Written = 0;

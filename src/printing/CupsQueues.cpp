@@ -129,10 +129,9 @@ std::string TCupsQueues::FilterFolder() {
          "/filter";
 }
 
-bool TCupsQueues::AddModifyPrinter(const std::string& name, const std::string& deviceUri,
-                                   const std::string& ppd) {
+bool TCupsQueues::AddModifyPrinter(const std::string& name, const TQueueSetup& setup) {
   ErrorText.clear();
-  const TMemoryFile file(ppd);
+  const TMemoryFile file(setup.Ppd);
   if (file.Fd < 0) {
     ErrorText = std::strerror(file.Error);
     return false;
@@ -144,12 +143,46 @@ bool TCupsQueues::AddModifyPrinter(const std::string& name, const std::string& d
   }
   // As lpadmin -p NAME -v URI -P PPD -E: one request, the PPD as its file.
   ipp_t* request = PrinterRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER, name);
-  ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, deviceUri.c_str());
+  ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr,
+               setup.DeviceUri.c_str());
   ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
   ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+  // As lpadmin -o printer-is-shared=true.
+  if (setup.Shared) ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-shared", 1);
   ippDelete(cupsDoIORequest(connection.Http, request, "/admin/", file.Fd, -1));
   ErrorText = connection.Reason();
   return ErrorText.empty();
+}
+
+std::optional<TQueueInfo> TCupsQueues::FindQueue(const std::string& name) {
+  ErrorText.clear();
+  const TAdminConnection connection(std::chrono::seconds(10));
+  if (connection.Http == nullptr) {
+    ErrorText = connection.Reason();
+    return std::nullopt;
+  }
+  ipp_t* request = PrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name);
+  static const char* const Wanted[] = {"printer-name", "printer-make-and-model"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(Wanted)), nullptr, Wanted);
+  ipp_t* response = cupsDoRequest(connection.Http, request, "/");
+  std::optional<TQueueInfo> queue;
+  if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+    ippDelete(response);
+    return queue;
+  }
+  ErrorText = connection.Reason();
+  if (ErrorText.empty()) {
+    const auto text = [response](const char* attribute) {
+      const char* value =
+          ippGetString(ippFindAttribute(response, attribute, IPP_TAG_ZERO), 0, nullptr);
+      return std::string(value != nullptr ? value : "");
+    };
+    queue = TQueueInfo{text("printer-name"), text("printer-make-and-model")};
+    if (queue->Name.empty()) queue->Name = name;
+  }
+  ippDelete(response);
+  return queue;
 }
 
 bool TCupsQueues::SetDefaultPrinter(const std::string& name) {

@@ -8,8 +8,8 @@
 // gives up when the scheduler stays silent.
 class TCupsQueues : public TPrintQueues {
  public:
-  bool AddModifyPrinter(const std::string& name, const std::string& deviceUri,
-                        const std::string& ppd) override;
+  bool AddModifyPrinter(const std::string& name, const TQueueSetup& setup) override;
+  std::optional<TQueueInfo> FindQueue(const std::string& name) override;
   bool SetDefaultPrinter(const std::string& name) override;
   std::vector<TDevice> GetDevices() override;
   std::string FilterFolder() override;

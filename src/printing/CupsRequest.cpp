@@ -10,3 +10,8 @@ ipp_t* PrinterRequest(ipp_op_t operation, const std::string& name) {
                cupsUser());
   return request;
 }
+
+bool IsSuccessfulIppStatus(int status) {
+  // IPP gives the whole range 0x0000..0x00FF to "successful" status codes.
+  return status >= IPP_STATUS_OK && status <= 0x00FF;
+}

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "CupsQueues.h"
+#include "Lpoptions.h"
 #include "Spooler.h"
 
-// Whether an IPP status is one of the successful ones (0x0000..0x00FF):
-// successful-ok and its variants, such as ignored-or-substituted-attributes.
-bool IsSuccessfulIppStatus(int status);
+class TCupsConnection;
 
 // The spooler on CUPS. OpenPrinter looks the destination up, its options
 // included, on a connection of the job's own; StartDocPrinter creates the job
@@ -41,13 +40,11 @@ class TCupsSpooler : public TSpooler {
   TPrintQueues* Queues() override { return &PrintQueues; }
 
  private:
-  class TConnection;
-
   // A printer opened for a job; only the thread that opened it uses it.
   struct TOpenPrinter {
     std::string Name;
     std::vector<std::pair<std::string, std::string>> Options;
-    std::unique_ptr<TConnection> Connection;
+    std::unique_ptr<TCupsConnection> Connection;
     std::string DocName;
     int JobId = 0;
     bool DocumentStarted = false;
@@ -55,9 +52,10 @@ class TCupsSpooler : public TSpooler {
   };
 
   TOpenPrinter* Find(THandle handle);
-  std::unique_ptr<TOpenPrinter> CurrentPrinter(TConnection& connection, std::string& printerName);
-  std::unique_ptr<TOpenPrinter> NamedPrinter(TConnection& connection, const std::string& name,
-                                             const std::string& instance);
+  std::unique_ptr<TOpenPrinter> CurrentPrinter(TCupsConnection& connection,
+                                               std::string& printerName);
+  std::unique_ptr<TOpenPrinter> NamedPrinter(TCupsConnection& connection, const std::string& name,
+                                             const std::string& instance, TLocalOptions local);
   // Starts a call on the printer's connection; false, with the reason, once
   // the scheduler has stopped answering on it.
   bool Begin(TOpenPrinter& printer);

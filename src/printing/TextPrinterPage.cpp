@@ -60,7 +60,20 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   comboDevice->setInsertPolicy(QComboBox::NoInsert);
   comboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   comboDevice->setMinimumContentsLength(40);
+  comboDevice->lineEdit()->setPlaceholderText(tr("адрес или устройство, например 192.168.1.20"));
   lDevice->setBuddy(comboDevice);
+  lDeviceHint =
+      MakeNote(this, "lDeviceHint",
+               tr("Сетевой принтер: его адрес (192.168.1.20 или socket://192.168.1.20:9100). "
+                  "Принтер на USB: устройство из списка."));
+
+  lPaper = MakeLabel(this, "lPaper", tr("Бумага:"));
+  comboPaper = new QComboBox(this);
+  comboPaper->setObjectName("comboPaper");
+  for (const TPaperChoice& paper : TextPrinterPapers()) {
+    comboPaper->addItem(QString::fromStdString(paper.Text), QString::fromStdString(paper.Name));
+  }
+  lPaper->setBuddy(comboPaper);
 
   lFontFile = MakeLabel(this, "lFontFile", tr("Файл шрифта:"));
   editFontFile = new QLineEdit(QString::fromStdString(fontFile), this);
@@ -87,10 +100,13 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   fields->addWidget(editName, 0, 1, 1, 2);
   fields->addWidget(lDevice, 1, 0);
   fields->addWidget(comboDevice, 1, 1, 1, 2);
-  fields->addWidget(lFontFile, 2, 0);
-  fields->addWidget(editFontFile, 2, 1);
-  fields->addWidget(bFontFile, 2, 2);
-  fields->addWidget(cbDefault, 3, 1, 1, 2);
+  fields->addWidget(lDeviceHint, 2, 1, 1, 2);
+  fields->addWidget(lPaper, 3, 0);
+  fields->addWidget(comboPaper, 3, 1, 1, 2);
+  fields->addWidget(lFontFile, 4, 0);
+  fields->addWidget(editFontFile, 4, 1);
+  fields->addWidget(bFontFile, 4, 2);
+  fields->addWidget(cbDefault, 5, 1, 1, 2);
   auto* page = new QVBoxLayout(this);
   page->setSizeConstraint(QLayout::SetFixedSize);
   page->addWidget(Label1);
@@ -98,7 +114,8 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   page->addWidget(lStatus);
   page->addSpacing(page->spacing());
   page->addLayout(ButtonRow({}, {bClose, bCreate}));
-  SetTabOrder({editName, comboDevice, editFontFile, bFontFile, cbDefault, bCreate, bClose});
+  SetTabOrder(
+      {editName, comboDevice, comboPaper, editFontFile, bFontFile, cbDefault, bCreate, bClose});
 
   connect(bCreate, &QPushButton::clicked, this, Guarded([this] { bCreateClick(); }));
   connect(bFontFile, &QPushButton::clicked, this, Guarded([this] { bFontFileClick(); }));
@@ -146,7 +163,8 @@ void TfrmTextPrinter::FillDevices() {
 void TfrmTextPrinter::ShowDevices(const std::vector<TDevice>& devices, const QString& reason) {
   const QString typed = comboDevice->currentText();
   comboDevice->clear();
-  for (const TDevice& device : devices) {
+  const std::vector<TDevice> offered = TextPrinterDevices(devices);
+  for (const TDevice& device : offered) {
     const QString uri = QString::fromStdString(device.Uri);
     const QString info = QString::fromStdString(device.Info);
     comboDevice->addItem(info.isEmpty() || info == uri ? uri : tr("%1 — %2").arg(info, uri), uri);
@@ -157,8 +175,13 @@ void TfrmTextPrinter::ShowDevices(const std::vector<TDevice>& devices, const QSt
   } else if (!typed.isEmpty()) {
     comboDevice->setEditText(typed);
   }
-  lStatus->setText(reason.isEmpty() ? QString()
-                                    : tr("Список устройств не получен: %1").arg(reason));
+  if (!reason.isEmpty()) {
+    lStatus->setText(tr("Список устройств не получен: %1").arg(reason));
+  } else if (offered.empty()) {
+    lStatus->setText(tr("Служба печати не нашла принтеров: введите адрес сетевого принтера."));
+  } else {
+    lStatus->clear();
+  }
 }
 
 void TfrmTextPrinter::showEvent(QShowEvent* event) {
@@ -174,6 +197,7 @@ void TfrmTextPrinter::bCreateClick() {
   printer.Name = editName->text().trimmed().toStdString();
   printer.DeviceUri = DeviceUri();
   printer.FontFile = editFontFile->text().toStdString();
+  printer.Paper = comboPaper->currentData().toString().toStdString();
   printer.MakeDefault = cbDefault->isChecked();
   TSpooler& spooler = Spooler;
   bCreate->setEnabled(false);

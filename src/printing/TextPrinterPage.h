@@ -15,7 +15,8 @@ class QPushButton;
 
 // "Принтер для текстов…": makes a print queue that prints text files with the
 // font, as dotfont --add-printer does. The device comes from the print
-// service's list, or is typed; the font is the one just saved, or another.
+// service's list, or its address is typed; the paper may be a continuous
+// form; the font is the one just saved, or another.
 // The page says what it did and stays open; a failure is shown.
 class TfrmTextPrinter : public QDialog {
   Q_OBJECT
@@ -41,6 +42,9 @@ class TfrmTextPrinter : public QDialog {
   QLineEdit* editName;
   QLabel* lDevice;
   QComboBox* comboDevice;
+  QLabel* lDeviceHint;
+  QLabel* lPaper;
+  QComboBox* comboPaper;
   QLabel* lFontFile;
   QLineEdit* editFontFile;
   QPushButton* bFontFile;

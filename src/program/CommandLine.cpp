@@ -39,21 +39,31 @@ int RunTextPrinter(TOptions& options) {
   const QCommandLineParser& parser = options.Parser;
   if (parser.isSet(options.Ppd)) {
     try {
-      const std::string ppd = TextPrinterPpd(parser.value(options.Ppd).toStdString());
-      std::fwrite(ppd.data(), 1, ppd.size(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : Fail(std::strerror(errno));
+      const TTextPrinterPpd ppd = TextPrinterPpd(options.Bytes(options.Ppd));
+      std::fwrite(ppd.Text.data(), 1, ppd.Text.size(), stdout);
+      if (std::fflush(stdout) != 0) return Fail(std::strerror(errno));
+      // The PPD alone goes to stdout, for lpadmin -P.
+      if (!ppd.Note.empty()) std::fprintf(stderr, "dotfont: %s\n", ppd.Note.c_str());
+      return 0;
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
   }
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
+  TTextPrinter printer;
+  printer.Name = parser.value(options.AddPrinter).toStdString();
+  printer.DeviceUri = parser.value(options.Device).toStdString();
+  printer.FontFile = options.Bytes(options.Font);
+  printer.MakeDefault = parser.isSet(options.Default);
+  printer.Share = parser.isSet(options.Share);
+  printer.Replace = parser.isSet(options.Replace);
   try {
-    const std::string done = AddTextPrinter(
-        *spooler,
-        {parser.value(options.AddPrinter).toStdString(), parser.value(options.Device).toStdString(),
-         parser.value(options.Font).toStdString(), parser.isSet(options.Default)});
-    std::printf("%s\n", done.c_str());
+    std::printf("%s\n", AddTextPrinter(*spooler, printer).c_str());
     return 0;
+  } catch (const EForeignPrinterError& e) {
+    return Fail(std::string(e.what()) + " " +
+                QCoreApplication::translate("CommandLine", "Заменить его можно с --replace.")
+                    .toStdString());
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -98,10 +108,9 @@ int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     if (!parser.isSet(options.Send)) return ListPrinters(*spooler);
-    const std::string text = ArgumentBytes(parser.value(options.Text));
+    const std::string text = options.Bytes(options.Text);
     const TRawJob job = SendDownloadFont(
-        *spooler, ArgumentBytes(parser.value(options.Printer)),
-        ArgumentBytes(parser.value(options.Send)),
+        *spooler, options.Bytes(options.Printer), options.Bytes(options.Send),
         text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text, Cp866())));
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;

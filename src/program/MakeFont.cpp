@@ -1,12 +1,13 @@
 #include "MakeFont.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "Arguments.h"
 #include "BitmapDots.h"
 #include "FillRange.h"
 #include "FontFile.h"
@@ -15,8 +16,9 @@
 namespace {
 
 // A source that names a file is a bitmap font; any other, an installed family.
-bool IsFontFile(const QString& source) {
-  return source.contains('/') || QFileInfo(source).isFile();
+bool IsFontFile(const std::string& source) {
+  std::error_code error;
+  return source.find('/') != std::string::npos || std::filesystem::is_regular_file(source, error);
 }
 
 int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
@@ -41,46 +43,64 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
                      .arg(last));
   }
 
-  const QString source = parser.value(options.From);
+  const std::string source = options.Bytes(options.From);
   std::vector<std::optional<TDots>> glyphs;
   if (IsFontFile(source)) {
-    const TBitmapDots font(ReadBitmapFont(source.toStdString()), DefaultBaselineRow, Cp866());
+    TBitmapFont bitmap = ReadBitmapFont(source);
+    if (bitmap.Height != Esc9Pin.Rows) {
+      // A console font of 14 or 16 rows fills the grid, but not dot for pixel.
+      std::fprintf(stderr, "dotfont: %s\n",
+                   ArgumentBytes(QCoreApplication::translate(
+                                     "CommandLine",
+                                     "шрифт «%1» высотой %2 строк пересчитан на %3 строк "
+                                     "символа, и точки его букв сдвинуты или потеряны; точка в "
+                                     "точку на сетку ложится шрифт высотой %3 строк, например "
+                                     "/usr/share/consolefonts/CyrSlav-VGA8.psf.gz.")
+                                     .arg(parser.value(options.From))
+                                     .arg(bitmap.Height)
+                                     .arg(Esc9Pin.Rows))
+                       .c_str());
+    }
+    const TBitmapDots font(std::move(bitmap), DefaultBaselineRow, Cp866());
     for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
   } else {
-    std::optional<std::vector<std::optional<TDots>>> family = familyGlyphs(source, first, last);
-    if (!family.has_value()) {
-      return Fail(QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен")
-                      .arg(source)
-                      .toStdString());
+    const QString family = parser.value(options.From);
+    std::optional<std::vector<std::optional<TDots>>> found = familyGlyphs(family, first, last);
+    if (!found.has_value()) {
+      return Fail(ArgumentBytes(
+          QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен").arg(family)));
     }
-    glyphs = std::move(*family);
+    glyphs = std::move(*found);
   }
 
   TSymbolList symbols;
   symbols.Build(first, last);
   const TFillChoice choice{true, !parser.isSet(options.DrawBoxDrawing)};
   FillRange(symbols, first, last, glyphs, choice);
-  const std::string out = parser.value(options.Make).toStdString();
-  WriteDownloadFile(out, HeaderOptions{}, first, last, symbols);
+  WriteDownloadFile(options.Bytes(options.Make), HeaderOptions{}, first, last, symbols);
 
   int drawn = 0, left = 0;
+  std::vector<int> missing;
   for (int code = first; code <= last; ++code) {
     const TESymbol& symbol = symbols.ForCode(code);
+    const bool found = glyphs[static_cast<std::size_t>(code - first)].has_value();
     left += symbol.LeftToPrinter;
-    drawn += !symbol.LeftToPrinter && glyphs[static_cast<std::size_t>(code - first)].has_value();
+    drawn += !symbol.LeftToPrinter && found;
+    if (!symbol.LeftToPrinter && !found) missing.push_back(code);
   }
-  std::printf("%s\n", QCoreApplication::translate(
-                          "CommandLine",
-                          "Сохранено в «%1»: коды %2–%3, нарисовано символов: %4, оставлено "
-                          "принтеру: %5, нет в шрифте: %6.")
-                          .arg(QString::fromStdString(out))
-                          .arg(first)
-                          .arg(last)
-                          .arg(drawn)
-                          .arg(left)
-                          .arg(last - first + 1 - drawn - left)
-                          .toStdString()
-                          .c_str());
+  const QString missed = missing.empty()
+                             ? QStringLiteral("0")
+                             : QCoreApplication::translate("CommandLine", "%1 (коды %2)")
+                                   .arg(missing.size())
+                                   .arg(QString::fromStdString(CodeRuns(missing)));
+  // One pass: a name with "%2" in it stays as it is.
+  const QString done =
+      QCoreApplication::translate("CommandLine",
+                                  "Сохранено в «%1»: коды %2–%3, нарисовано символов: %4, "
+                                  "оставлено принтеру: %5, нет в шрифте: %6.")
+          .arg(parser.value(options.Make), QString::number(first), QString::number(last),
+               QString::number(drawn), QString::number(left), missed);
+  std::printf("%s\n", ArgumentBytes(done).c_str());
   return 0;
 }
 
@@ -89,7 +109,7 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
 bool MakesFromFamily(const QStringList& arguments) {
   TOptions options;
   return options.Parser.parse(arguments) && options.Parser.isSet(options.Make) &&
-         options.Parser.isSet(options.From) && !IsFontFile(options.Parser.value(options.From));
+         options.Parser.isSet(options.From) && !IsFontFile(options.Bytes(options.From));
 }
 
 int MakeFont(const TOptions& options, TFamilyGlyphs familyGlyphs) {

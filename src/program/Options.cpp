@@ -32,6 +32,8 @@ const TOptionRule Rules[] = {
     {&TOptions::Device, {&TOptions::AddPrinter}, Needed},
     {&TOptions::Font, {&TOptions::AddPrinter}, Needed},
     {&TOptions::Default, {&TOptions::AddPrinter}},
+    {&TOptions::Share, {&TOptions::AddPrinter}},
+    {&TOptions::Replace, {&TOptions::AddPrinter}},
     {&TOptions::Ppd},
 };
 
@@ -63,6 +65,10 @@ TOptions::TOptions() {
 bool TOptions::WantsCommandLine() const {
   // Every option of ours, help and version too, is work without a window.
   return !Parser.optionNames().isEmpty();
+}
+
+std::string TOptions::Bytes(const QCommandLineOption& option) const {
+  return ArgumentBytes(Parser.value(option));
 }
 
 QString TOptions::Misuse() const {

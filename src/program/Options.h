@@ -73,6 +73,14 @@ struct TOptions {
   QCommandLineOption Default{
       "default", QCoreApplication::translate(
                      "CommandLine", "Сделать принтер из --add-printer принтером по умолчанию.")};
+  QCommandLineOption Share{
+      "share", QCoreApplication::translate(
+                   "CommandLine", "Открыть принтер из --add-printer для других компьютеров.")};
+  QCommandLineOption Replace{
+      "replace",
+      QCoreApplication::translate("CommandLine",
+                                  "Заменить принтером из --add-printer и принтер с тем же именем, "
+                                  "сделанный не программой dotfont.")};
   QCommandLineOption Ppd{
       "ppd",
       QCoreApplication::translate("CommandLine",
@@ -84,6 +92,10 @@ struct TOptions {
   TOptions();
 
   bool WantsCommandLine() const;
+
+  // After a parse: the option's value as the bytes given, which a file's name
+  // keeps whether or not they are UTF-8.
+  std::string Bytes(const QCommandLineOption& option) const;
 
   // After a parse: why the options given do not go together (empty when they
   // do), by the table of rules.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "TextOptions.h"
+
 namespace {
 
 // PPD lines stay short; the font's hex digits take this many a line.
@@ -14,8 +16,102 @@ constexpr int Epson9Pin = 0;
 // Points of unprintable paper at each edge, as CUPS's own 9-pin driver has them.
 constexpr int Margin = 18;
 
-// The print service puts its own default paper in place of this one.
-constexpr const char* DefaultPaper = "A4";
+// A custom paper: as wide as the widest fanfold, as long as ESC C's 127 lines.
+constexpr int MaxWidth = 1071;
+constexpr int MaxHeight = 127 * 12;
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// An option's block: its choices with their English texts, and their Russian ones.
+class TOptionBlock {
+ public:
+  TOptionBlock(std::string& ppd, std::string_view keyword, std::string_view text,
+               std::string_view russianText, std::string_view type, std::string_view defaultChoice,
+               int order)
+      : Ppd(ppd), Keyword(keyword) {
+    Ppd += "*OpenUI *" + Keyword + "/" + std::string(text) + ": " + std::string(type) +
+           "\n*OrderDependency: " + std::to_string(order) + " AnySetup *" + Keyword + "\n*Default" +
+           Keyword + ": " + std::string(defaultChoice) + "\n";
+    Russian += "*ru.Translation " + Keyword + "/" + std::string(russianText) + ": \"\"\n";
+  }
+  void Choice(std::string_view choice, std::string_view text, std::string_view russianText,
+              std::string_view code = {}) {
+    Ppd += "*" + Keyword + " " + std::string(choice) + "/" + std::string(text) + ": " +
+           Quoted(code) + "\n";
+    Russian +=
+        "*ru." + Keyword + " " + std::string(choice) + "/" + std::string(russianText) + ": \"\"\n";
+  }
+  ~TOptionBlock() { Ppd += "*CloseUI: *" + Keyword + "\n" + Russian; }
+  TOptionBlock(const TOptionBlock&) = delete;
+  TOptionBlock& operator=(const TOptionBlock&) = delete;
+
+ private:
+  std::string& Ppd;
+  std::string Keyword;
+  std::string Russian;
+};
+
+void AddPaper(std::string& ppd, std::string_view paper) {
+  for (const std::string keyword : {"PageSize", "PageRegion"}) {
+    TOptionBlock block(ppd, keyword, "Media Size", "Размер бумаги", "PickOne", paper, 10);
+    for (const TPaperSize& size : PaperSizes) {
+      block.Choice(size.Name, size.Text, size.RussianText,
+                   "<</PageSize[" + std::to_string(size.Width) + " " + std::to_string(size.Height) +
+                       "]/ImagingBBox null>>setpagedevice");
+    }
+  }
+  // Any other form, e.g. media=Custom.8x6in.
+  ppd += "*VariablePaperSize: True\n*MaxMediaWidth: " + Quoted(std::to_string(MaxWidth)) +
+         "\n*MaxMediaHeight: " + Quoted(std::to_string(MaxHeight)) +
+         "\n*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox "
+         "null>>setpagedevice\"\n*ru.CustomPageSize True/Свой размер: \"\"\n"
+         "*ParamCustomPageSize Width: 1 points 72 " +
+         std::to_string(MaxWidth) + "\n*ParamCustomPageSize Height: 2 points 72 " +
+         std::to_string(MaxHeight) +
+         "\n*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+         "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+         "*ParamCustomPageSize Orientation: 5 int 0 0\n";
+  const auto sizes = [&ppd](const std::string& keyword, auto value) {
+    for (const TPaperSize& size : PaperSizes) {
+      ppd += "*" + keyword + " " + std::string(size.Name) + ": " + Quoted(value(size)) + "\n";
+    }
+  };
+  ppd += "*DefaultImageableArea: " + std::string(paper) + "\n";
+  sizes("ImageableArea", [](const TPaperSize& size) {
+    return std::to_string(Margin) + " " + std::to_string(Margin) + " " +
+           std::to_string(size.Width - Margin) + " " + std::to_string(size.Height - Margin);
+  });
+  ppd += "*DefaultPaperDimension: " + std::string(paper) + "\n";
+  sizes("PaperDimension", [](const TPaperSize& size) {
+    return std::to_string(size.Width) + " " + std::to_string(size.Height);
+  });
+  ppd += "*HWMargins: " + std::to_string(Margin) + " " + std::to_string(Margin) + " " +
+         std::to_string(Margin) + " " + std::to_string(Margin) + "\n";
+}
+
+void AddResolution(std::string& ppd) {
+  TOptionBlock block(ppd, "Resolution", "Resolution", "Разрешение", "PickOne", "120x72dpi", 10);
+  for (const std::string dpi : {"60", "120", "240"}) {
+    block.Choice(dpi + "x72dpi", dpi + "x72dpi", dpi + "x72 т/д",
+                 "<</HWResolution[" + dpi +
+                     " 72]/cupsBitsPerColor 1/cupsRowCount 8/cupsRowFeed 0/cupsRowStep "
+                     "0/cupsColorSpace 3>>setpagedevice");
+  }
+}
+
+void AddTextOptions(std::string& ppd) {
+  const std::string group(TextOptionsGroup);
+  ppd += "*OpenGroup: " + group + "/" + std::string(TextOptionsGroupText) + "\n*ru.Translation " +
+         group + "/" + std::string(TextOptionsGroupRussianText) + ": \"\"\n";
+  for (const TTextOption& option : TextOptions()) {
+    TOptionBlock block(ppd, option.Keyword, option.Text, option.RussianText,
+                       option.Boolean ? "Boolean" : "PickOne", option.Default, 20);
+    for (const TOptionChoice& choice : option.Choices) {
+      block.Choice(choice.Value, choice.Text, choice.RussianText);
+    }
+  }
+  ppd += "*CloseGroup: " + group + "\n";
+}
 
 }  // namespace
 
@@ -24,19 +120,22 @@ int PageLines(double lengthPoints) {
   return static_cast<int>(lengthPoints / 12.0 + 1e-9);
 }
 
-std::string TextQueuePpd(std::string_view font) {
+std::string TextQueuePpd(std::string_view font, std::string_view paper) {
   std::string ppd =
       "*PPD-Adobe: \"4.3\"\n"
       "*FormatVersion: \"4.3\"\n"
-      "*FileVersion: \"1.0\"\n"
+      "*FileVersion: \"1.1\"\n"
       "*LanguageVersion: English\n"
       "*LanguageEncoding: ISOLatin1\n"
+      "*cupsLanguages: \"ru\"\n"
       "*PCFileName: \"DOTFONT.PPD\"\n"
       "*Product: \"(9-Pin Series)\"\n"
       "*Manufacturer: \"Epson\"\n"
       "*ModelName: \"Epson 9-Pin Series dotfont text\"\n"
       "*ShortNickName: \"Epson 9-Pin, dotfont text\"\n"
-      "*NickName: \"Epson 9-Pin Series, text with a dotfont download font\"\n"
+      "*NickName: \"" +
+      std::string(QueueModel) +
+      "\"\n"
       "*PSVersion: \"(3010.000) 0\"\n"
       "*LanguageLevel: \"3\"\n"
       "*ColorDevice: False\n"
@@ -50,50 +149,22 @@ std::string TextQueuePpd(std::string_view font) {
       std::to_string(Epson9Pin) +
       "\n"
       "*cupsManualCopies: True\n"
+      // Text, data CUPS cannot type (a program's output with printer codes, or
+      // a binary file, which the filter refuses) and printer output that
+      // dotfont.types names go to the filter; -o raw still goes to the printer.
       "*cupsFilter: \"text/plain 0 " +
       std::string(FilterProgram) +
       "\"\n"
+      "*cupsFilter: \"application/octet-stream 0 " +
+      std::string(FilterProgram) +
+      "\"\n"
+      "*cupsFilter: \"" +
+      std::string(PrinterOutputType) + " 0 " + std::string(FilterProgram) +
+      "\"\n"
       "*cupsFilter: \"application/vnd.cups-raster 50 rastertoepson\"\n";
-
-  // One line a paper size: what the keyword says of it.
-  const auto sizes = [&ppd](const std::string& keyword, auto value) {
-    for (const TPaperSize& size : PaperSizes) {
-      ppd += "*" + keyword + " " + std::string(size.Name) + "/" + std::string(size.Text) + ": \"" +
-             value(size) + "\"\n";
-    }
-  };
-  const auto setPageSize = [](const TPaperSize& size) {
-    return "<</PageSize[" + std::to_string(size.Width) + " " + std::to_string(size.Height) +
-           "]/ImagingBBox null>>setpagedevice";
-  };
-  for (const std::string keyword : {"PageSize", "PageRegion"}) {
-    ppd += "*OpenUI *" + keyword + "/Media Size: PickOne\n*OrderDependency: 10 AnySetup *" +
-           keyword + "\n*Default" + keyword + ": " + DefaultPaper + "\n";
-    sizes(keyword, setPageSize);
-    ppd += "*CloseUI: *" + keyword + "\n";
-  }
-  ppd += "*DefaultImageableArea: " + std::string(DefaultPaper) + "\n";
-  sizes("ImageableArea", [](const TPaperSize& size) {
-    return std::to_string(Margin) + " " + std::to_string(Margin) + " " +
-           std::to_string(size.Width - Margin) + " " + std::to_string(size.Height - Margin);
-  });
-  ppd += "*DefaultPaperDimension: " + std::string(DefaultPaper) + "\n";
-  sizes("PaperDimension", [](const TPaperSize& size) {
-    return std::to_string(size.Width) + " " + std::to_string(size.Height);
-  });
-  ppd += "*HWMargins: " + std::to_string(Margin) + " " + std::to_string(Margin) + " " +
-         std::to_string(Margin) + " " + std::to_string(Margin) +
-         "\n"
-         "*OpenUI *Resolution/Resolution: PickOne\n"
-         "*OrderDependency: 10 AnySetup *Resolution\n"
-         "*DefaultResolution: 120x72dpi\n";
-  for (const char* dpi : {"60", "120", "240"}) {
-    ppd += std::string("*Resolution ") + dpi + "x72dpi/" + dpi + "x72dpi: \"<</HWResolution[" +
-           dpi +
-           " 72]/cupsBitsPerColor 1/cupsRowCount 8/cupsRowFeed 0/cupsRowStep 0/cupsColorSpace "
-           "3>>setpagedevice\"\n";
-  }
-  ppd += "*CloseUI: *Resolution\n";
+  AddPaper(ppd, paper);
+  AddResolution(ppd);
+  AddTextOptions(ppd);
 
   ppd += "*% The download font, sent before each text.\n*" + std::string(FontKeyword) + ": \"";
   static constexpr char Digits[] = "0123456789ABCDEF";

@@ -8,28 +8,48 @@ constexpr char Esc = '\x1B';
 constexpr int TabStop = 8;
 // ESC C takes a page length of 1..127 lines.
 constexpr int MaxPageLength = 127;
+constexpr int MaxColumns = 255;
+// A column at 10 characters an inch, in 1/720 inch; a line at 6 an inch, in 1/216.
+constexpr int ColumnWidth = 72;
+constexpr int LineHeight = 36;
+// ESC J moves at most this far.
+constexpr int MaxFeed = 255;
+
+// ESC $: the carriage to a place from the paper's left edge, in 1/720 inch.
+std::string PositionFromEdge(int at) {
+  const int sixtieths = at / 12;
+  return {Esc, '$', static_cast<char>(sixtieths & 0xFF),
+          static_cast<char>((sixtieths >> 8) & 0xFF)};
+}
 
 }  // namespace
 
-TTextLayout::TTextLayout(const TTextPage& page)
-    : PageLength(std::clamp(page.Lines, 1, MaxPageLength)),
-      Left(std::max(page.Left, 0)),
-      Width(std::max(page.Columns - Left - std::max(page.Right, 0), 1)),
-      Top(std::max(page.Top, 0)),
-      TextLines(std::max(PageLength - Top - std::max(page.Bottom, 0), 1)),
-      Wrap(page.Wrap) {
-  // Margins that leave no room keep a line of one column.
-  if (Top >= PageLength) Top = PageLength - 1;
-  TextLines = std::min(TextLines, PageLength - Top);
+TTextLayout::TTextLayout(const TTextPage& page, std::string_view reset)
+    : Length(std::clamp(page.Lines, 1, MaxPageLength)), Wrap(page.Wrap), Reset(reset) {
+  // Each margin within what the page and the margins before it leave, so a
+  // line of one column and a page of one line remain.
+  const int columns = std::clamp(page.Columns, 1, MaxColumns);
+  Left = std::clamp(page.Left, 0, columns - 1);
+  const int right = std::clamp(page.Right, 0, columns - 1 - Left);
+  Width = (columns - Left - right) * ColumnWidth;
+  const int top = std::clamp(page.Top, 0, Length - 1);
+  const int bottom = std::clamp(page.Bottom, 0, Length - 1 - top);
+  TextTop = top * LineHeight;
+  TextBottom = (Length - bottom) * LineHeight;
+  Height = Length * LineHeight;
 }
 
 std::string TTextLayout::Setup() const {
-  return {Esc, '2', Esc, 'C', static_cast<char>(PageLength)};
+  return {Esc, '2', Esc, 'C', static_cast<char>(Length), Esc, '6'};
 }
 
 void TTextLayout::Put(std::string_view codes, std::string& out) {
-  for (const char ch : codes) {
+  const auto printable = [](char ch) {
     const auto c = static_cast<unsigned char>(ch);
+    return c >= ' ' && c != 0x7F;
+  };
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(codes[i]);
     if (PendingCr) {
       PendingCr = false;
       if (c == '\n') {
@@ -37,6 +57,15 @@ void TTextLayout::Put(std::string_view codes, std::string& out) {
         continue;
       }
       CarriageReturn(out);
+    }
+    if (printable(codes[i])) {
+      // A run of characters at once, as much of it as each line takes.
+      const std::size_t end = static_cast<std::size_t>(
+          std::find_if_not(codes.begin() + static_cast<std::ptrdiff_t>(i), codes.end(), printable) -
+          codes.begin());
+      PutCharacters(codes.substr(i, end - i), out);
+      i = end - 1;
+      continue;
     }
     switch (c) {
       case '\n':
@@ -50,17 +79,99 @@ void TTextLayout::Put(std::string_view codes, std::string& out) {
         Tab(out);
         break;
       case '\f':
-        FormFeed(out);
+        if (LineStarted) EndLine(out);
+        NewPage(out);
         break;
       default:
         // Other control codes would reach the printer as commands.
-        if (c < ' ' || c == 0x7F) break;
-        if (!Room(out)) break;
-        StartLine(out);
-        out.push_back(ch);
-        ++Column;
+        break;
     }
   }
+}
+
+void TTextLayout::PutCharacters(std::string_view characters, std::string& out) {
+  while (!characters.empty()) {
+    const int width = CharWidth();
+    // A line cut short takes none of the rest.
+    if (!Room(width, out)) return;
+    StartLine(out);
+    const std::size_t fit = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(Width - X, 0) / width), 1, characters.size());
+    out.append(characters.substr(0, fit));
+    X += static_cast<int>(fit) * width;
+    characters.remove_prefix(fit);
+  }
+}
+
+void TTextLayout::Code(const TPrinterCode& code, std::string& out) {
+  if (PendingCr) {
+    PendingCr = false;
+    CarriageReturn(out);
+  }
+  switch (code.Kind) {
+    case TPrinterCode::Drop:
+      return;
+    case TPrinterCode::Reset:
+      out += Reset;
+      Elite = Condensed = DoubleWidth = LineDoubleWidth = false;
+      Spacing = LineHeight;
+      return;
+    case TPrinterCode::Pass:
+      Apply(code, out);
+      return;
+  }
+}
+
+void TTextLayout::Apply(const TPrinterCode& code, std::string& out) {
+  switch (code.Effect) {
+    case TCodeEffect::Pica:
+      Elite = false;
+      break;
+    case TCodeEffect::Elite:
+      Elite = true;
+      break;
+    case TCodeEffect::Condensed:
+      Condensed = code.Value != 0;
+      break;
+    case TCodeEffect::DoubleWidth:
+      DoubleWidth = code.Value != 0;
+      break;
+    case TCodeEffect::LineDoubleWidth:
+      LineDoubleWidth = code.Value != 0;
+      break;
+    case TCodeEffect::MasterSelect:
+      Elite = (code.Value & 0x01) != 0;
+      Condensed = (code.Value & 0x04) != 0;
+      DoubleWidth = (code.Value & 0x20) != 0;
+      break;
+    case TCodeEffect::LineSpacing:
+      Spacing = code.Value;
+      break;
+    case TCodeEffect::Feed:
+      out += code.Bytes;
+      Advance(code.Value);
+      return;
+    case TCodeEffect::Graphics:
+      StartLine(out);
+      out += code.Bytes;
+      X += code.Value;
+      return;
+    case TCodeEffect::PositionAbsolute: {
+      StartLine(out);
+      // The program counts from the left margin, the printer from the paper's edge.
+      out += PositionFromEdge(code.Value + Left * ColumnWidth);
+      X = code.Value;
+      return;
+    }
+    case TCodeEffect::PositionRelative:
+      StartLine(out);
+      out += code.Bytes;
+      X = std::max(X + code.Value, 0);
+      return;
+    case TCodeEffect::None:
+      break;
+  }
+  out += code.Bytes;
 }
 
 void TTextLayout::Finish(std::string& out) {
@@ -69,46 +180,86 @@ void TTextLayout::Finish(std::string& out) {
     CarriageReturn(out);
   }
   if (LineStarted) EndLine(out);
-  if (PageStarted || PageFull) {
-    out.push_back('\f');
-    ++PageCount;
-    PageStarted = PageFull = false;
-    LinesOnPage = 0;
-  }
+  NewPage(out);
 }
 
-bool TTextLayout::Room(std::string& out) {
-  if (Column < Width) return true;
+int TTextLayout::CharWidth() const {
+  // Pica 10 and elite 12 characters an inch; condensed 17 and 20.
+  int width = Condensed ? (Elite ? 36 : 42) : (Elite ? 60 : ColumnWidth);
+  if (DoubleWidth || LineDoubleWidth) width *= 2;
+  return width;
+}
+
+bool TTextLayout::Room(int width, std::string& out) {
+  // A line takes its first character, however wide.
+  if (X == 0 || X + width <= Width) return true;
   if (!Wrap) return false;
   EndLine(out);
   return true;
 }
 
-void TTextLayout::StartPage(std::string& out) {
-  if (PageFull) {
-    out.push_back('\f');
-    ++PageCount;
-    PageFull = PageStarted = false;
-    LinesOnPage = 0;
+void TTextLayout::BeginLine(std::string& out) {
+  // A line that would cross the bottom margin goes on the next page; the
+  // first one of a page always fits.
+  if (PageStarted && Y > TextTop && Y + Spacing > TextBottom) NewPage(out);
+  if (!PageStarted) {
+    PageStarted = true;
+    if (Y < TextTop) Feed(TextTop - Y, out);
   }
-  if (PageStarted) return;
-  PageStarted = true;
-  for (int i = 0; i < Top; ++i) out += "\r\n";
 }
 
 void TTextLayout::StartLine(std::string& out) {
   if (LineStarted) return;
-  StartPage(out);
+  BeginLine(out);
   LineStarted = true;
-  out.append(static_cast<std::size_t>(Left), ' ');
+  if (Left == 0) return;
+  if (CharWidth() == ColumnWidth) {
+    out.append(static_cast<std::size_t>(Left), ' ');
+  } else {
+    // Spaces of another pitch would make another margin.
+    out += PositionFromEdge(Left * ColumnWidth);
+  }
 }
 
 void TTextLayout::EndLine(std::string& out) {
-  StartPage(out);
+  // An empty line is a line of the page too, below its top margin.
+  if (!LineStarted) BeginLine(out);
   out += "\r\n";
   LineStarted = false;
-  Column = 0;
-  if (++LinesOnPage == TextLines) PageFull = true;
+  LineDoubleWidth = false;
+  X = 0;
+  Advance(Spacing);
+}
+
+void TTextLayout::Advance(int amount) {
+  Y += amount;
+  // Past the form's end the paper stands on the next form.
+  while (Y >= Height) {
+    Y -= Height;
+    PageStarted = false;
+    ++PageCount;
+  }
+}
+
+void TTextLayout::Feed(int amount, std::string& out) {
+  if (Spacing == LineHeight && amount % LineHeight == 0) {
+    for (int i = 0; i < amount / LineHeight; ++i) out += "\r\n";
+  } else {
+    for (int left = amount; left > 0; left -= MaxFeed) {
+      out += {Esc, 'J', static_cast<char>(std::min(left, MaxFeed))};
+    }
+  }
+  Advance(amount);
+}
+
+void TTextLayout::NewPage(std::string& out) {
+  LineDoubleWidth = false;
+  // At the top of a form with nothing on it the paper is where a form feed would take it.
+  if (Y == 0 && !PageStarted) return;
+  out.push_back('\f');
+  Y = 0;
+  PageStarted = false;
+  ++PageCount;
 }
 
 void TTextLayout::CarriageReturn(std::string& out) {
@@ -116,23 +267,16 @@ void TTextLayout::CarriageReturn(std::string& out) {
   // The line is printed over from its start.
   out.push_back('\r');
   LineStarted = false;
-  Column = 0;
+  X = 0;
 }
 
 void TTextLayout::Tab(std::string& out) {
-  if (!Room(out)) return;
+  const int width = CharWidth();
+  if (!Room(width, out)) return;
   // A tab stops at the end of the line at the latest.
-  const int spaces = std::min(TabStop - Column % TabStop, Width - Column);
+  const int stop = (X / (TabStop * width) + 1) * TabStop * width;
+  const int spaces = std::min((stop - X + width - 1) / width, (Width - X) / width);
   StartLine(out);
-  out.append(static_cast<std::size_t>(spaces), ' ');
-  Column += spaces;
-}
-
-void TTextLayout::FormFeed(std::string& out) {
-  if (LineStarted) EndLine(out);
-  // A form feed of the text ends its page, also a page the text filled or left blank.
-  out.push_back('\f');
-  ++PageCount;
-  PageStarted = PageFull = false;
-  LinesOnPage = 0;
+  out.append(static_cast<std::size_t>(std::max(spaces, 0)), ' ');
+  X += std::max(spaces, 0) * width;
 }

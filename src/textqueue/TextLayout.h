@@ -3,10 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "PrinterCodes.h"
+
 // The page that text is laid out on: 6 lines an inch, 10 characters an inch,
-// and margins in lines and columns, as CUPS's text options give them.
+// and margins in lines and columns, as CUPS's text options give them. Any
+// values are taken: the layout bounds them to the page.
 struct TTextPage {
-  int Lines = 66;  // the paper's length
+  int Lines = 66;  // the form's length
   int Columns = 80;
   int Left = 0;
   int Right = 0;
@@ -15,45 +18,69 @@ struct TTextPage {
   bool Wrap = true;  // false: a long line is cut
 };
 
-// Text in the queue's code page as a 9-pin printer prints it in text mode,
-// piece by piece: lines end in CR LF, tabs stop at every 8th column, long
-// lines wrap (or are cut), and a form feed ends each page and the job.
+// Text in the queue's code page and printer codes as a 9-pin printer prints
+// them in text mode, piece by piece: lines end in CR LF, tabs stop at every
+// 8th column, long lines wrap (or are cut), and a page ends where its lines
+// do or at a form feed. The paper stands at the top of a form at the start; a
+// form feed is sent only where it does not stand there, so a full page ejects
+// no blank sheet, and the text ends at the top of the next form. The pitch
+// and line spacing that printer codes choose count in the layout.
 class TTextLayout {
  public:
-  explicit TTextLayout(const TTextPage& page);
+  // reset: what the input's ESC @ becomes (TextAttributesReset and the
+  // font's own mode).
+  explicit TTextLayout(const TTextPage& page, std::string_view reset = TextAttributesReset);
 
-  // What goes before the text: 1/6-inch lines and the page length in them.
-  // Never ESC @, which would put the printer's own characters back.
+  // What goes before the text: 1/6-inch lines, the page length in them, and
+  // codes 128..159 printed as characters (the capital letters of CP866), not
+  // taken as control codes. Never ESC @, which would put the printer's own
+  // characters back.
   std::string Setup() const;
   void Put(std::string_view codes, std::string& out);
+  void Code(const TPrinterCode& code, std::string& out);
   // The end of the text: its last line and page are ended.
   void Finish(std::string& out);
   // The pages ended so far.
   int Pages() const { return PageCount; }
+  // The page length in lines, as sent.
+  int PageLength() const { return Length; }
 
  private:
-  void StartPage(std::string& out);
+  int CharWidth() const;
+  // Characters, each of which goes on a line (CR, LF and the like are none).
+  void PutCharacters(std::string_view characters, std::string& out);
+  // The page's top margin, or a new page, before a line.
+  void BeginLine(std::string& out);
   void StartLine(std::string& out);
   void EndLine(std::string& out);
+  void NewPage(std::string& out);
+  void Advance(int amount);
+  void Feed(int amount, std::string& out);
   void CarriageReturn(std::string& out);
   void Tab(std::string& out);
-  void FormFeed(std::string& out);
-  // Whether the next character goes on this line; a full one wraps or drops it.
-  bool Room(std::string& out);
+  // Whether a character of the width goes on this line; a full one wraps or drops it.
+  bool Room(int width, std::string& out);
+  void Apply(const TPrinterCode& code, std::string& out);
 
-  int PageLength;
+  // The page, in 1/720 inch across and 1/216 inch down.
+  int Length;
   int Left;
-  int Width;  // columns for text between the margins
-  int Top;
-  int TextLines;  // lines for text between the margins
+  int Width;  // the text between the margins
+  int TextTop;
+  int TextBottom;
+  int Height;
   bool Wrap;
+  std::string Reset;
 
-  int Column = 0;
-  int LinesOnPage = 0;
+  int X = 0;  // from the left margin
+  int Y = 0;  // from the top of the form
+  int Spacing = 36;
+  bool Elite = false;
+  bool Condensed = false;
+  bool DoubleWidth = false;
+  bool LineDoubleWidth = false;
   bool LineStarted = false;
   bool PageStarted = false;
-  // The page is full; its form feed waits for more text or the end.
-  bool PageFull = false;
   bool PendingCr = false;
   int PageCount = 0;
 };

@@ -3,100 +3,28 @@
 //   texttodotfont job user title copies options [file]
 // The text is read from the file, or from stdin; the printer's bytes go to
 // stdout, messages to stderr for the job's log.
-#include <cups/cups.h>
-#include <cups/ppd.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "QueuePpd.h"
+#include "PrinterCodes.h"
+#include "QueueSettings.h"
+#include "TextCheck.h"
 #include "TextEncoder.h"
 #include "TextLayout.h"
 #include "Translate.h"
 
 namespace {
-
-// What the filter cannot do without; the job stops.
-class EFilterError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The queue's font and paper, and the job's options.
-struct TJobSettings {
-  std::string Font;
-  TTextPage Page;
-  std::string Charset = "UTF-8";
-};
-
-int IntOption(const char* name, int numOptions, cups_option_t* options, int fallback) {
-  const char* value = cupsGetOption(name, numOptions, options);
-  if (value == nullptr) return fallback;
-  int number = 0;
-  const char* end = value + std::strlen(value);
-  const auto [ptr, error] = std::from_chars(value, end, number);
-  return error == std::errc() && ptr == end ? number : fallback;
-}
-
-// The PPD API is the only one that reads a queue's PPD with the job's options marked.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-TJobSettings ReadSettings(int numOptions, cups_option_t* options) {
-  const char* path = std::getenv("PPD");
-  if (path == nullptr) {
-    throw EFilterError(Translate("TextToDotfont", "Не задан PPD принтера (переменная PPD)"));
-  }
-  ppd_file_t* ppd = ppdOpenFile(path);
-  if (ppd == nullptr) {
-    int line = 0;
-    const ppd_status_t status = ppdLastError(&line);
-    throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось прочитать PPD %1: %2"),
-                                  {path, ppdErrorString(status)}));
-  }
-  TJobSettings settings;
-  ppdMarkDefaults(ppd);
-  cupsMarkOptions(ppd, numOptions, options);
-  if (const ppd_size_t* size = ppdPageSize(ppd, nullptr); size != nullptr) {
-    settings.Page.Lines = PageLines(size->length);
-  }
-  const ppd_attr_t* font = ppdFindAttr(ppd, std::string(FontKeyword).c_str(), nullptr);
-  const std::optional<std::string> bytes =
-      font != nullptr && font->value != nullptr ? FontFromPpdValue(font->value) : std::nullopt;
-  ppdClose(ppd);
-  if (!bytes) {
-    throw EFilterError(FormatText(
-        Translate("TextToDotfont", "В PPD %1 нет шрифта: очередь создана не программой dotfont"),
-        {path}));
-  }
-  settings.Font = *bytes;
-  return settings;
-}
-#pragma GCC diagnostic pop
-
-void ReadOptions(TJobSettings& settings, int numOptions, cups_option_t* options) {
-  TTextPage& page = settings.Page;
-  page.Left = IntOption("page-left", numOptions, options, 0);
-  page.Right = IntOption("page-right", numOptions, options, 0);
-  page.Top = IntOption("page-top", numOptions, options, 0);
-  page.Bottom = IntOption("page-bottom", numOptions, options, 0);
-  if (const char* wrap = cupsGetOption("wrap", numOptions, options); wrap != nullptr) {
-    const std::string_view w = wrap;
-    page.Wrap = !(w == "false" || w == "no" || w == "off" || w == "0");
-  }
-  if (const char* charset = cupsGetOption("dotfont-charset", numOptions, options);
-      charset != nullptr && *charset != '\0') {
-    settings.Charset = charset;
-  }
-}
 
 void Write(std::string_view bytes) {
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
@@ -109,23 +37,28 @@ void Message(const char* level, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", level, text.c_str());
 }
 
+// What a warning names: the first few, and how many more there were.
+class TNames {
+ public:
+  void Add(const std::string& name) {
+    if (Count++ < Named) Text += (Text.empty() ? "" : ", ") + name;
+  }
+  int Size() const { return Count; }
+  std::string All() const {
+    if (Count <= Named) return Text;
+    return Text + " " +
+           FormatText(Translate("TextToDotfont", "и ещё %1"), {std::to_string(Count - Named)});
+  }
+
+ private:
+  static constexpr int Named = 32;
+  std::string Text;
+  int Count = 0;
+};
+
 // The characters and bytes that printed as '?', one line for each kind; a
 // text of another script names the first few of them.
 void WarnMissing(const TCodePageEncoder& encoder, const std::string& charset) {
-  constexpr int Named = 32;
-  struct TNames {
-    std::string Text;
-    int Count = 0;
-
-    void Add(const std::string& name) {
-      if (Count++ < Named) Text += (Text.empty() ? "" : ", ") + name;
-    }
-    std::string All() const {
-      if (Count <= Named) return Text;
-      return Text + " " +
-             FormatText(Translate("TextToDotfont", "и ещё %1"), {std::to_string(Count - Named)});
-    }
-  };
   TNames characters;
   TNames bytes;
   for (const TCodePageEncoder::TMissing& missing : encoder.Missing()) {
@@ -137,90 +70,218 @@ void WarnMissing(const TCodePageEncoder& encoder, const std::string& charset) {
                      (missing.Value >= 0xA0 ? " " + CodePointUtf8(missing.Value) : ""));
     }
   }
-  if (characters.Count > 0) {
+  if (characters.Size() > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
                                             "Символы, которых нет в %1, напечатаны как «?»: %2"),
                                   {std::string(encoder.Page().Name()), characters.All()}));
   }
-  if (bytes.Count > 0) {
+  if (bytes.Size() > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
                                             "Текст не в кодировке %1, напечатаны как «?»: %2"),
                                   {charset, bytes.All()}));
   }
 }
 
+// The job's data, read once for each copy: a file again from its start, a
+// pipe from the copy of it kept while the first copy printed.
+class TInput {
+ public:
+  TInput(const char* file, int copies) {
+    if (file != nullptr) {
+      Fd = ::open(file, O_RDONLY | O_CLOEXEC);
+      if (Fd < 0) {
+        throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось открыть файл %1: %2"),
+                                      {file, std::strerror(errno)}));
+      }
+    }
+    if (copies > 1 && ::lseek(Fd, 0, SEEK_SET) != 0) Spool = TempFile();
+  }
+  ~TInput() {
+    if (Fd != STDIN_FILENO) ::close(Fd);
+    if (Spool >= 0) ::close(Spool);
+  }
+  TInput(const TInput&) = delete;
+  TInput& operator=(const TInput&) = delete;
+
+  // The next piece; empty at the end.
+  std::string_view Read() {
+    for (;;) {
+      const ssize_t n = ::read(Fd, Buffer.data(), Buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(Translate("TextToDotfont", "Не удалось прочитать текст: %1"));
+      const std::string_view piece(Buffer.data(), static_cast<std::size_t>(n));
+      if (Spool >= 0 && !Rewound) Keep(piece);
+      return piece;
+    }
+  }
+  // Back to the start, for the next copy.
+  void Rewind() {
+    if (Spool >= 0 && !Rewound) {
+      if (Fd != STDIN_FILENO) ::close(Fd);
+      Fd = Spool;
+      Spool = -1;
+    }
+    Rewound = true;
+    if (::lseek(Fd, 0, SEEK_SET) != 0) {
+      Fail(Translate("TextToDotfont", "Не удалось прочитать текст: %1"));
+    }
+  }
+
+ private:
+  [[noreturn]] static void Fail(const std::string& pattern) {
+    throw EFilterError(FormatText(pattern, {std::strerror(errno)}));
+  }
+  // An unnamed file in the print service's temporary folder.
+  static int TempFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      // A file system without unnamed files: a named one, gone at once.
+      std::string name = dir + "/texttodotfont-XXXXXX";
+      fd = ::mkostemp(name.data(), O_CLOEXEC);
+      if (fd >= 0) ::unlink(name.c_str());
+    }
+    if (fd < 0) Fail(Translate("TextToDotfont", "Не удалось сохранить текст для копий: %1"));
+    return fd;
+  }
+  void Keep(std::string_view piece) {
+    for (std::size_t done = 0; done < piece.size();) {
+      const ssize_t n = ::write(Spool, piece.data() + done, piece.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(Translate("TextToDotfont", "Не удалось сохранить текст для копий: %1"));
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  int Fd = STDIN_FILENO;
+  int Spool = -1;
+  bool Rewound = false;
+  std::vector<char> Buffer = std::vector<char>(1 << 16);
+};
+
+// One copy of the text: its printer codes found, its text in CP866, laid
+// out on the page; the printer's bytes gather in Out.
+class TCopy : TPrinterCodes::TSink {
+ public:
+  explicit TCopy(const TJobSettings& settings)
+      : Encoder(Cp866(), settings.Text.Charset),
+        Layout(settings.Text.Page, settings.Reset),
+        FindCodes(KeepsControlBytes(settings.Text.Charset)) {}
+
+  void Put(std::string_view piece) {
+    if (FindCodes) {
+      Codes.Split(piece, *this);
+    } else {
+      Text(piece);
+    }
+    LayOut(false);
+  }
+  void Finish() {
+    Codes.Finish(*this);
+    LayOut(true);
+    Layout.Finish(Out);
+  }
+
+  TCodePageEncoder Encoder;
+  TTextLayout Layout;
+  std::string Out;
+  std::size_t NulCharacters = 0;
+  TNames Dropped;
+
+ private:
+  void Text(std::string_view bytes) override { Encoder.Encode(bytes, Codes866); }
+  void Code(const TPrinterCode& code) override {
+    // The text before a code ends there; a character cut short by it is no text.
+    LayOut(true);
+    if (code.Kind == TPrinterCode::Drop && DroppedNames.insert(code.Name()).second) {
+      Dropped.Add(code.Name());
+    }
+    Layout.Code(code, Out);
+  }
+  void LayOut(bool textEnds) {
+    if (textEnds) Encoder.Finish(Codes866);
+    NulCharacters += static_cast<std::size_t>(std::count(Codes866.begin(), Codes866.end(), '\0'));
+    Layout.Put(Codes866, Out);
+    Codes866.clear();
+  }
+
+  TPrinterCodes Codes;
+  bool FindCodes;
+  std::set<std::string> DroppedNames;
+  std::string Codes866;  // the text's, not yet laid out
+};
+
+// The printer's bytes, held back (the font too) until the start of the data
+// shows that it is text: a binary file sends the printer nothing.
+class TOutput {
+ public:
+  void Add(std::string_view bytes) {
+    if (Released) {
+      Write(bytes);
+    } else {
+      Held += bytes;
+    }
+  }
+  void Release() {
+    Released = true;
+    Write(std::exchange(Held, {}));
+  }
+  bool Released = false;
+
+ private:
+  std::string Held;
+};
+
+void WarnDropped(const TNames& dropped) {
+  if (dropped.Size() == 0) return;
+  Message("WARNING",
+          FormatText(Translate("TextToDotfont",
+                               "Команды принтера, которые очередь не передаёт, пропущены: %1"),
+                     {dropped.All()}));
+}
+
 int Run(int argc, char** argv) {
-  cups_option_t* options = nullptr;
-  const int numOptions = cupsParseOptions(argv[5], 0, &options);
-  TJobSettings settings;
-  try {
-    settings = ReadSettings(numOptions, options);
-    ReadOptions(settings, numOptions, options);
-  } catch (...) {
-    cupsFreeOptions(numOptions, options);
-    throw;
-  }
-  cupsFreeOptions(numOptions, options);
+  const TJobSettings settings = ReadJobSettings(argv[5]);
   const int copies = std::max(std::atoi(argv[4]), 1);
-
-  int input = STDIN_FILENO;
-  if (argc == 7) {
-    input = ::open(argv[6], O_RDONLY | O_CLOEXEC);
-    if (input < 0) {
-      throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось открыть файл %1: %2"),
-                                    {argv[6], std::strerror(errno)}));
-    }
-  }
-  TCodePageEncoder encoder(Cp866(), settings.Charset);
-  TTextLayout layout(settings.Page);
-  Write(settings.Font);
-  Write(layout.Setup());
-
-  // Each copy is the whole text again: with one, it streams through.
-  std::string text;
-  std::string codes;
-  std::string out;
-  std::string buffer(1 << 16, '\0');
+  TInput input(argc == 7 ? argv[6] : nullptr, copies);
+  TOutput output;
+  output.Add(settings.Font);
+  TTextSample sample;
   int pages = 0;
-  const auto pass = [&](bool last) {
-    if (last) {
-      encoder.Finish(codes);
-      layout.Put(codes, out);
-      layout.Finish(out);
-    } else {
-      layout.Put(codes, out);
+  // Each copy from the top of a form, after the one font.
+  for (int copy = 0; copy < copies; ++copy) {
+    if (copy > 0) input.Rewind();
+    TCopy text(settings);
+    if (copy == 0) output.Add(text.Layout.Setup());
+    const auto judge = [&] {
+      sample.NulCharacters = text.NulCharacters;
+      sample.InvalidBytes = text.Encoder.InvalidBytes();
+      if (const auto refusal = sample.Refusal(settings.Text.Charset)) throw EFilterError(*refusal);
+      output.Release();
+    };
+    const auto pass = [&] {
+      output.Add(std::exchange(text.Out, {}));
+      for (; copy == 0 && output.Released && pages < text.Layout.Pages(); ++pages) {
+        std::fprintf(stderr, "PAGE: %d %d\n", pages + 1, copies);
+      }
+    };
+    for (std::string_view piece = input.Read(); !piece.empty(); piece = input.Read()) {
+      text.Put(piece);
+      if (!output.Released && (sample.Bytes += piece.size()) >= TTextSample::Size) judge();
+      pass();
     }
-    codes.clear();
-    for (; pages < layout.Pages(); ++pages)
-      std::fprintf(stderr, "PAGE: %d %d\n", pages + 1, copies);
-    if (copies > 1) {
-      text += out;
-    } else {
-      Write(out);
-    }
-    out.clear();
-  };
-  for (;;) {
-    const ssize_t n = ::read(input, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      if (input != STDIN_FILENO) ::close(input);
-      throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось прочитать текст: %1"),
-                                    {std::strerror(error)}));
-    }
-    if (n == 0) break;
-    encoder.Encode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), codes);
-    pass(false);
+    text.Finish();
+    if (!output.Released) judge();
+    pass();
+    if (copy > 0) continue;
+    WarnMissing(text.Encoder, settings.Text.Charset);
+    WarnDropped(text.Dropped);
   }
-  if (input != STDIN_FILENO) ::close(input);
-  pass(true);
-  for (int copy = 0; copy < copies && copies > 1; ++copy) Write(text);
   if (std::fflush(stdout) != 0) {
     throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось передать данные: %1"),
                                   {std::strerror(errno)}));
   }
-  WarnMissing(encoder, settings.Charset);
   return 0;
 }
 

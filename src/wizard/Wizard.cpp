@@ -20,18 +20,6 @@ namespace {
 
 const char* const LastFontKey = "Font/Last";
 
-// Codes in ascending order as runs: "65–67, 70".
-QString CodeRuns(const std::vector<int>& codes) {
-  QStringList runs;
-  for (std::size_t i = 0; i < codes.size();) {
-    std::size_t j = i;
-    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
-    runs << (j == i ? QString::number(codes[i]) : QString("%1–%2").arg(codes[i]).arg(codes[j]));
-    i = j + 1;
-  }
-  return runs.join(", ");
-}
-
 }  // namespace
 
 TfrmWizard::TfrmWizard(TSpoolerSource spooler, QWidget* parent)
@@ -232,7 +220,8 @@ int TfrmWizard::AskSaveChanges(const std::string& fileName, const std::vector<in
     std::vector<int> range(Document.Symbols().Count());
     std::iota(range.begin(), range.end(), Document.FirstCode());
     question.Details = tr("Рисунки символов вне диапазона %1 в файл не попадут: %2.")
-                           .arg(CodeRuns(range), CodeRuns(outsideRange));
+                           .arg(QString::fromStdString(CodeRuns(range)),
+                                QString::fromStdString(CodeRuns(outsideRange)));
   }
   static constexpr int answers[] = {mrYes, mrNo, mrCancel};
   return answers[Ask(this, QApplication::applicationName(), question)];

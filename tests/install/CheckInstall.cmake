@@ -11,13 +11,17 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-# CUPS runs filters from its own folder, for an install for this system.
+# CUPS runs filters from its own folder, and reads MIME types from its data
+# folder, for an install for this system.
 string(REGEX REPLACE "^/" "" filter "${CUPS_FILTER_INSTALLED}")
+string(REGEX REPLACE "^/" "" mime "${CUPS_MIME_INSTALLED}")
 set(desktop ${usr}/share/applications/${APP_ID}.desktop)
 set(metainfo ${usr}/share/metainfo/${APP_ID}.metainfo.xml)
 set(expected
   ${usr}/bin/dotfont
   ${filter}
+  ${mime}/dotfont.types
+  ${mime}/dotfont.convs
   ${desktop}
   ${metainfo}
   ${usr}/share/icons/hicolor/scalable/apps/${APP_ID}.svg
@@ -117,4 +121,7 @@ foreach(path ${written})
 endforeach()
 if(NOT EXISTS "${STAGE_PREFIX}/lib/cups/filter/${FILTER_NAME}")
   message(SEND_ERROR "the stage has no lib/cups/filter/${FILTER_NAME}")
+endif()
+if(NOT EXISTS "${STAGE_PREFIX}/share/cups/mime/dotfont.types")
+  message(SEND_ERROR "the stage has no share/cups/mime/dotfont.types")
 endif()

@@ -1,0 +1,130 @@
+#include "CupsConnection.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "CupsRequest.h"
+#include "Translate.h"
+
+namespace {
+
+// How long one call may take, however the scheduler answers. After a call
+// that timed out none follows on its connection.
+constexpr std::chrono::milliseconds Patience(2000);
+// How long all the calls on one connection may take together: a job, or a
+// reading of the printer list. The library's look for network printers
+// while it reads the list adds at most a second, so the user hears within 5
+// seconds that nobody answers, however slowly the scheduler trickles.
+constexpr std::chrono::milliseconds Budget(4000);
+
+// The scheduler asks for a password: nobody is there to type it (the program
+// may run from a udev rule), and the library's own prompt would wait on the terminal.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+}  // namespace
+
+TCupsConnection::TCupsConnection()
+    : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                        static_cast<int>(Patience.count()), nullptr)),
+      Deadline(Opened + Patience) {
+  // The library keeps its callback per thread: set on the thread that uses this connection.
+  cupsSetPasswordCB2(NoPassword, nullptr);
+  if (Http == nullptr) return;
+  // Silence ends a call at once after the deadline.
+  httpSetTimeout(Http, 0.25, OnSilence, this);
+  Watchdog = std::thread([this] { Watch(); });
+}
+
+TCupsConnection::~TCupsConnection() {
+  {
+    const std::lock_guard lock(Mutex);
+    Closing = true;
+  }
+  Wake.notify_one();
+  if (Watchdog.joinable()) Watchdog.join();
+  httpClose(Http);
+}
+
+void TCupsConnection::Begin() {
+  {
+    const std::lock_guard lock(Mutex);
+    Deadline = std::min(TClock::now() + Patience, Opened + Budget);
+  }
+  Wake.notify_one();
+}
+
+bool TCupsConnection::ListFailed(int count) const {
+  if (TimedOut) return true;
+  // No destinations is an answer; anything else that left the list empty is a failure.
+  const bool httpFailed = httpGetStatus(Http) >= HTTP_STATUS_MULTIPLE_CHOICES;
+  return count == 0 && (httpFailed || (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND &&
+                                       !IsSuccessfulIppStatus(cupsLastError())));
+}
+
+std::string TCupsConnection::Reason() const {
+  const std::string server = cupsServer();
+  if (Http == nullptr) {
+    return FormatText(Translate("CupsSpooler", "нет связи со службой печати (%1)"), {server});
+  }
+  if (TimedOut)
+    return FormatText(Translate("CupsSpooler", "служба печати (%1) не отвечает"), {server});
+  // Something other than CUPS on its port, or a proxy, answers in plain HTTP.
+  if (const http_status_t http = httpGetStatus(Http); http >= HTTP_STATUS_MULTIPLE_CHOICES) {
+    return FormatText(Translate("CupsSpooler", "служба печати (%1) ответила: HTTP %2 %3"),
+                      {server, std::to_string(http), httpStatus(http)});
+  }
+  const int error = httpError(Http);
+  if (const ipp_status_t status = cupsLastError(); !IsSuccessfulIppStatus(status)) {
+    // No response, and the socket was closed or reset: the other side hung up.
+    const bool hungUp = error == 0 || error == EPIPE || error == ECONNRESET;
+    if (hungUp && httpGetStatus(Http) < HTTP_STATUS_OK) {
+      return FormatText(
+          Translate("CupsSpooler", "служба печати (%1) закрыла соединение, не ответив"), {server});
+    }
+    const char* text = cupsLastErrorString();
+    return text != nullptr ? text : ippErrorString(status);
+  }
+  if (error != 0) return std::strerror(error);
+  return {};
+}
+
+ipp_t* TCupsConnection::Request(ipp_t* request, const std::string& resource) {
+  ipp_t* response = nullptr;
+  while (response == nullptr && !TimedOut) {
+    http_status_t status = cupsSendRequest(Http, request, resource.c_str(), ippLength(request));
+    if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+      response = cupsGetResponse(Http, resource.c_str());
+      status = httpGetStatus(Http);
+    }
+    // Asked again only when the library has answered a request to authenticate.
+    if (status != HTTP_STATUS_UNAUTHORIZED && status != HTTP_STATUS_UPGRADE_REQUIRED) break;
+    if (httpGetState(Http) != HTTP_STATE_WAITING) httpFlush(Http);
+  }
+  ippDelete(request);
+  return response;
+}
+
+int TCupsConnection::OnSilence(http_t*, void* data) {
+  auto* self = static_cast<TCupsConnection*>(data);
+  const std::lock_guard lock(self->Mutex);
+  if (TClock::now() >= self->Deadline) self->TimedOut = true;
+  return self->TimedOut ? 0 : 1;
+}
+
+// Cuts the socket when a call outlives its deadline; the library may connect
+// again within the call, so the cut is repeated until the call gives up.
+void TCupsConnection::Watch() {
+  std::unique_lock lock(Mutex);
+  while (!Closing) {
+    if (TClock::now() < Deadline) {
+      Wake.wait_until(lock, Deadline);
+      continue;
+    }
+    TimedOut = true;
+    ::shutdown(httpGetFd(Http), SHUT_RDWR);
+    Wake.wait_for(lock, std::chrono::milliseconds(100));
+  }
+}
