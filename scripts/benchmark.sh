@@ -13,8 +13,12 @@
 # then times the drawing page's switch between codes (within 16 ms, a frame),
 # and `dotfont --make` for 128..241 from an installed font and from a PSF;
 # then times the text queue's filter against CUPS's own texttotext on 20 MB of
-# Russian text (no slower), and counts the bytes of a page of Russian text in
-# text mode against the same page through CUPS's Epson 9-pin driver:
+# Russian text and on 20 MB of text mixing Russian, Ukrainian, Belarusian,
+# Kazakh, Serbian and Greek (no slower), counts the bytes of a page of Russian
+# text in text mode against the same page through CUPS's Epson 9-pin driver,
+# and of a page with its typography as its own glyphs against the page with
+# stand-ins (1.15 or below), and checks that lines of 80 different characters
+# that neither the font nor the printer has print whole, one after another:
 #   scripts/benchmark.sh [pairs of runs, default 20]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +26,7 @@ runs=${1:-20}
 launcher=
 if command -v ccache >/dev/null; then launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOTFONT_BENCH=ON \
-  -DCMAKE_INSTALL_PREFIX="$root/build-bench/stage" $launcher >/dev/null
+  -DDOTFONT_TOOLS=ON -DCMAKE_INSTALL_PREFIX="$root/build-bench/stage" $launcher >/dev/null
 cmake --build "$root/build-bench"
 cmake --install "$root/build-bench" >/dev/null
 dotfont=$root/build-bench/stage/bin/dotfont
@@ -95,12 +99,16 @@ cat >"$work/block.txt" <<'TEXT'
 Ёлки, пёсик и ёжик — три слова с буквой «ё», которую печатают не все принтеры.
 
 TEXT
-cp "$work/block.txt" "$work/ru.txt"
-while [ "$(wc -c <"$work/ru.txt")" -lt 20971520 ]; do
-  cat "$work/ru.txt" "$work/ru.txt" >"$work/double.txt"
-  mv "$work/double.txt" "$work/ru.txt"
-done
-head -c 20971520 "$work/ru.txt" | sed '$d' >"$work/20mb.txt"
+# A block of text doubled up to 20 MB, its last line, cut, left out.
+twenty_mb() {
+  cp "$1" "$work/doubled.txt"
+  while [ "$(wc -c <"$work/doubled.txt")" -lt 20971520 ]; do
+    cat "$work/doubled.txt" "$work/doubled.txt" >"$work/double.txt"
+    mv "$work/double.txt" "$work/doubled.txt"
+  done
+  head -c 20971520 "$work/doubled.txt" | sed '$d' >"$2"
+}
+twenty_mb "$work/block.txt" "$work/20mb.txt"
 
 # The wall time of a command, in milliseconds; a command that fails ends the benchmark.
 millis() {
@@ -113,22 +121,26 @@ millis() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 textruns=5
-: >"$work/ours.ms"
-: >"$work/theirs.ms"
-i=0
-while [ $i -lt $textruns ]; do
-  millis env PPD="$work/dotfont.ppd" "$root/build-bench/src/textqueue/texttodotfont" 1 user bench 1 \
-    "" "$work/20mb.txt" >>"$work/ours.ms"
-  millis env PPD="$work/textonly.ppd" "$filters/texttotext" 1 user bench 1 "PrinterEncoding=UTF-8" \
-    "$work/20mb.txt" >>"$work/theirs.ms"
-  i=$((i + 1))
-done
-ours=$(median <"$work/ours.ms")
-theirs=$(median <"$work/theirs.ms")
-echo "20 MB of Russian text, median of $textruns runs:"
-echo "  texttodotfont  $ours ms"
-echo "  texttotext     $theirs ms"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "  ratio texttodotfont / texttotext: %.2f (should stay at 1.00 or below)\n", a / (b > 0 ? b : 1) }'
+# The filter with the queue's PPD $2 against texttotext on the file $3, titled $1.
+against_texttotext() {
+  : >"$work/ours.ms"
+  : >"$work/theirs.ms"
+  i=0
+  while [ $i -lt $textruns ]; do
+    millis env PPD="$2" "$root/build-bench/src/textqueue/texttodotfont" 1 user bench 1 "" "$3" \
+      >>"$work/ours.ms"
+    millis env PPD="$work/textonly.ppd" "$filters/texttotext" 1 user bench 1 \
+      "PrinterEncoding=UTF-8" "$3" >>"$work/theirs.ms"
+    i=$((i + 1))
+  done
+  ours=$(median <"$work/ours.ms")
+  theirs=$(median <"$work/theirs.ms")
+  echo "$1, median of $textruns runs:"
+  echo "  texttodotfont  $ours ms"
+  echo "  texttotext     $theirs ms"
+  awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "  ratio texttodotfont / texttotext: %.2f (should stay at 1.00 or below)\n", a / (b > 0 ? b : 1) }'
+}
+against_texttotext "20 MB of Russian text" "$work/dotfont.ppd" "$work/20mb.txt"
 
 # One page: 60 lines of the same text.
 head -n 60 "$work/20mb.txt" >"$work/page.txt"
@@ -146,3 +158,52 @@ echo "A page of Russian text (60 lines):"
 echo "  text mode with the font (texttodotfont):  $textbytes bytes"
 echo "  CUPS's Epson 9-pin driver (rastertoepson): $graphicbytes bytes"
 awk -v a="$graphicbytes" -v b="$textbytes" 'BEGIN { printf "  the driver sends %.1f times the bytes\n", a / (b > 0 ? b : 1) }'
+
+# The text queue as the fill makes it by default: Russian at 128..241 from
+# DejaVu Sans Mono, box drawing left to the printer, and DejaVu Sans Mono's
+# glyphs for the rest.
+filter=$root/build-bench/src/textqueue/texttodotfont
+env -u DISPLAY -u WAYLAND_DISPLAY "$dotfont" --make "$work/ru.fnt" --from "DejaVu Sans Mono" \
+  --first 128 --last 241 >/dev/null
+start=$(date +%s%N)
+env -u DISPLAY -u WAYLAND_DISPLAY "$dotfont" --ppd "$work/ru.fnt" >"$work/queue.ppd"
+echo
+echo "The glyph bank from DejaVu Sans Mono, made with the queue: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+
+# A page with typography, and the same page with its stand-ins.
+sed -e 's/—/-/g; s/[«»]/"/g; s/…/.../g' "$work/page.txt" >"$work/standins.txt"
+typography=$(PPD="$work/queue.ppd" "$filter" 1 user bench 1 "" "$work/page.txt" 2>/dev/null | wc -c)
+standins=$(PPD="$work/queue.ppd" "$filter" 1 user bench 1 "" "$work/standins.txt" 2>/dev/null | wc -c)
+echo
+echo "A page of Russian text (60 lines), font included:"
+echo "  typography as its own glyphs: $typography bytes"
+echo "  typography as stand-ins:      $standins bytes"
+awk -v a="$typography" -v b="$standins" 'BEGIN { printf "  ratio: %.3f (should stay at 1.15 or below)\n", a / (b > 0 ? b : 1) }'
+
+# Sentences of six languages, each line at most 80 columns, doubled up to 20 MB.
+cat >"$work/mixed.txt" <<'TEXT'
+Счёт № 15 от 3 марта — фирма «Ромашка», итого… 1 250 ₽.
+Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!
+У Іўі худы жвавы чорт у зялёнай камізэльцы пабег пад'есці фаршу з юшкай.
+Қазақстан Республикасы өзін демократиялық, зайырлы, құқықтық және әлеуметтік
+Љубазни фењерџија чађавог лица хоће да ми покаже штос.
+Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. Γαζέες και μυρτιές δεν θα βρω πια.
+
+TEXT
+twenty_mb "$work/mixed.txt" "$work/20mb-mixed.txt"
+echo
+against_texttotext "20 MB of text in six languages" "$work/queue.ppd" "$work/20mb-mixed.txt"
+
+# Lines of 80 different characters that neither the font nor the printer has:
+# Latin Extended-A and Greek, a line after another, each another 80.
+python3 - >"$work/capacity.txt" <<'PY'
+chars = [chr(c) for c in range(0x0100, 0x0180)] + [chr(c) for c in range(0x03B1, 0x03CA)]
+for line in range(8):
+    print("".join(chars[(line * 37 + k) % len(chars)] for k in range(80)))
+PY
+PPD="$work/queue.ppd" "$filter" 1 user bench 1 "" "$work/capacity.txt" >"$work/capacity.prn" \
+  2>"$work/capacity.log"
+echo
+echo "8 lines of 80 different characters from the glyphs: $(wc -c <"$work/capacity.prn") bytes;" \
+  "$("$root/build-bench/tools/dotfont-legibility" check "$work/queue.ppd" "$work/capacity.prn" \
+    "$work/capacity.txt" 2>/dev/null) (should be none)"

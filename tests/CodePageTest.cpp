@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CodePage.h"
-#include "TextEncoder.h"
+#include "TextDecoder.h"
 
 namespace {
 
@@ -115,46 +115,72 @@ TEST(CodePage, AnotherTableIsAnotherPage) {
   EXPECT_EQ(page.Code(U'А'), -1);
   EXPECT_EQ(page.Character(0x80), U'\uFFFD');
   EXPECT_TRUE(page.IsCalled("t1"));
-  EXPECT_EQ(EncodeText(page, "A€—"), "A\xA4-");
-  try {
-    EncodeText(page, "Ж");
-    ADD_FAILURE() << "not refused";
-  } catch (const ECodePageError& e) {
-    EXPECT_STREQ(e.what(), "В кодировке TEST-1 нет символа «Ж» (U+0416)");
-  }
 }
 
-TEST(Cp866, TextIsEncodedOrEveryCharacterThePageLacksIsNamedAtOnce) {
+// PC437, the table a printer's ROM holds: accented Latin, box drawing, Greek.
+TEST(CodePage, Pc437IsThePrintersGraphicsTable) {
+  const std::pair<int, char32_t> cases[] = {
+      {65, U'A'},  {128, U'Ç'}, {158, U'₧'}, {174, U'«'}, {176, U'░'},      {206, U'╬'},
+      {224, U'α'}, {225, U'ß'}, {242, U'≥'}, {252, U'ⁿ'}, {255, U'\u00A0'},
+  };
+  for (const auto& [code, character] : cases) {
+    EXPECT_EQ(Pc437().Character(code), character) << code;
+    EXPECT_EQ(Pc437().Code(character), code) << code;
+  }
+  for (int code = 176; code <= 223; ++code) {
+    EXPECT_EQ(Pc437().Character(code), Cp866().Character(code)) << "box drawing alike: " << code;
+  }
+  EXPECT_TRUE(Pc437().IsCalled("IBM437"));
+}
+
+// A printer with CP866's characters and nothing else.
+bool InCp866(char32_t c) { return Cp866().Code(c) >= 0; }
+
+std::u32string Decoded(const std::string& text, const TTextDecoder::TPrintable& printable,
+                       std::vector<TTextDecoder::TMissing>* missing = nullptr) {
+  TTextDecoder decoder("UTF-8", printable);
+  std::u32string characters;
+  decoder.Decode(text, characters);
+  decoder.Finish(characters);
+  if (missing != nullptr) *missing = decoder.Missing();
+  return characters;
+}
+
+TEST(TextDecoder, WhatThePrinterLacksIsItsStandInOrAQuestionMarkAndIsNamedAtOnce) {
   struct Case {
     const char* Text;
-    std::string Codes;    // empty: refused
-    std::string Message;  // why it is refused
+    std::u32string Characters;
+    std::string Message;  // of what printed as '?'
   };
   const Case cases[] = {
-      {"", "", ""},
-      {"Az 09 ~", "Az 09 ~", ""},
-      {"АЯая рЁё", "\x80\x9F\xA0\xEF\x20\xE0\xF0\xF1", ""},
-      {"░╬■№", "\xB0\xCE\xFE\xFC", ""},
+      {"", U"", ""},
+      {"Az 09 ~", U"Az 09 ~", ""},
+      {"АЯая рЁё", U"АЯая рЁё", ""},
+      {"░╬■№", U"░╬■№", ""},
       // Typography gets its stand-ins, also where CP866 has a code (255) for it.
-      {"— – ‒ « » „ “ ” ‘ ’ ‚ …", "- - - \" \" \" \" \" ' ' ' ...", ""},
-      {"a\u00A0b\u2009c\u202Fd\u2007e", "a b c d e", ""},
-      {"Ж€ä€", "", "В кодировке CP866 нет символов «€» (U+20AC), «ä» (U+00E4)"},
-      {"ä", "", "В кодировке CP866 нет символа «ä» (U+00E4)"},
-      {"ab😀", "", "В кодировке CP866 нет символа «😀» (U+1F600)"},
-      {"A\xFF", "", "Текст не в кодировке UTF-8: байт 0xFF"},
-      {"A\xD0", "", "Текст не в кодировке UTF-8: байт 0xD0"},  // cut short
-      {"€\xFF\xFE€", "",
-       "В кодировке CP866 нет символа «€» (U+20AC); Текст не в кодировке UTF-8: байт 0xFF, байт "
-       "0xFE"},
+      {"— – ‒ « » „ “ ” ‘ ’ ‚ …", U"- - - \" \" \" \" \" ' ' ' ...", ""},
+      {"a\u00A0b\u2009c\u202Fd\u2007e", U"a b c d e", ""},
+      {"Ж€ä€", U"Ж???",
+       "Символов «€» (U+20AC), «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
+      {"ä", U"?", "Символа «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
+      {"ab😀", U"ab?", "Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
+      {"A\xFF", U"A?", "Текст не в кодировке UTF-8: байт 0xFF"},
+      {"A\xD0", U"A?", "Текст не в кодировке UTF-8: байт 0xD0"},  // cut short
+      {"€\xFF\xFE€", U"????",
+       "Символа «€» (U+20AC) нет ни в шрифте, ни в принтере, ни в наборе глифов; Текст не в "
+       "кодировке UTF-8: байт 0xFF, байт 0xFE"},
   };
   for (const Case& c : cases) {
-    try {
-      EXPECT_EQ(EncodeText(Cp866(), c.Text), c.Codes) << c.Text;
-      EXPECT_EQ(c.Message, "") << c.Text << ": not refused";
-    } catch (const ECodePageError& e) {
-      EXPECT_EQ(e.what(), c.Message) << c.Text;
-    }
+    std::vector<TTextDecoder::TMissing> missing;
+    EXPECT_EQ(Decoded(c.Text, InCp866, &missing), c.Characters) << c.Text;
+    EXPECT_EQ(MissingMessage(missing), c.Message) << c.Text;
   }
+  // A printer with the typography's own glyphs prints them; spaces stay spaces.
+  const auto any = [](char32_t) { return true; };
+  EXPECT_EQ(Decoded("— «а» …", any), U"— «а» …");
+  EXPECT_EQ(Decoded("a\u00A0b", any), U"a b");
+  // A stand-in the printer cannot print either is no help.
+  EXPECT_EQ(Decoded("—", [](char32_t c) { return c < 0x80 && c != U'-'; }), U"?");
 }
 
 TEST(TypographyStandIn, OrdinaryTypographyOnly) {
@@ -165,42 +191,43 @@ TEST(TypographyStandIn, OrdinaryTypographyOnly) {
   for (const char32_t kept : {U'№', U'Ё', U'ё', U'€', U'A'}) EXPECT_EQ(TypographyStandIn(kept), "");
 }
 
-using TMissing = TCodePageEncoder::TMissing;
+using TMissing = TTextDecoder::TMissing;
 
-TEST(CodePageEncoder, TextOfAnyCharsetArrivesInPiecesAndWhatIsMissingPrintsAsQuestionMarks) {
+TEST(TextDecoder, TextOfAnyCharsetArrivesInPiecesAndWhatIsMissingPrintsAsQuestionMarks) {
   struct Case {
     const char* Charset;
     std::vector<std::string> Pieces;
-    std::string Codes;
+    std::u32string Characters;
     std::vector<TMissing> Missing;
   };
   const std::vector<Case> cases = {
       // "Жук" with a letter cut between pieces, and a byte order mark first.
-      {"UTF-8", {"\xEF\xBB", "\xBF\xD0", "\x96\xD1\x83", "\xD0\xBA"}, "\x86\xE3\xAA", {}},
+      {"UTF-8", {"\xEF\xBB", "\xBF\xD0", "\x96\xD1\x83", "\xD0\xBA"}, U"Жук", {}},
       {"UTF-8",
        {"€a€\xFF", "b\xC3", "\xA4\xFF\xEF\xBB\xBF", "\xE2\x82"},
-       "?a??b?????",
+       U"?a??b?????",
        {{0x20AC, false, 0},
         {0xFF, true, 3},
         {0xE4, false, 5},
         {0xFEFF, false, 7},
         {0xE2, true, 8},
         {0x82, true, 9}}},
-      {"WINDOWS-1251", {"\xCF\xF0\xE8", "\x98\x96"}, "\x8F\xE0\xA8?-", {{0x98, true, 3}}},
-      {"UTF-16LE", {"\x16\x04\x43", "\x04\xAC\x20"}, "\x86\xE3?", {{0x20AC, false, 2}}},
-      {"cp866", {"\x8F\xE0\r\n", "\xFF\x7F"}, "\x8F\xE0\r\n\xFF\x7F", {}},
-      {"IBM866", {"\x86"}, "\x86", {}},
+      {"WINDOWS-1251", {"\xCF\xF0\xE8", "\x98\x96"}, U"При?-", {{0x98, true, 3}}},
+      {"UTF-16LE", {"\x16\x04\x43", "\x04\xAC\x20"}, U"Жу?", {{0x20AC, false, 2}}},
+      // CP866 is read by its table: its no-break space is a space, control codes pass.
+      {"cp866", {"\x8F\xE0\r\n", "\xFF\x7F"}, U"Пр\r\n \x7F", {}},
+      {"IBM866", {"\x86"}, U"Ж", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Charset);
-    TCodePageEncoder encoder(Cp866(), c.Charset);
-    std::string codes;
-    for (const std::string& piece : c.Pieces) encoder.Encode(piece, codes);
-    encoder.Finish(codes);
-    EXPECT_EQ(codes, c.Codes);
-    EXPECT_EQ(encoder.Missing(), c.Missing);
+    TTextDecoder decoder(c.Charset, InCp866);
+    std::u32string characters;
+    for (const std::string& piece : c.Pieces) decoder.Decode(piece, characters);
+    decoder.Finish(characters);
+    EXPECT_EQ(characters, c.Characters);
+    EXPECT_EQ(decoder.Missing(), c.Missing);
   }
-  EXPECT_THROW(TCodePageEncoder(Cp866(), "NOSUCH-8"), ECodePageError);
+  EXPECT_THROW(TTextDecoder("NOSUCH-8", InCp866), ETextError);
   EXPECT_EQ(MissingName({0x20AC, false, 0}), "«€» (U+20AC)");
   EXPECT_EQ(MissingName({0xFF, true, 0}), "байт 0xFF");
 }

@@ -9,7 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "BitmapDots.h"
 #include "PrivateCups.h"
+#include "QueueGlyphs.h"
 #include "TempDir.h"
 
 // dotfont --send and --list-printers as a script or a udev rule runs them:
@@ -30,6 +32,7 @@ class CommandLine : public ::testing::Test {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
     WriteFileBytes(FontFile, Font);
     WriteFileBytes(Dir / "junk.fnt", "\x1B@");
+    WriteFileBytes(GlyphsFile, GlyphsBdf(TableCharacters()));
   }
 
   TProgramRun Dotfont(std::vector<std::string> args, const TPrivateCups& cups,
@@ -44,9 +47,11 @@ class CommandLine : public ::testing::Test {
 
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
-  // A download file of codes 65 and 66, as the wizard saves it.
-  const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) +
-                           std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
+  // The fill's default font, as the wizard saves it.
+  const std::string Font = RussianFontBytes();
+  // Glyphs for a sample text from a file, and the bank they make.
+  std::string GlyphsFile = Dir / "glyphs.bdf";
+  TGlyphBank Glyphs() const { return MakeGlyphBank(*SourceDots(GlyphsFile, {})); }
 };
 
 TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
@@ -62,6 +67,7 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
   };
   const std::string file = FontFile;
   const std::string junk = Dir / "junk.fnt";
+  const TGlyphBank glyphs = Glyphs();
   const std::string missing = Dir / "missing.fnt";
   const std::string noPrinter =
       "dotfont: Нет принтера для отправки шрифта. Установите принтер и "
@@ -127,12 +133,20 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
        "accepting jobs.\n",
        "",
        ""},
-      {"a character CP866 lacks",
-       {"--send", file, "--text", "A€"},
+      {"a text with glyphs from a file",
+       {"--send", file, "--printer", "lx300", "--text", "A€", "--glyphs-from", GlyphsFile},
+       nullptr,
+       0,
+       "Отправлено на принтер «lx300» (задание $JOB).\n",
+       "",
+       Font + Block(176, U"€", &glyphs) + "A\xB0\r\n\r\n",
+       ""},
+      {"a character no source has",
+       {"--send", file, "--text", "A😀"},
        nullptr,
        1,
        "",
-       "dotfont: В кодировке CP866 нет символа «€» (U+20AC)\n",
+       "dotfont: Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов\n",
        "",
        ""},
       {"no default printer",
@@ -218,6 +232,24 @@ TEST_F(CommandLine, SendsWithoutADisplayAndSaysWhatHappened) {
     EXPECT_EQ(got(lx300, c.Lx300), c.Lx300);
     EXPECT_EQ(got(office, c.Office), c.Office);
   }
+}
+
+// What neither the font nor the printer has comes from DejaVu Sans Mono,
+// drawn with the fill's rules: Qt's fonts are loaded for it, and only then.
+TEST_F(CommandLine, ASampleTextGetsTheGlyphsItNeedsFromAnInstalledFamily) {
+  TPrivateCups cups;
+  TSocketPrinter lx300;
+  cups.AddRawQueue("lx300", lx300.Uri());
+  const TProgramRun run = Dotfont({"--send", FontFile, "--printer", "lx300", "--text", "№ €"}, cups,
+                                  {{"XDG_RUNTIME_DIR", ""}});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::string> jobs = lx300.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::string downloads = std::string(DefineCommand) + "\xB0\xB1";
+  EXPECT_TRUE(jobs[0].starts_with(Font + downloads));
+  EXPECT_TRUE(jobs[0].ends_with("\xB0 \xB1\r\n\r\n"));
+  EXPECT_EQ(jobs[0].size(), Font.size() + downloads.size() + 2 * 12 + 3 + 4);
 }
 
 TEST_F(CommandLine, ATextIsTakenAsTheBytesGiven) {
@@ -385,7 +417,8 @@ TEST_F(CommandLine, LoadsNoGuiLibrary) {
         {"--bogus"},
         {"--list-printers"},
         {"--send", FontFile},
-        {"--ppd", FontFile},
+        {"--send", FontFile, "--text", "AБ ░"},
+        {"--ppd", FontFile, "--glyphs-from", Dir / "a.psf"},
         {"--make", Dir / "out.fnt", "--from", Dir / "a.psf"}}) {
     SCOPED_TRACE(args.front());
     // The dynamic linker names every library it loads, dlopen'ed ones too.
@@ -488,7 +521,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
       {"an unknown family",
        {"--make", out, "--from", "No Such Family"},
        1,
-       "dotfont: шрифт «No Such Family» не установлен\n",
+       "dotfont: Шрифт «No Such Family» не установлен\n",
        ""},
       {"not a font",
        {"--make", out, "--from", Dir / "junk.psf"},
@@ -568,6 +601,8 @@ TEST_F(Make, OptionsThatDoNotGoTogetherGetTheUsage) {
        "--draw-box-drawing действует только вместе с --make"},
       {{"--send", Psf, "--font", Psf}, "--font действует только вместе с --add-printer"},
       {{"--default"}, "--default действует только вместе с --add-printer"},
+      {{"--make", out, "--from", Psf, "--glyphs-from", Psf},
+       "--glyphs-from действует только вместе с --add-printer, --ppd или --send"},
       // A run without what it needs.
       {{"--make", out}, "для --make нужен --from"},
       {{"--add-printer", "a", "--font", Psf}, "для --add-printer нужен --device"},

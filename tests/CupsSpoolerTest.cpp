@@ -160,7 +160,7 @@ TEST_F(CupsSpooler, TheModuleMakesQueuesAndListsDevicesAsLpadminAndLpinfoDo) {
   EXPECT_EQ(queues->LastErrorText(), "");
 
   const std::string ppd =
-      TextQueuePpd(Bytes({0x1B, 0x26, 0x00, 0x41, 0x41}) + std::string(12, '\0'));
+      TextQueuePpd(Bytes({0x1B, 0x26, 0x00, 0x41, 0x41}) + std::string(12, '\0'), "\x01");
   TSocketPrinter printer;
   EXPECT_EQ(queues->FindQueue("text"), std::nullopt);
   EXPECT_EQ(queues->LastErrorText(), "");

@@ -61,6 +61,33 @@ TEST_F(TestPrint, SendsTheSavedFileAndALineOfTheNewCharacters) {
   EXPECT_EQ(Spooler.Opened, (std::vector<std::string>{"Epson LX-300", "Epson LX-300"}));
 }
 
+// A sample text prints what neither the font nor the printer has with
+// DejaVu Sans Mono's glyphs, downloaded before it; the preview shows them.
+TEST_F(TestPrint, ASampleTextGetsGlyphsForWhatTheFontAndThePrinterLack) {
+  ToFinalPage(128, 175);  // capitals and а..п, drawn blank
+  Control<QLineEdit>("editSampleText")->setText("Аб № ґ");
+  EXPECT_EQ(PreviewCodes(), (std::vector<int>{128, 161, ' ', 176, ' ', 177}));
+  const TPrintedLine& line = Preview()->TestLine();
+  for (const std::size_t downloaded : {3u, 5u}) {
+    EXPECT_FALSE(line.Cells[downloaded].LeftToPrinter) << downloaded;
+  }
+  EXPECT_FALSE(line.Dots.empty()) << "the glyphs' dots";
+  EXPECT_EQ(Notice(),
+            "Кодов вне диапазона 128–175 в файле нет: для них принтер напечатает то, что уже есть "
+            "в его памяти.")
+      << "the spaces, not the glyphs";
+  EXPECT_EQ(Print(), "");
+  ASSERT_EQ(Spooler.Jobs.size(), 1u);
+  const std::string data = Spooler.Jobs[0].Data;
+  const std::string file = ReadFileBytes(FontFile);
+  EXPECT_EQ(data.substr(0, file.size() + 5), file + std::string(DefineCommand) + "\xB0\xB1");
+  EXPECT_TRUE(data.ends_with("\x80\xA1 \xB0 \xB1\r\n\r\n"));
+  EXPECT_EQ(data.size(), file.size() + 5 + 2 * 12 + 6 + 4);
+  // What no source has is named, and nothing is sent.
+  Control<QLineEdit>("editSampleText")->setText("😀");
+  EXPECT_EQ(Notice(), "Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов");
+}
+
 // A print service that takes its time does not hold the window up.
 TEST_F(TestPrint, ThePageStaysUsableWhileTheJobIsOnItsWay) {
   ToFinalPage(65, 66);

@@ -211,9 +211,16 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   TfrmTextPrinter frmTextPrinter(font, spooler);
   EXPECT_EQ(Shown(frmTextPrinter), Faults{});
   Child<QLabel>(&frmTextPrinter, "lStatus")
-      ->setText(QString::fromStdString(
-          AddTextPrinter(spooler, {"Epson-LX-300-Plus-II-in-the-workshop",
-                                   "usb://EPSON/LX-300+?serial=L01234567", font, true})));
+      ->setText(
+          QString::fromStdString(AddTextPrinter(spooler, {"Epson-LX-300-Plus-II-in-the-workshop",
+                                                          "usb://EPSON/LX-300+?serial=L01234567",
+                                                          font,
+                                                          true,
+                                                          {},
+                                                          false,
+                                                          false,
+                                                          {},
+                                                          DefaultGlyphSource})));
   EXPECT_EQ(Shown(frmTextPrinter), Faults{}) << "with what was made";
 }
 

@@ -10,12 +10,13 @@
 #include <set>
 
 #include "FakeSpooler.h"
+#include "FontReader.h"
 #include "ModuleLoader.h"
 #include "RawPrinting.h"
 #include "SendFont.h"
 #include "SpoolerLoader.h"
 #include "TempDir.h"
-#include "TextEncoder.h"
+#include "TextDecoder.h"
 #include "TextPrinter.h"
 
 namespace {
@@ -358,7 +359,15 @@ TEST(TextPrinter, IsRefusedBeforeAnythingIsMadeWhereThePrintServiceCannotRunTheF
     TFakeSpooler spooler;
     spooler.PrintQueues.Filters = folder;
     try {
-      AddTextPrinter(spooler, {"lx300", "socket://192.168.1.20", dir / "MyFont.fnt"});
+      AddTextPrinter(spooler, {"lx300",
+                               "socket://192.168.1.20",
+                               dir / "MyFont.fnt",
+                               false,
+                               {},
+                               false,
+                               false,
+                               {},
+                               "glyphs"});
       EXPECT_EQ(c.Error, "");
       EXPECT_EQ(spooler.PrintQueues.Added.size(), 1u);
     } catch (const ETextPrinterError& e) {
@@ -368,43 +377,89 @@ TEST(TextPrinter, IsRefusedBeforeAnythingIsMadeWhereThePrintServiceCannotRunTheF
   }
 }
 
-TEST(SendDownloadFont, TheSampleLineIsTheTextInCp866OrTheRange) {
-  EXPECT_EQ(SampleLine("", 65, 68, Cp866()), "ABCD");
-  EXPECT_EQ(SampleLine("", 255, 255, Cp866()), "\xFF");
-  EXPECT_EQ(SampleLine("Жa ", 65, 68, Cp866()),
-            "\x86"
-            "a ");
-  EXPECT_THROW(SampleLine("€", 65, 68, Cp866()), ECodePageError);
+// The fill's default font: the Russian letters, box drawing left to the printer.
+TDownloadFont RussianFont() {
+  TSymbolList symbols;
+  symbols.Build(128, 241);
+  for (int code = 128; code <= 241; ++code) {
+    symbols.ForCode(code).Dots[0][7] = 1;
+    symbols.ForCode(code).LeftToPrinter = code >= 176 && code <= 223;
+  }
+  return ParseDownloadFont(EncodeDownloadFont({}, 128, 241, symbols), "font");
 }
 
-TEST(SendDownloadFont, TheSampleTextGetsStandInsAndIsRefusedWithEveryReasonAtOnce) {
+// A source of glyphs with a few characters, each told apart by its dots.
+std::optional<TDots> SourceGlyph(char32_t c) {
+  if (std::u32string_view(U"№—«»…€░").find(c) == std::u32string_view::npos) return std::nullopt;
+  TDots dots{};
+  dots[0][7] = 1;
+  dots[2][c % 8] = 1;
+  return dots;
+}
+
+// ESC & 0 for codes first.. with the source's glyphs of the characters.
+std::string Downloads(int first, std::u32string_view characters) {
+  std::string bytes = "\x1B&" + std::string(1, '\0') + static_cast<char>(first) +
+                      static_cast<char>(first + static_cast<int>(characters.size()) - 1);
+  for (const char32_t c : characters) {
+    TESymbol symbol(0);
+    symbol.Dots = *SourceGlyph(c);
+    for (const std::uint8_t byte : WriteSymbolData(symbol).Bytes()) {
+      bytes.push_back(static_cast<char>(byte));
+    }
+  }
+  return bytes;
+}
+
+TEST(SendDownloadFont, TheSampleLineIsTheTextOrTheRange) {
+  const TDownloadFont font = RussianFont();
+  EXPECT_EQ(SampleLine("", font, {}, 65, 68), "ABCD");
+  EXPECT_EQ(SampleLine("", font, {}, 255, 255), "\xFF");
+  EXPECT_EQ(SampleLine("Жa ", font, {}, 65, 68),
+            "\x86"
+            "a ");
+  EXPECT_THROW(SampleLine("€", font, {}, 65, 68), ETextError);
+}
+
+TEST(SendDownloadFont, TheSampleTextPrintsFromTheFontThePrinterAndTheGlyphs) {
   struct Case {
     const char* Name;
     std::string Text;
+    bool Glyphs;
     std::string Codes;  // empty: refused
     std::string Error;
   };
+  const std::string x79(79, 'x');
   const std::vector<Case> cases = {
-      {"typography", "Счёт № 15 — «Ромашка», итого… 100 руб.",
-       "\x91\xE7\xF1\xE2 \xFC 15 - \"\x90\xAE\xAC\xA0\xE8\xAA\xA0\", \xA8\xE2\xAE\xA3\xAE... 100 "
-       "\xE0\xE3\xA1.",
+      {"typography as its own glyphs", "Счёт № 15 — «Ромашка», итого… 100 руб.", true,
+       Downloads(176, U"№—«»…") +
+           "\x91\xE7\xF1\xE2 \xB0 15 \xB1 \xB2\x90\xAE\xAC\xA0\xE8\xAA\xA0\xB3, "
+           "\xA8\xE2\xAE\xA3\xAE\xB4 100 \xE0\xE3\xA1.",
        ""},
-      {"a tab", "A\tB", "",
+      {"typography as stand-ins without glyphs", "— «а» …", false, "- \"\xA0\" ...", ""},
+      {"box drawing from the printer", "╬░", true, "\xCE\xB0", ""},
+      {"lines of 80 columns, each with its glyphs", "€" + x79 + "xxxxx", true,
+       Downloads(176, U"€") + "\xB0" + x79 + "\r\nxxxxx", ""},
+      {"a tab", "A\tB", true, "",
        "В тексте для пробы управляющий символ U+0009: принтер примет его за команду"},
-      {"ESC @", "\x1B@", "",
+      {"ESC @", "\x1B@", true, "",
        "В тексте для пробы управляющий символ U+001B: принтер примет его за команду"},
-      {"DEL", "A\x7F", "",
+      {"DEL", "A\x7F", true, "",
        "В тексте для пробы управляющий символ U+007F: принтер примет его за команду"},
-      {"a C1 control", "A\u0085B\x1B", "",
+      {"a C1 control", "A\u0085B\x1B", true, "",
        "В тексте для пробы управляющий символ U+0085: принтер примет его за команду"},
-      {"every character CP866 lacks", "€ и ä, снова €", "",
-       "В кодировке CP866 нет символов «€» (U+20AC), «ä» (U+00E4)"},
-      {"bytes that are not UTF-8", "A\xFF\xC3", "",
+      {"a character no source has", "€ и ä, снова €", true, "",
+       "Символа «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
+      {"every character no source has", "€ и ä, снова €", false, "",
+       "Символов «€» (U+20AC), «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
+      {"bytes that are not UTF-8", "A\xFF\xC3", true, "",
        "Текст не в кодировке UTF-8: байт 0xFF, байт 0xC3"},
   };
+  const TDownloadFont font = RussianFont();
   for (const Case& c : cases) {
     try {
-      EXPECT_EQ(SampleTextCodes(c.Text, Cp866()), c.Codes) << c.Name;
+      EXPECT_EQ(SampleTextCodes(c.Text, font, c.Glyphs ? SourceGlyph : TCharacterDots()), c.Codes)
+          << c.Name;
       EXPECT_EQ(c.Error, "") << c.Name << ": not refused";
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.Error) << c.Name;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "AdjacentDots.h"
 #include "Dots.h"
+#include "FontBytes.h"
 #include "TempDir.h"
 #include "TestLine.h"
 
@@ -298,6 +301,55 @@ TEST(PrintedTestLine, ASampleTextMixesTheFontsCharactersAndThePrintersOwn) {
   EXPECT_EQ(line.Notice,
             "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
             "его памяти.");
+}
+
+}  // namespace
+
+namespace {
+
+// A sample text's glyphs come before it in ESC & blocks; a CR goes back over
+// the line and an LF to the next, as the printer takes them.
+TEST(PrintedTestLine, GlyphsDownloadedBeforeTheTextPrintAsTheFontsOwn) {
+  const TSymbolRecord glyph = Definition(0x00, {{2, 8}});
+  std::string codes = std::string(DefineCommand) + "\xB0\xB0";
+  for (const std::uint8_t byte : glyph.Bytes()) codes.push_back(static_cast<char>(byte));
+  codes += "A\xB0\r\n\xB0";
+  const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), codes);
+  std::vector<std::tuple<int, int, int, bool>> cells;  // code, line, x, left to the printer
+  for (const auto& cell : line.Cells)
+    cells.push_back({cell.Code, cell.Line, cell.X, cell.LeftToPrinter});
+  EXPECT_EQ(cells, (std::vector<std::tuple<int, int, int, bool>>{
+                       {65, 0, 0, false}, {0xB0, 0, 12, false}, {0xB0, 1, 0, false}}));
+  EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 1, false}, {13, 1, false}, {1, 13, false}}));
+  EXPECT_EQ(line.Notice, "") << "the downloaded code is no code outside the file's range";
+}
+
+// A whole job as the filter sends it: the printer's table, the font, text.
+TEST(PrintedJob, TheRomsCharactersTheFontsAndOverprintedPasses) {
+  const std::string pc866 = "\x1B(t" + std::string("\x03\x00\x01\x0E\x00", 5) + "\x1Bt\x01";
+  std::string job = "\xF2\x85" + pc866 + "\xF2\r\n";
+  // The font: every header command, a definition of A.
+  job += HeaderBytes() + "AA";
+  for (const std::uint8_t byte : Definition(0x00, {{1, 8}}).Bytes()) {
+    job.push_back(static_cast<char>(byte));
+  }
+  job += "AB\x85\rB\x1B\x32\x1B\x43\x46\f";
+  const TPrintedLine printed = PrintedJob(job);
+  std::vector<std::tuple<int, int, int, bool, char32_t>> cells;
+  for (const auto& cell : printed.Cells) {
+    cells.push_back({cell.Code, cell.Line, cell.X, cell.LeftToPrinter, cell.Character});
+  }
+  EXPECT_EQ(cells, (std::vector<std::tuple<int, int, int, bool, char32_t>>{
+                       // From power-on, PC437, and codes 128..159 are commands.
+                       {0xF2, 0, 0, true, U'≥'},
+                       {0xF2, 0, 12, true, U'Є'},
+                       // The font's A, the printer's own B and, with ESC 6, its 0x85.
+                       {'A', 1, 0, false, 0},
+                       {'B', 1, 12, true, U'B'},
+                       {0x85, 1, 24, true, U'Е'},
+                       // After a CR, over the line again.
+                       {'B', 1, 0, true, U'B'}}));
+  EXPECT_EQ(printed.Dots, (std::vector<TPrintedDot>{{0, 13, false}}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "FileName.h"
 #include "Final.h"
 #include "FontBytes.h"
+#include "FontDots.h"
 #include "ModalAnswers.h"
 #include "PrinterCombo.h"
 #include "PrivateCups.h"
@@ -69,9 +70,8 @@ class TestPrintThroughCups : public ::testing::Test {
   std::string FontFile = Dir / "MyFont.fnt";
   TFontDocument Document;
   // A download file of codes 65 and 66, as the wizard saves it.
-  const std::string Font = HeaderBytes({false, false, false, false, true}) +
-                           Bytes({0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') + Bytes({0x64}) +
-                           std::string(11, '\0');
+  const std::string Font = HeaderBytes() + Bytes({0x41, 0x42, 0x04, 0x80}) + std::string(10, '\0') +
+                           Bytes({0x64}) + std::string(11, '\0');
   const std::string Job = Font + "AB\r\n\r\n";
 };
 
@@ -191,15 +191,25 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
   EXPECT_EQ(status->accessibleName().toStdString(), sent("lx300"));
   EXPECT_EQ(lx300.WaitForJobs(1), std::vector<std::string>{Job});
 
-  // A text of the user's takes the range's place; the font's characters and the printer's own mix.
+  // A text of the user's takes the range's place: the font's characters, the
+  // printer's own and, downloaded before the line, DejaVu Sans Mono's.
   text->setText("BA Жж");
   EXPECT_EQ(print(), "");
-  EXPECT_EQ(lx300.WaitForJobs(2).at(1), Font + "BA \x86\xA6\r\n\r\n");
-  text->setText("A€");
-  EXPECT_EQ(print(), "В кодировке CP866 нет символа «€» (U+20AC)");
+  const TFontDots dejaVu(QFont("DejaVu Sans Mono"), DefaultBaselineRow, Cp866());
+  std::string glyphs = std::string(DefineCommand) + "\x80\x81";
+  for (const char32_t c : {U'Ж', U'ж'}) {
+    TESymbol symbol(0);
+    symbol.Dots = dejaVu.CharacterDots(c).value();
+    for (const std::uint8_t byte : WriteSymbolData(symbol).Bytes())
+      glyphs.push_back(static_cast<char>(byte));
+  }
+  EXPECT_EQ(lx300.WaitForJobs(2).at(1), Font + glyphs + "BA \x80\x81\r\n\r\n");
+  text->setText("A😀");
+  const std::string missing =
+      "Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов";
+  EXPECT_EQ(print(), QString::fromStdString(missing));
   EXPECT_EQ(status->accessibleName(), "") << "no confirmation for what was not sent";
-  EXPECT_EQ(Child<QLabel>(page.get(), "lNotice")->text(),
-            "В кодировке CP866 нет символа «€» (U+20AC)");
+  EXPECT_EQ(Child<QLabel>(page.get(), "lNotice")->text().toStdString(), missing);
   text->clear();
 
   // An instance's options go with its jobs.

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "PrivateCups.h"
+#include "QueueGlyphs.h"
 #include "QueuePpd.h"
 #include "TempDir.h"
 
 // texttodotfont as CUPS runs it: the queue's PPD named by PPD, the job's
 // options in argv, the text on stdin or as a file; the printer's bytes on stdout.
 
-// A download file of codes 65 and 66, as the wizard saves it without header commands.
-inline const std::string Font = Bytes({0x1B, 0x26, 0x00, 0x41, 0x42, 0x04, 0x80}) +
-                                std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
+// The fill's default font, codes 128..241 as the wizard saves it, and the
+// queue's glyphs for what neither it nor the printer has.
+inline const std::string Font = RussianFontBytes();
+inline const std::string Glyphs = TestBank().Bytes();
 
 // What goes between the font and the text: 1/6-inch lines, the page length
 // in them, and codes 128..159 printed as characters.
@@ -101,7 +103,7 @@ inline TPaper FeedPaper(const std::string& printed, int pageLength) {
 
 class TextFilter : public ::testing::Test {
  protected:
-  void SetUp() override { WriteFileBytes(Ppd, TextQueuePpd(Font)); }
+  void SetUp() override { WriteFileBytes(Ppd, TextQueuePpd(Font, Glyphs)); }
 
   // Runs the filter on the text, from stdin or from a file.
   TProgramRun Filter(const std::string& text, const std::string& options = "",

@@ -134,13 +134,14 @@ TEST_F(TextPages, AProgramsPrinterCodesReachThePrinterAndItsTextIsPrintedAsText)
   const std::string total = "\x88\xE2\xAE\xA3\xAE";   // Итого
   const std::string dashes(140, '-');
   const std::vector<Case> cases = {
+      // The font selects draft mode, which the reset keeps too.
       {"a reset keeps the font; bold", cp866,
        "\x1B@\x1B"
        "E" +
            report +
            "\x1B"
            "F\r\n",
-       std::string(TextAttributesReset) +
+       std::string(TextAttributesReset) + "\x1Bx" + std::string(1, '\0') +
            "\x1B"
            "E" +
            report +
@@ -250,7 +251,7 @@ TEST_F(TextPages, DataThatIsNoTextIsRefusedAndSendsNothing) {
 }
 
 TEST_F(TextPages, TheQueuesDefaultsApplyAndTheJobsOwnOptionsWin) {
-  std::string ppd = TextQueuePpd(Font);
+  std::string ppd = TextQueuePpd(Font, Glyphs);
   for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
            {"*Defaultpage-left: 0", "*Defaultpage-left: 5"},
            {"*Defaultwrap: True", "*Defaultwrap: False"},

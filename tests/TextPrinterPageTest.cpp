@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "BitmapDots.h"
 #include "FakeSpooler.h"
+#include "QueueGlyphs.h"
 #include "QueuePpd.h"
 #include "TempDir.h"
 #include "TextPrinterPage.h"
@@ -24,7 +26,15 @@ const std::string NoUpperCodes =
 
 class TextPrinterPage : public ::testing::Test {
  protected:
-  TextPrinterPage() { WriteFileBytes(FontFile, Font); }
+  TextPrinterPage() {
+    WriteFileBytes(FontFile, Font);
+    WriteFileBytes(GlyphsFile, GlyphsBdf(TableCharacters()));
+  }
+
+  // Glyphs from a file, drawn faster than from an installed family.
+  void UseGlyphsFile(TfrmTextPrinter& page) {
+    Child<QComboBox>(&page, "comboGlyphs")->setCurrentText(QString::fromStdString(GlyphsFile));
+  }
 
   // Shows the page and waits for its list of devices.
   void Show(TfrmTextPrinter& page) {
@@ -47,6 +57,7 @@ class TextPrinterPage : public ::testing::Test {
                            std::string(10, '\0') + Bytes({0x64}) + std::string(11, '\0');
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
+  std::string GlyphsFile = Dir / "glyphs.bdf";
   TFakeSpooler Spooler;
 };
 
@@ -58,10 +69,14 @@ TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
   // The real devices; not the bare scheme "socket" that the service lists too.
   auto* devices = Child<QComboBox>(&page, "comboDevice");
   ASSERT_EQ(devices->count(), 1);
+  const auto FileGlyphs = [this] { return MakeGlyphBank(*SourceDots(GlyphsFile, {})).Bytes(); };
   EXPECT_EQ(devices->itemText(0), "EPSON LX-300+ USB #1 — usb://EPSON/LX-300+?serial=42");
   EXPECT_FALSE(devices->lineEdit()->placeholderText().isEmpty());
   EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(), "");
   EXPECT_EQ(page.DeviceUri(), "usb://EPSON/LX-300+?serial=42");
+  // Glyphs from DejaVu Sans Mono unless another source is named, as --glyphs-from does.
+  EXPECT_EQ(Child<QComboBox>(&page, "comboGlyphs")->currentText(), "DejaVu Sans Mono");
+  UseGlyphsFile(page);
   EXPECT_EQ(Child<QComboBox>(&page, "comboPaper")->currentText(), "A4");
 
   Child<QCheckBox>(&page, "cbDefault")->setChecked(true);
@@ -69,10 +84,11 @@ TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
   ASSERT_EQ(Spooler.PrintQueues.Added.size(), 1u);
   EXPECT_EQ(Spooler.PrintQueues.Added[0].Name, "MyFont");
   EXPECT_EQ(Spooler.PrintQueues.Added[0].DeviceUri, "usb://EPSON/LX-300+?serial=42");
-  EXPECT_EQ(Spooler.PrintQueues.Added[0].Ppd, TextQueuePpd(Font));
+  EXPECT_EQ(Spooler.PrintQueues.Added[0].Ppd, TextQueuePpd(Font, FileGlyphs()));
   EXPECT_EQ(Spooler.PrintQueues.Defaults, std::vector<std::string>{"MyFont"});
   EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text().toStdString(),
             "Создан принтер «MyFont»: тексты на нём печатаются шрифтом " + FontFile +
+                ", а символы, которых нет ни в нём, ни в принтере, — глифами из " + GlyphsFile +
                 " (устройство usb://EPSON/LX-300+?serial=42). Он выбран принтером по умолчанию. " +
                 NoUpperCodes);
   EXPECT_TRUE(page.isVisible());
@@ -92,7 +108,8 @@ TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
     devices->setEditText(address);
     EXPECT_EQ(Create(page), "") << uri;
     EXPECT_EQ(Spooler.PrintQueues.Added.back().DeviceUri, uri);
-    EXPECT_EQ(Spooler.PrintQueues.Added.back().Ppd, TextQueuePpd(Font, "FanFoldGerman"));
+    EXPECT_EQ(Spooler.PrintQueues.Added.back().Ppd,
+              TextQueuePpd(Font, FileGlyphs(), "FanFoldGerman"));
     EXPECT_TRUE(Child<QLabel>(&page, "lStatus")->text().startsWith("Принтер «MyFont» обновлён"))
         << Child<QLabel>(&page, "lStatus")->text().toStdString();
   }
@@ -137,6 +154,7 @@ TEST_F(TextPrinterPage, FailuresAreShownAndThePageStaysUsable) {
        "члены группы lpadmin"}};
   TfrmTextPrinter page(FontFile, Spooler);
   Show(page);
+  UseGlyphsFile(page);
   EXPECT_EQ(Child<QComboBox>(&page, "comboDevice")->count(), 0);
   EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(),
             "Список устройств не получен: служба печати (localhost) не отвечает");
@@ -148,8 +166,14 @@ TEST_F(TextPrinterPage, FailuresAreShownAndThePageStaysUsable) {
             "управлять принтерами. Это могут члены группы lpadmin");
   EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(), "");
 
-  // Not a font: nothing reaches the print service.
+  // Glyphs from a family that is not installed: nothing reaches the print service.
   Spooler.PrintQueues.FailAt.clear();
+  Child<QComboBox>(&page, "comboGlyphs")->setCurrentText("No Such Family");
+  EXPECT_EQ(Create(page), "Шрифт «No Such Family» не установлен");
+  EXPECT_TRUE(Spooler.PrintQueues.Added.empty());
+  UseGlyphsFile(page);
+
+  // Not a font: nothing reaches the print service.
   WriteFileBytes(Dir / "junk.fnt", "\x1B@");
   Child<QLineEdit>(&page, "editFontFile")->setText(QString::fromStdString(Dir / "junk.fnt"));
   const std::string notAFont = Create(page);

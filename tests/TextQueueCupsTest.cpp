@@ -1,12 +1,16 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
+#include "BitmapDots.h"
 #include "PrinterCodes.h"
 #include "PrivateCups.h"
+#include "QueueGlyphs.h"
 #include "QueuePpd.h"
 #include "TempDir.h"
 #include "TextFilter.h"
@@ -48,7 +52,7 @@ std::string BarPdf() {
   return pdf;
 }
 
-// What dotfont says of a font without ESC 6, as the test's fonts are.
+// What dotfont says of a font without ESC 6, as the other font is.
 const std::string NoUpperCodes =
     "В шрифте нет команды ESC 6: очередь посылает её сама перед каждым текстом, чтобы заглавные "
     "буквы CP866 (коды 128–159) печатались, а не становились командами принтера.";
@@ -76,6 +80,7 @@ class TextQueue : public ::testing::Test {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
     WriteFileBytes(FontFile, Font);
     WriteFileBytes(OtherFontFile, OtherFont);
+    WriteFileBytes(GlyphsFile, GlyphsBdf(TableCharacters()));
     WriteFileBytes(Dir / "junk.fnt", "\x1B@");
   }
 
@@ -89,9 +94,9 @@ class TextQueue : public ::testing::Test {
 
   // The default queue lx300 of --add-printer, on the printer.
   TProgramRun AddDefaultQueue(const TPrivateCups& cups, const TSocketPrinter& printer) {
-    return Dotfont(
-        {"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile, "--default"},
-        cups);
+    return Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile,
+                    "--glyphs-from", GlyphsFile, "--default"},
+                   cups);
   }
 
   // lp as the user runs it; returns its exit status.
@@ -100,27 +105,50 @@ class TextQueue : public ::testing::Test {
     return RunProgram(args, cups.ClientEnv());
   }
 
+  // The bank a queue gets from the glyphs file.
+  TGlyphBank FileGlyphs() const { return MakeGlyphBank(*SourceDots(GlyphsFile, {})); }
+
   TTempDir Dir;
   std::string FontFile = Dir / "MyFont.fnt";
   std::string OtherFontFile = Dir / "Other.fnt";
+  // Glyphs from a file, drawn faster than from an installed family.
+  std::string GlyphsFile = Dir / "glyphs.bdf";
 };
+
+// The message of a queue made, or of one updated.
+std::string Made(const std::string& verb, const std::string& font, const std::string& glyphs,
+                 const std::string& device) {
+  return verb + ": тексты на нём печатаются шрифтом " + font +
+         ", а символы, которых нет ни в нём, ни в принтере, — глифами из " + glyphs +
+         " (устройство " + device + ").";
+}
 
 TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
   TPrivateCups cups(TextQueueSetup());
   TSocketPrinter printer;
-  TProgramRun run = Dotfont(
-      {"--add-printer", "lx300", "--device", printer.Uri(), "--font", FontFile, "--default"}, cups);
+  TProgramRun run = Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font",
+                             FontFile, "--glyphs-from", GlyphsFile, "--default"},
+                            cups);
   ASSERT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, "Создан принтер «lx300»: тексты на нём печатаются шрифтом " + FontFile +
-                         " (устройство " + QueueDevice(printer) +
-                         "). Он выбран принтером по умолчанию. " + NoUpperCodes + "\n");
+  EXPECT_EQ(run.Out, Made("Создан принтер «lx300»", FontFile, GlyphsFile, QueueDevice(printer)) +
+                         " Он выбран принтером по умолчанию.\n");
   EXPECT_EQ(run.Err, "");
 
+  // Typography as its own glyphs, downloaded before its line.
+  const TGlyphBank glyphs = FileGlyphs();
   WriteFileBytes(Dir / "letter.txt", "Привет — «мир»!\n");
   ASSERT_EQ(Lp(cups, {"-o", "PageSize=Letter", Dir / "letter.txt"}), 0);
   std::vector<std::string> jobs = printer.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << cups.ErrorLog();
-  EXPECT_EQ(jobs[0], Printed(Font, 66, "\x8F\xE0\xA8\xA2\xA5\xE2 - \"\xAC\xA8\xE0\"!\r\n\f"));
+  EXPECT_EQ(jobs[0], Printed(Font, 66,
+                             Block(176, U"—«»", &glyphs) +
+                                 "\x8F\xE0\xA8\xA2\xA5\xE2 \xB0 \xB1\xAC\xA8\xE0\xB2!\r\n\f"));
+  // The printer's table, as a job names it.
+  ASSERT_EQ(Lp(cups, {"-o", "PageSize=Letter", "-o", "dotfont-rom=pc866", Dir / "letter.txt"}), 0);
+  jobs = printer.WaitForJobs(2);
+  ASSERT_EQ(jobs.size(), 2u) << cups.ErrorLog();
+  EXPECT_TRUE(jobs[1].starts_with(Bytes({0x1B, '(', 't', 3, 0, 1, 14, 0, 0x1B, 't', 1}) + Font))
+      << cups.ErrorLog();
 
   // A DOS program's output, on stdin.
   WriteFileBytes(Dir / "dos.txt", "\x8F\xE0\r\n");
@@ -128,27 +156,29 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
                         Dir / "dos.txt"},
                        cups.ClientEnv()),
             0);
-  jobs = printer.WaitForJobs(2);
-  ASSERT_EQ(jobs.size(), 2u) << cups.ErrorLog();
-  EXPECT_EQ(jobs[1], Printed(Font, 70, "\x8F\xE0\r\n\f"));
+  jobs = printer.WaitForJobs(3);
+  ASSERT_EQ(jobs.size(), 3u) << cups.ErrorLog();
+  EXPECT_EQ(jobs[2], Printed(Font, 70, "\x8F\xE0\r\n\f"));
 
   const std::string raw = "\x1B@ commands \x0C";
   WriteFileBytes(Dir / "raw.prn", raw);
   ASSERT_EQ(Lp(cups, {"-o", "raw", Dir / "raw.prn"}), 0);
-  jobs = printer.WaitForJobs(3);
-  ASSERT_EQ(jobs.size(), 3u) << cups.ErrorLog();
-  EXPECT_EQ(jobs[2], raw);
-
-  // Another font on the same queue: updated in place, and the next text has it.
-  run =
-      Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", OtherFontFile}, cups);
-  ASSERT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, "Принтер «lx300» обновлён: тексты на нём печатаются шрифтом " + OtherFontFile +
-                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
-  ASSERT_EQ(Lp(cups, {"-o", "PageSize=A4", Dir / "letter.txt"}), 0);
   jobs = printer.WaitForJobs(4);
   ASSERT_EQ(jobs.size(), 4u) << cups.ErrorLog();
-  EXPECT_TRUE(jobs[3].starts_with(Printed(OtherFont, 70, "")));
+  EXPECT_EQ(jobs[3], raw);
+
+  // Another font on the same queue: updated in place, and the next text has it.
+  run = Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", OtherFontFile,
+                 "--glyphs-from", GlyphsFile},
+                cups);
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            Made("Принтер «lx300» обновлён", OtherFontFile, GlyphsFile, QueueDevice(printer)) +
+                " " + NoUpperCodes + "\n");
+  ASSERT_EQ(Lp(cups, {"-o", "PageSize=A4", Dir / "letter.txt"}), 0);
+  jobs = printer.WaitForJobs(5);
+  ASSERT_EQ(jobs.size(), 5u) << cups.ErrorLog();
+  EXPECT_TRUE(jobs[4].starts_with(Printed(OtherFont, 70, "")));
 
   // cups-filters' usual chain makes the raster of a PDF.
   const std::string filters = "/usr/lib/cups/filter/";
@@ -157,12 +187,12 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
   }
   WriteFileBytes(Dir / "bar.pdf", BarPdf());
   ASSERT_EQ(Lp(cups, {Dir / "bar.pdf"}), 0);
-  jobs = printer.WaitForJobs(5, 120);
-  ASSERT_EQ(jobs.size(), 5u) << cups.ErrorLog();
+  jobs = printer.WaitForJobs(6, 120);
+  ASSERT_EQ(jobs.size(), 6u) << cups.ErrorLog();
   // CUPS's 9-pin driver: a reset, then the bar as bit-image graphics.
-  EXPECT_TRUE(jobs[4].starts_with("\x1B@")) << jobs[4].substr(0, 16);
-  EXPECT_NE(jobs[4].find("\x1B*"), std::string::npos) << cups.ErrorLog();
-  EXPECT_EQ(jobs[4].find(OtherFont), std::string::npos);
+  EXPECT_TRUE(jobs[5].starts_with("\x1B@")) << jobs[5].substr(0, 16);
+  EXPECT_NE(jobs[5].find("\x1B*"), std::string::npos) << cups.ErrorLog();
+  EXPECT_EQ(jobs[5].find(OtherFont), std::string::npos);
 }
 
 TEST_F(TextQueue, AProgramsPrinterOutputPrintsWithTheFontAndItsCodes) {
@@ -189,7 +219,9 @@ TEST_F(TextQueue, AProgramsPrinterOutputPrintsWithTheFontAndItsCodes) {
   };
   const std::vector<Case> cases = {
       // CUPS alone takes these for raw data; dotfont.types names them.
-      {"starting with a reset", "\x1B@" + body, std::string(TextAttributesReset) + body},
+      // The font selects draft mode, which the reset keeps too.
+      {"starting with a reset", "\x1B@" + body,
+       std::string(TextAttributesReset) + "\x1Bx" + std::string(1, '\0') + body},
       {"starting with bold", body, body},
       // CUPS alone takes this for no type at all.
       {"starting with text", "Ok\r\n" + body, "Ok\r\n" + body},
@@ -303,8 +335,8 @@ TEST_F(TextQueue, AnotherProgramsQueueIsLeftAloneUnlessReplaced) {
   };
   const std::string before = state();
   ASSERT_NE(before.find("disabled"), std::string::npos) << before;
-  const std::vector<std::string> add = {"--add-printer", "laser",  "--device",
-                                        printer.Uri(),   "--font", FontFile};
+  const std::vector<std::string> add = {"--add-printer", "laser",  "--device",      printer.Uri(),
+                                        "--font",        FontFile, "--glyphs-from", GlyphsFile};
   TProgramRun run = Dotfont(add, cups);
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "");
@@ -319,8 +351,8 @@ TEST_F(TextQueue, AnotherProgramsQueueIsLeftAloneUnlessReplaced) {
   replace.push_back("--replace");
   run = Dotfont(replace, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, "Принтер «Laser» заменён: тексты на нём печатаются шрифтом " + FontFile +
-                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
+  EXPECT_EQ(run.Out,
+            Made("Принтер «Laser» заменён", FontFile, GlyphsFile, QueueDevice(printer)) + "\n");
   run = Dotfont(add, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_TRUE(run.Out.starts_with("Принтер «Laser» обновлён: ")) << run.Out;
@@ -334,8 +366,8 @@ TEST_F(TextQueue, AnotherProgramsQueueIsLeftAloneUnlessReplaced) {
 TEST_F(TextQueue, SharedWhenAskedAndOtherwiseAsItWas) {
   TPrivateCups cups(TextQueueSetup());
   TSocketPrinter printer;
-  const std::vector<std::string> add = {"--add-printer", "lx300",  "--device",
-                                        printer.Uri(),   "--font", FontFile};
+  const std::vector<std::string> add = {"--add-printer", "lx300",  "--device",      printer.Uri(),
+                                        "--font",        FontFile, "--glyphs-from", GlyphsFile};
   ASSERT_EQ(Dotfont(add, cups).Status, 0);
   ASSERT_EQ(
       RunProgram({"lpadmin", "-p", "lx300", "-o", "printer-is-shared=false"}, cups.ClientEnv()), 0);
@@ -348,7 +380,7 @@ TEST_F(TextQueue, SharedWhenAskedAndOtherwiseAsItWas) {
   share.push_back("--share");
   const TProgramRun run = Dotfont(share, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_NE(run.Out.find(" Он открыт для других компьютеров. "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(" Он открыт для других компьютеров."), std::string::npos) << run.Out;
   EXPECT_NE(shared().find("printer-is-shared=true"), std::string::npos) << shared();
 }
 
@@ -361,6 +393,7 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
     bool WithFilter = true;
   };
   const std::string junk = Dir / "junk.fnt";
+  const std::vector<std::string> glyphs = {"--glyphs-from", GlyphsFile};
   const std::vector<Case> cases = {
       {"not a font",
        false,
@@ -381,6 +414,16 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
        true,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
        ""},
+      {"glyphs from a family that is not installed",
+       false,
+       {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile,
+        "--glyphs-from", "No Such Family"},
+       "dotfont: Шрифт «No Such Family» не установлен\n"},
+      {"glyphs from a file that is no font",
+       false,
+       {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile,
+        "--glyphs-from", junk},
+       "dotfont: Файл «" + junk + "» не является шрифтом PSF или BDF: неизвестный формат\n"},
       {"no filter where the service runs filters",
        false,
        {"--add-printer", "lx300", "--device", "socket://127.0.0.1:9", "--font", FontFile},
@@ -395,7 +438,12 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
     if (c.WithFilter) setup.Filters = {TEXTTODOTFONT};
     setup.AdminForbidden = c.AdminForbidden;
     TPrivateCups cups(setup);
-    const TProgramRun run = Dotfont(c.Args, cups);
+    std::vector<std::string> args = c.Args;
+    // Glyphs from a file, unless the case names its own.
+    if (std::find(args.begin(), args.end(), "--glyphs-from") == args.end()) {
+      args.insert(args.end(), glyphs.begin(), glyphs.end());
+    }
+    const TProgramRun run = Dotfont(args, cups);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
     if (c.AdminForbidden) {
@@ -417,11 +465,30 @@ TEST_F(TextQueue, AFailureSaysWhyAndMakesNoQueue) {
 
 TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
   TPrivateCups cups({{TEXTTODOTFONT}});
-  TProgramRun run = Dotfont({"--ppd", FontFile}, cups);
+  TProgramRun run = Dotfont({"--ppd", FontFile, "--glyphs-from", GlyphsFile}, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, TextQueuePpd(Font));
+  EXPECT_EQ(run.Out, TextQueuePpd(Font, FileGlyphs().Bytes()));
   // The PPD alone on stdout, for lpadmin -P; what to know of the font on stderr.
-  EXPECT_EQ(run.Err, "dotfont: " + NoUpperCodes + "\n");
+  EXPECT_EQ(run.Err, "");
+
+  // By default the glyphs are DejaVu Sans Mono's, drawn with the fill's rules.
+  run = Dotfont({"--ppd", FontFile}, cups);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::string keyword = "*" + std::string(GlyphsKeyword) + ": \"";
+  const std::size_t value = run.Out.find(keyword) + keyword.size();
+  ASSERT_NE(value, std::string::npos + keyword.size());
+  const std::optional<std::string> bytes =
+      BytesFromPpdValue(std::string_view(run.Out).substr(value, run.Out.find('"', value) - value));
+  ASSERT_TRUE(bytes);
+  const std::optional<TGlyphBank> dejaVu = TGlyphBank::FromBytes(*bytes);
+  ASSERT_TRUE(dejaVu);
+  EXPECT_GT(dejaVu->Size(), 1000u);
+  for (const char32_t c : std::u32string_view(
+           U"№€₽«»—…ґєїіўәғқңөұүһљњђћџјαβγδΩ±×≤≥½§"
+           U"░")) {
+    EXPECT_NE(dejaVu->Find(c), nullptr) << static_cast<unsigned>(c);
+  }
 
   // lpadmin -P with it makes a text queue as well.
   WriteFileBytes(Dir / "text.ppd", run.Out);
@@ -431,9 +498,14 @@ TEST_F(TextQueue, ThePpdForLpadminIsTheOneTheQueueGets) {
             0);
   WriteFileBytes(Dir / "a.txt", "AB\n");
   ASSERT_EQ(Lp(cups, {"-d", "text", "-o", "media=A4", Dir / "a.txt"}), 0);
-  const std::vector<std::string> jobs = printer.WaitForJobs(1);
+  std::vector<std::string> jobs = printer.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << cups.ErrorLog();
   EXPECT_EQ(jobs[0], Printed(Font, 70, "AB\r\n\f"));
+  WriteFileBytes(Dir / "b.txt", "№ ґ\n");
+  ASSERT_EQ(Lp(cups, {"-d", "text", "-o", "media=A4", Dir / "b.txt"}), 0);
+  jobs = printer.WaitForJobs(2);
+  ASSERT_EQ(jobs.size(), 2u) << cups.ErrorLog();
+  EXPECT_EQ(jobs[1], Printed(Font, 70, Block(176, U"№ґ", &*dejaVu) + "\xB0 \xB1\r\n\f"));
 
   run = Dotfont({"--ppd", Dir / "junk.fnt"}, cups);
   EXPECT_EQ(run.Status, 1);
@@ -447,15 +519,17 @@ TEST_F(TextQueue, AFontNameThatIsNoUtf8KeepsItsBytes) {
   TPrivateCups cups({{TEXTTODOTFONT}});
   const std::string strange = Dir / "caf\xe9.fnt";
   WriteFileBytes(strange, Font);
-  TProgramRun run = Dotfont({"--ppd", strange}, cups);
+  TProgramRun run = Dotfont({"--ppd", strange, "--glyphs-from", GlyphsFile}, cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, TextQueuePpd(Font));
+  EXPECT_EQ(run.Out, TextQueuePpd(Font, FileGlyphs().Bytes()));
 
   TSocketPrinter printer;
-  run = Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", strange}, cups);
+  run = Dotfont({"--add-printer", "lx300", "--device", printer.Uri(), "--font", strange,
+                 "--glyphs-from", GlyphsFile},
+                cups);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, "Создан принтер «lx300»: тексты на нём печатаются шрифтом " + strange +
-                         " (устройство " + QueueDevice(printer) + "). " + NoUpperCodes + "\n");
+  EXPECT_EQ(run.Out,
+            Made("Создан принтер «lx300»", strange, GlyphsFile, QueueDevice(printer)) + "\n");
 }
 
 TEST_F(TextQueue, HelpNamesTheOptions) {

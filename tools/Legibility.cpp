@@ -1,9 +1,16 @@
-// dotfont-legibility render FONT OUT.png LINE...
-//   The lines (UTF-8, written in CP866) as a 9-pin printer prints them after
-//   the download file FONT: one dot a disc, the second of two adjacent dots
-//   dropped, drawn at 360 dots per inch; then as a page of it reads once
-//   scanned: the ribbon's ink spread (a Gaussian of 0.14 mm) and a 200 dpi
-//   scan, for OCR.
+// dotfont-legibility render JOB OUT.png [FAMILY]
+//   A job's bytes (a text queue's, as its filter sends them) as a 9-pin
+//   printer prints them: one dot a disc, the second of two adjacent dots
+//   dropped, drawn at 360 dots per inch; the printer's own characters (ASCII
+//   and its table above 127) as FAMILY's glyphs with the fill's rules (DejaVu
+//   Sans Mono by default), standing in for its ROM's. Then as a page of it
+//   reads once scanned: the ribbon's ink spread (a Gaussian of 0.14 mm) and
+//   a 200 dpi scan, for OCR.
+// dotfont-legibility check PPD JOB TEXT [FAMILY]
+//   Whether each character of TEXT (UTF-8, lines of at most 80 columns)
+//   prints in its place as itself: the queue's font's glyph, the glyph of
+//   the queue's bank or the printer's own character; prints the count of
+//   those that print as another or not at all.
 // dotfont-legibility show SOURCE TEXT [BASELINE-ROW]
 //   The characters of TEXT as a fill from SOURCE (an installed family or a
 //   bitmap font file) draws them, on the head's pins, as text.
@@ -22,13 +29,20 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "BitmapDots.h"
+#include "CodePage.h"
 #include "FontDots.h"
 #include "FontReader.h"
+#include "GlyphBank.h"
 #include "PrintedPins.h"
 #include "PrintedShape.h"
+#include "QueuePpd.h"
 #include "TestLine.h"
-#include "TextEncoder.h"
 
 namespace {
 
@@ -72,40 +86,71 @@ QImage Blurred(const QImage& image, double sigma) {
   return pass(pass(image, true), false);
 }
 
-int Render(const std::string& fontFile, const std::string& out,
-           const std::vector<std::string>& lines) {
-  const TDownloadFont font = ReadDownloadFile(fontFile);
-  constexpr int Margin = 180;  // half an inch, a page's margin: OCR drops letters near an edge
-  constexpr int LineGap = 30;
-  std::vector<TPrintedLine> printed;
-  int width = 0, height = Margin;
-  for (const std::string& text : lines) {
-    printed.push_back(PrintedTestLine(font, EncodeText(Cp866(), text)));
-    width = std::max(width, static_cast<int>(printed.back().Width() * HalfStep));
-    height += static_cast<int>(printed.back().Height() * PinRow) + LineGap;
+std::string ReadBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The printer's own characters as the family's glyphs, each drawn once.
+class TRomGlyphs {
+ public:
+  explicit TRomGlyphs(const std::string& family)
+      : Font(QFont(QString::fromStdString(family)), 3, Cp866()) {}
+
+  const std::optional<TDots>& Of(char32_t c) {
+    auto found = Drawn.find(c);
+    if (found == Drawn.end()) found = Drawn.emplace(c, Font.CharacterDots(c)).first;
+    return found->second;
   }
-  QImage image(width + 2 * Margin, height + Margin, QImage::Format_Grayscale8);
+
+ private:
+  TFontDots Font;
+  std::map<char32_t, std::optional<TDots>> Drawn;
+};
+
+// The job's dots, the printer's own characters among them, and its lines.
+TPrintedLine PrintedPage(const std::string& job, TRomGlyphs& rom) {
+  TPrintedLine page = PrintedJob(job);
+  for (const TPrintedCell& cell : page.Cells) {
+    if (!cell.LeftToPrinter || cell.Character <= U' ') continue;
+    const std::optional<TDots>& dots = rom.Of(cell.Character);
+    if (!dots) continue;
+    TESymbol symbol(0);
+    symbol.Dots = *dots;
+    for (TPrintedDot dot : PrintedCharacters({symbol}).Dots) {
+      dot.X += cell.X;
+      dot.Y += cell.Line * TPrintedLine::LinePitch;
+      page.Dots.push_back(dot);
+    }
+  }
+  return page;
+}
+
+int Render(const std::string& jobFile, const std::string& out, const std::string& family) {
+  TRomGlyphs rom(family);
+  const TPrintedLine page = PrintedPage(ReadBytes(jobFile), rom);
+  constexpr int Margin = 180;  // half an inch, a page's margin: OCR drops letters near an edge
+  const int width = TPrintedLine::LineLength * Esc9Pin.CellWidth * static_cast<int>(HalfStep);
+  const int height = static_cast<int>((page.LineCount() + 1) * TPrintedLine::LinePitch * PinRow);
+  QImage image(width + 2 * Margin, height + 2 * Margin, QImage::Format_Grayscale8);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
-  double top = Margin;
-  for (const TPrintedLine& line : printed) {
-    // The head cannot fire a pin twice in adjacent half-steps: the second dot is lost.
-    std::set<std::pair<int, int>> fired;
-    std::vector<TPrintedDot> dots = line.Dots;
-    std::sort(dots.begin(), dots.end(), [](const auto& a, const auto& b) {
-      return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
-    });
-    for (const TPrintedDot& dot : dots) {
-      if (fired.contains({dot.Y, dot.X - 1})) continue;
-      fired.insert({dot.Y, dot.X});
-      painter.drawEllipse(QRectF(Margin + dot.X * HalfStep + HalfStep / 2 - DotSize / 2,
-                                 top + dot.Y * PinRow + PinRow / 2 - DotSize / 2, DotSize,
-                                 DotSize));
-    }
-    top += line.Height() * PinRow + LineGap;
+  // The head cannot fire a pin twice in adjacent half-steps: the second dot is lost.
+  std::set<std::pair<int, int>> fired;
+  std::vector<TPrintedDot> dots = page.Dots;
+  std::sort(dots.begin(), dots.end(),
+            [](const auto& a, const auto& b) { return std::pair(a.Y, a.X) < std::pair(b.Y, b.X); });
+  for (const TPrintedDot& dot : dots) {
+    if (fired.contains({dot.Y, dot.X - 1}) || !fired.insert({dot.Y, dot.X}).second) continue;
+    painter.drawEllipse(QRectF(Margin + dot.X * HalfStep + HalfStep / 2 - DotSize / 2,
+                               Margin + dot.Y * PinRow + PinRow / 2 - DotSize / 2, DotSize,
+                               DotSize));
   }
   painter.end();
   QImage scanned = Blurred(image, InkSigma)
@@ -118,6 +163,86 @@ int Render(const std::string& fontFile, const std::string& out,
   return scanned.save(QString::fromStdString(out)) ? 0 : 1;
 }
 
+// A PPD keyword's hex value.
+std::string PpdBytes(const std::string& ppd, std::string_view keyword) {
+  const std::string key = "*" + std::string(keyword) + ": \"";
+  const std::size_t at = ppd.find(key);
+  if (at == std::string::npos) throw std::runtime_error("no " + std::string(keyword));
+  const std::size_t from = at + key.size();
+  const auto bytes =
+      BytesFromPpdValue(std::string_view(ppd).substr(from, ppd.find('"', from) - from));
+  if (!bytes) throw std::runtime_error("a damaged " + std::string(keyword));
+  return *bytes;
+}
+
+int Check(const std::string& ppdFile, const std::string& jobFile, const std::string& textFile,
+          const std::string& family) {
+  const std::string ppd = ReadBytes(ppdFile);
+  const TDownloadFont font = ParseDownloadFont(PpdBytes(ppd, FontKeyword), ppdFile);
+  const std::optional<TGlyphBank> bank = TGlyphBank::FromBytes(PpdBytes(ppd, GlyphsKeyword));
+  if (!bank) throw std::runtime_error("damaged glyphs");
+  std::vector<std::u32string> lines;
+  std::istringstream text(ReadBytes(textFile));
+  for (std::string line; std::getline(text, line);) {
+    lines.push_back(QString::fromStdString(line).toStdU32String());
+  }
+  TRomGlyphs rom(family);
+  const TPrintedLine page = PrintedJob(ReadBytes(jobFile));
+  const auto dotsOf = [&](const TPrintedCell& cell) {
+    std::vector<TPrintedDot> dots;
+    for (const TPrintedDot& dot : page.Dots) {
+      if (dot.X >= cell.X && dot.X < cell.X + Esc9Pin.CellWidth &&
+          dot.Y / TPrintedLine::LinePitch == cell.Line) {
+        dots.push_back({dot.X - cell.X, dot.Y - cell.Line * TPrintedLine::LinePitch, false});
+      }
+    }
+    return dots;
+  };
+  // The dots the character's own glyph prints: the font's, else the bank's.
+  const auto meantDots = [&](char32_t c) -> std::optional<std::vector<TPrintedDot>> {
+    const int code = Cp866().Code(c);
+    const TSymbolRecord* record =
+        font.Defines(code) ? &font.Definitions[code - font.FirstCode] : bank->Find(c);
+    if (record == nullptr) return std::nullopt;
+    TESymbol symbol(0);
+    ReadSymbolData(*record, symbol);
+    std::vector<TPrintedDot> dots = PrintedCharacters({symbol}).Dots;
+    for (TPrintedDot& dot : dots) dot.Foul = false;
+    return dots;
+  };
+  std::map<std::pair<int, int>, bool> right;  // (line, column): printed as itself
+  for (const TPrintedCell& cell : page.Cells) {
+    const auto line = static_cast<std::size_t>(cell.Line);
+    const auto column = static_cast<std::size_t>(cell.X / Esc9Pin.CellWidth);
+    const char32_t meant =
+        line < lines.size() && column < lines[line].size() ? lines[line][column] : U' ';
+    if (cell.LeftToPrinter && cell.Character == U' ') continue;  // another pass's blank
+    bool ok = cell.LeftToPrinter ? cell.Character == meant : meantDots(meant) == dotsOf(cell);
+    if (!cell.LeftToPrinter && !ok) {
+      // Another character with the same glyph (А and A) is the same on paper.
+      std::vector<TPrintedDot> printed = dotsOf(cell);
+      for (TPrintedDot& dot : printed) dot.Foul = false;
+      ok = meantDots(meant) == printed;
+    }
+    right[{cell.Line, static_cast<int>(column)}] = ok;
+  }
+  int wrong = 0, total = 0;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    for (std::size_t c = 0; c < lines[l].size(); ++c) {
+      if (lines[l][c] == U' ') continue;
+      ++total;
+      const auto found = right.find({static_cast<int>(l), static_cast<int>(c)});
+      if (found == right.end() || !found->second) {
+        ++wrong;
+        std::cerr << "line " << l + 1 << ", column " << c + 1 << ": U+" << std::hex
+                  << static_cast<unsigned>(lines[l][c]) << std::dec << " printed otherwise\n";
+      }
+    }
+  }
+  std::cout << wrong << " of " << total << " characters print otherwise\n";
+  return 0;
+}
+
 int Show(const std::string& source, const std::string& text, int baselineRow) {
   std::optional<TBitmapDots> bitmap;
   std::optional<TFontDots> installed;
@@ -126,12 +251,10 @@ int Show(const std::string& source, const std::string& text, int baselineRow) {
   } else {
     installed.emplace(QFont(QString::fromStdString(source)), baselineRow, Cp866());
   }
-  const std::string codes = EncodeText(Cp866(), text);
   std::vector<std::string> rows(Esc9Pin.Pins);
   std::string shapes;
-  for (const char byte : codes) {
-    const int code = static_cast<unsigned char>(byte);
-    const auto dots = bitmap ? bitmap->Dots(code) : installed->Dots(code);
+  for (const char32_t c : QString::fromStdString(text).toStdU32String()) {
+    const auto dots = bitmap ? bitmap->CharacterDots(c) : installed->CharacterDots(c);
     const bool topPins = dots && HasDescender(*dots);
     const TShape shape = dots ? PrintedShape(*dots) : TShape{};
     char cell[16];
@@ -160,8 +283,11 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (args.size() >= 3 && args[0] == "render") {
-      return Render(args[1], args[2], {args.begin() + 3, args.end()});
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "render") {
+      return Render(args[1], args[2], args.size() == 4 ? args[3] : DefaultGlyphSource);
+    }
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "check") {
+      return Check(args[1], args[2], args[3], args.size() == 5 ? args[4] : DefaultGlyphSource);
     }
     if ((args.size() == 3 || args.size() == 4) && args[0] == "show") {
       return Show(args[1], args[2], args.size() == 4 ? std::stoi(args[3]) : 3);
@@ -170,7 +296,7 @@ int main(int argc, char** argv) {
     std::cerr << "dotfont-legibility: " << e.what() << '\n';
     return 1;
   }
-  std::cerr << "usage: dotfont-legibility render FONT OUT.png LINE... | show SOURCE TEXT "
-               "[BASELINE-ROW]\n";
+  std::cerr << "usage: dotfont-legibility render JOB OUT.png [FAMILY] | check PPD JOB TEXT "
+               "[FAMILY] | show SOURCE TEXT [BASELINE-ROW]\n";
   return 2;
 }

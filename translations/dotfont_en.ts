@@ -28,6 +28,13 @@
     </message>
 </context>
 <context>
+    <name>BitmapDots</name>
+    <message>
+        <source>Шрифт «%1» не установлен</source>
+        <translation>The font “%1” is not installed</translation>
+    </message>
+</context>
+<context>
     <name>BitmapFont</name>
     <message>
         <source>Файл «%1» не является шрифтом PSF или BDF: %2</source>
@@ -156,10 +163,6 @@
         <translation>Printer for --send (name or name/instance); without it, the default printer.</translation>
     </message>
     <message>
-        <source>Напечатать после шрифта строку TEXT (в кодировке CP866).</source>
-        <translation>Print the line TEXT (in CP866) after the font.</translation>
-    </message>
-    <message>
         <source>Перечислить принтеры; принтер по умолчанию отмечен.</source>
         <translation>List the printers; the default printer is marked.</translation>
     </message>
@@ -206,10 +209,6 @@
     <message>
         <source>код первого символа %1 больше кода последнего %2</source>
         <translation>the first character&apos;s code %1 is greater than the last character&apos;s code %2</translation>
-    </message>
-    <message>
-        <source>шрифт «%1» не установлен</source>
-        <translation>the font “%1” is not installed</translation>
     </message>
     <message>
         <source>Сохранено в «%1»: коды %2–%3, нарисовано символов: %4, оставлено принтеру: %5, нет в шрифте: %6.</source>
@@ -290,6 +289,14 @@
     <message>
         <source>%1 (коды %2)</source>
         <translation>%1 (codes %2)</translation>
+    </message>
+    <message>
+        <source>Напечатать после шрифта строку TEXT: символы, которых нет ни в шрифте, ни в принтере, — глифами из --glyphs-from.</source>
+        <translation>Print the line TEXT after the font: characters neither the font nor the printer has with the glyphs of --glyphs-from.</translation>
+    </message>
+    <message>
+        <source>Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или файл шрифта PSF или BDF (по умолчанию %1).</source>
+        <translation>Glyphs for the characters neither the font nor the printer has: an installed font or a PSF or BDF font file (default %1).</translation>
     </message>
 </context>
 <context>
@@ -864,7 +871,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
-    <name>TextEncoder</name>
+    <name>TextDecoder</name>
     <message>
         <source>Система не знает кодировки «%1»</source>
         <translation>The system does not know the encoding “%1”</translation>
@@ -878,12 +885,12 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>“%1” (%2)</translation>
     </message>
     <message>
-        <source>В кодировке %1 нет символа %2</source>
-        <translation>%1 has no character %2</translation>
+        <source>Символа %1 нет ни в шрифте, ни в принтере, ни в наборе глифов</source>
+        <translation>Neither the font, nor the printer, nor the glyphs have the character %1</translation>
     </message>
     <message>
-        <source>В кодировке %1 нет символов %2</source>
-        <translation>%1 has no characters %2</translation>
+        <source>Символов %1 нет ни в шрифте, ни в принтере, ни в наборе глифов</source>
+        <translation>Neither the font, nor the printer, nor the glyphs have the characters %1</translation>
     </message>
     <message>
         <source>Текст не в кодировке UTF-8: %1</source>
@@ -907,14 +914,6 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>служба печати не управляет принтерами</source>
         <translation>the print service does not manage printers</translation>
-    </message>
-    <message>
-        <source>Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
-        <translation>The printer “%1” is updated: texts on it print with the font %2 (device %3).</translation>
-    </message>
-    <message>
-        <source>Создан принтер «%1»: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
-        <translation>The printer “%1” is created: texts on it print with the font %2 (device %3).</translation>
     </message>
     <message>
         <source>Принтером по умолчанию он не стал: %1</source>
@@ -961,12 +960,20 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>no driver</translation>
     </message>
     <message>
-        <source>Принтер «%1» заменён: тексты на нём печатаются шрифтом %2 (устройство %3).</source>
-        <translation>Printer “%1” replaced: texts on it print with the font %2 (device %3).</translation>
-    </message>
-    <message>
         <source>Он открыт для других компьютеров.</source>
         <translation>It is shared with other computers.</translation>
+    </message>
+    <message>
+        <source>Создан принтер «%1»: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
+        <translation>The printer “%1” is created: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
+        <translation>The printer “%1” is updated: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» заменён: тексты на нём печатаются шрифтом %2, а символы, которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).</source>
+        <translation>The printer “%1” is replaced: texts on it print with the font %2, and the characters neither it nor the printer has with glyphs from %3 (device %4).</translation>
     </message>
 </context>
 <context>
@@ -1008,10 +1015,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>and %1 more</translation>
     </message>
     <message>
-        <source>Символы, которых нет в %1, напечатаны как «?»: %2</source>
-        <translation>Characters %1 lacks printed as “?”: %2</translation>
-    </message>
-    <message>
         <source>Шрифт в PPD %1 не годится (%2). Сделайте очередь заново: dotfont --add-printer</source>
         <translation>The font in PPD %1 will not do (%2). Make the queue again: dotfont --add-printer</translation>
     </message>
@@ -1022,6 +1025,18 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Команды принтера, которые очередь не передаёт, пропущены: %1</source>
         <translation>Printer commands that the queue does not pass were left out: %1</translation>
+    </message>
+    <message>
+        <source>Набор глифов в PPD %1 испорчен</source>
+        <translation>The glyphs in the PPD %1 are damaged</translation>
+    </message>
+    <message>
+        <source>Неизвестная таблица принтера dotfont-rom=%1: можно pc437, pc866 или none</source>
+        <translation>Unknown printer table dotfont-rom=%1: pc437, pc866 or none</translation>
+    </message>
+    <message>
+        <source>Символы, которых нет ни в шрифте, ни в принтере, ни в наборе глифов, напечатаны как «?»: %1</source>
+        <translation>Characters neither the font, nor the printer, nor the glyphs have printed as “?”: %1</translation>
     </message>
 </context>
 <context>
@@ -1460,6 +1475,26 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Служба печати не нашла принтеров: введите адрес сетевого принтера.</source>
         <translation>The print service found no printers: type a network printer&apos;s address.</translation>
+    </message>
+    <message>
+        <source>Прочие символы из:</source>
+        <translation>Other characters from:</translation>
+    </message>
+    <message>
+        <source>Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или файл шрифта PSF или BDF</source>
+        <translation>Glyphs for the characters neither the font nor the printer has: an installed font or a PSF or BDF font file</translation>
+    </message>
+    <message>
+        <source>Файл…</source>
+        <translation>File…</translation>
+    </message>
+    <message>
+        <source>Файл шрифта с глифами</source>
+        <translation>Font file with glyphs</translation>
+    </message>
+    <message>
+        <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
+        <translation>Bitmap fonts (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;All files (*)</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,19 @@
 #include "BitmapDots.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+
+#include "Translate.h"
 
 namespace {
 
 constexpr int Pins = Esc9Pin.Pins;
 constexpr int Columns = Esc9Pin.Columns;
 using TPinBitmap = std::vector<std::vector<bool>>;
-
-// Box drawing and blocks meet the next character's.
-bool TilesWithNeighbours(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
 
 // The lowest and highest rows with ink; nothing for a blank glyph.
 std::optional<std::pair<int, int>> InkRows(const TBitmapGlyph& glyph) {
@@ -117,7 +119,10 @@ TBitmapDots::TBitmapDots(TBitmapFont font, int baselineRow, const TCodePage& pag
 }
 
 std::optional<TDots> TBitmapDots::Dots(int code) const {
-  const char32_t character = CodePage.ScreenCodePoint(code);
+  return CharacterDots(CodePage.ScreenCodePoint(code));
+}
+
+std::optional<TDots> TBitmapDots::CharacterDots(char32_t character) const {
   const TBitmapGlyph* glyph = Font.Find(character);
   if (glyph == nullptr) return std::nullopt;
   TPinBitmap pins(Pins);
@@ -147,4 +152,31 @@ std::optional<TDots> TBitmapDots::Dots(int code) const {
     }
   }
   return PinBitmapDots(pins, TilesWithNeighbours(character));
+}
+
+bool NamesFontFile(const std::string& source) {
+  struct stat info {};
+  return source.find('/') != std::string::npos ||
+         (::stat(source.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+}
+
+std::optional<TGlyphSource> SourceDots(const std::string& source, const TFamilyDots& family) {
+  if (NamesFontFile(source)) {
+    // Read once; threads share it, reading only.
+    auto font =
+        std::make_shared<const TBitmapDots>(ReadBitmapFont(source), DefaultBaselineRow, Cp866());
+    return [font]() -> TCharacterDots {
+      return [font](char32_t character) { return font->CharacterDots(character); };
+    };
+  }
+  return family ? family(source) : std::nullopt;
+}
+
+TGlyphSource GlyphSource(const std::string& source, const TFamilyDots& family) {
+  std::optional<TGlyphSource> dots = SourceDots(source, family);
+  if (!dots) {
+    throw EBitmapFontError(
+        FormatText(Translate("BitmapDots", "Шрифт «%1» не установлен"), {source}));
+  }
+  return *dots;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "BitmapFont.h"
 #include "CodePage.h"
+#include "GlyphBank.h"
 #include "GlyphPlacement.h"
 
 // A bitmap font's characters placed for the printer's head. A font 8 rows
@@ -20,7 +23,9 @@ class TBitmapDots {
   // scaled; page: the character each code stands for.
   TBitmapDots(TBitmapFont font, int baselineRow, const TCodePage& page);
 
-  // The code's character as dots, or nothing when the font lacks it.
+  // The character as dots, or nothing when the font lacks it.
+  std::optional<TDots> CharacterDots(char32_t character) const;
+  // The same for a code's character.
   std::optional<TDots> Dots(int code) const;
 
  private:
@@ -36,3 +41,20 @@ class TBitmapDots {
 // TBitmapDots says; with `tile`, they spread over the whole cell and lines
 // run to its edges.
 TDots PinBitmapDots(const std::vector<std::vector<bool>>& pins, bool tile);
+
+// A source of glyphs as the user names it: a bitmap font file when the name
+// has a slash or is a file here, else an installed family.
+bool NamesFontFile(const std::string& source);
+
+// An installed family as a source of glyphs, nothing when it is not
+// installed; only a program with Qt's fonts has them.
+using TFamilyDots = std::function<std::optional<TGlyphSource>(const std::string& family)>;
+
+// The source at the default baseline: a bitmap font file (raises
+// EBitmapFontError), or an installed family through `family`; nothing when
+// the family is not installed or there is no `family`.
+std::optional<TGlyphSource> SourceDots(const std::string& source, const TFamilyDots& family);
+
+// The same; a family that is not installed raises EBitmapFontError too, and
+// names it.
+TGlyphSource GlyphSource(const std::string& source, const TFamilyDots& family);

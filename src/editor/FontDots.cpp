@@ -1,11 +1,13 @@
 #include "FontDots.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "PrintedPins.h"
 
@@ -28,10 +30,6 @@ QFont SizedForCapHeight(QFont font, qreal height) {
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }
-
-// Box drawing and blocks are drawn to meet the next character's: they keep
-// the common size even where they run past the grid.
-bool TilesWithNeighbours(char32_t ucs4) { return ucs4 >= 0x2500 && ucs4 <= 0x259F; }
 
 // The text on a white image ImageWidth wide, its baseline `baseline` pixels
 // from the top. The glyph's advance is centred, as the font would place it in
@@ -130,13 +128,13 @@ TFontDots::TFontDots(const QFont& font, int baselineRow, const TCodePage& page)
       Font(SizedForCapHeight(font, (Baseline.Line - Baseline.CapTop + 1) * RowPixels)),
       Raw(QRawFont::fromFont(Font)) {}
 
-QImage TFontDots::Rendering(int code, const TRaster& raster) const {
-  const char32_t ucs4 = CodePage.ScreenCodePoint(code);
-  const QString text = QString::fromStdString(CodePage.ScreenCharacter(code));
-  if (ucs4 == 0xFFFD || !Raw.supportsCharacter(ucs4)) return {};
+QImage TFontDots::Rendering(char32_t character, const TRaster& raster) const {
+  if (character == 0 || character == 0xFFFD || !Raw.supportsCharacter(character)) return {};
+  const QString text = QString::fromUcs4(&character, 1);
   // The baseline is the bottom edge of the line's pin.
   const int baseline = Baseline.Line * RowPixels;
-  if (TilesWithNeighbours(ucs4)) return Drawn(Font, text, ImageHeight, baseline, true);
+  // Box drawing and blocks keep the common size even where they run past the grid.
+  if (TilesWithNeighbours(character)) return Drawn(Font, text, ImageHeight, baseline, true);
 
   // A glyph taller than the head prints above the line, such as a letter
   // with a mark, is drawn smaller, still on the line, so that the mark is not
@@ -157,10 +155,10 @@ QImage TFontDots::Rendering(int code, const TRaster& raster) const {
   return Drawn(font, text, ImageHeight, baseline, false, raster.Shift);
 }
 
-std::optional<TDots> TFontDots::DotsOf(int code, const TRaster& raster) const {
-  const QImage image = Rendering(code, raster);
+std::optional<TDots> TFontDots::DotsOf(char32_t character, const TRaster& raster) const {
+  const QImage image = Rendering(character, raster);
   if (image.isNull()) return std::nullopt;
-  const bool tile = TilesWithNeighbours(CodePage.ScreenCodePoint(code));
+  const bool tile = TilesWithNeighbours(character);
   TPinCoverage coverage{};
   TPinDots edges{};
   for (int y = 0; y < ImageHeight; ++y) {
@@ -202,9 +200,13 @@ TShape TFontDots::GlyphShape(const QString& text) const {
 }
 
 std::optional<TDots> TFontDots::Dots(int code) const {
-  auto dots = DotsOf(code, {});
-  const QString text = QString::fromStdString(CodePage.ScreenCharacter(code));
-  if (!dots || TilesWithNeighbours(text.toUcs4().value(0)) || !text.front().isLetter()) return dots;
+  return CharacterDots(CodePage.ScreenCodePoint(code));
+}
+
+std::optional<TDots> TFontDots::CharacterDots(char32_t character) const {
+  auto dots = DotsOf(character, {});
+  const QString text = QString::fromUcs4(&character, 1);
+  if (!dots || TilesWithNeighbours(character) || !text.front().isLetter()) return dots;
   const TShape glyph = GlyphShape(text);
   auto misses = [&](const TDots& candidate) {
     const TShape printed = PrintedShape(candidate);
@@ -213,11 +215,10 @@ std::optional<TDots> TFontDots::Dots(int code) const {
   // The least change first: a capital with a mark made from its plain
   // letter; a shift, a threshold, then, for a letter with a mark only, a
   // smaller size; the others keep their height on the line.
-  const QString decomposed = text.front().decomposition();
-  const bool marked = !decomposed.isEmpty();
+  const bool marked = text.front().decompositionTag() == QChar::Canonical;
   if (marked) {
-    const int plainCode = CodePage.Code(decomposed.front().unicode());
-    if (const auto plain = plainCode >= 0 ? Dots(plainCode) : std::nullopt) {
+    const char32_t plainCharacter = text.front().decomposition().front().unicode();
+    if (const auto plain = CharacterDots(plainCharacter)) {
       if (const auto composed = MarkedFromPlain(*dots, *plain); composed && misses(*composed) == 0)
         return composed;
     }
@@ -228,7 +229,7 @@ std::optional<TDots> TFontDots::Dots(int code) const {
     for (const int minimum : {MinimumCoverage, MinimumCoverage * 2 / 3, MinimumCoverage * 3 / 2}) {
       for (const int shift : {0, 1, -1, 2, -2}) {
         if (best == 0) return dots;
-        const auto candidate = DotsOf(code, {shift, size, minimum});
+        const auto candidate = DotsOf(character, {shift, size, minimum});
         if (const int miss = candidate ? misses(*candidate) : best; miss < best) {
           best = miss;
           dots = candidate;
@@ -237,4 +238,14 @@ std::optional<TDots> TFontDots::Dots(int code) const {
     }
   }
   return dots;
+}
+
+std::optional<TGlyphSource> InstalledFontDots(const std::string& family) {
+  const QString name = QString::fromStdString(family);
+  if (!QFontDatabase::families().contains(name, Qt::CaseInsensitive)) return std::nullopt;
+  // A font of its own for each thread: Qt's fonts are reentrant, not shared.
+  return [name]() -> TCharacterDots {
+    auto font = std::make_shared<const TFontDots>(QFont(name), DefaultBaselineRow, Cp866());
+    return [font](char32_t character) { return font->CharacterDots(character); };
+  };
 }

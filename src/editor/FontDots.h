@@ -4,14 +4,16 @@
 #include <QImage>
 #include <QRawFont>
 #include <optional>
+#include <string>
 
 #include "CodePage.h"
+#include "GlyphBank.h"
 #include "GlyphPlacement.h"
 #include "PrintedShape.h"
 
-// An installed font's characters placed for the printer's head: each code's
-// character in the code page, its capitals as high as from the baseline row up to row 8,
-// standing on the pin that the baseline row prints on. Letters with and
+// An installed font's characters placed for the printer's head: its capitals
+// as high as from the baseline row up to row 8, standing on the pin that the
+// baseline row prints on. Letters with and
 // without tails print on one line; a tail is cut to the pins below it. A
 // character that would rise above what the head prints, such as a capital
 // with a mark, is drawn smaller on the same line; a capital with a mark whose
@@ -34,7 +36,9 @@ class TFontDots {
   // a capital letter; page: the character each code stands for.
   TFontDots(const QFont& font, int baselineRow, const TCodePage& page);
 
-  // The code's character as dots, or nothing when the font has no glyph for it.
+  // The character as dots, or nothing when the font has no glyph for it.
+  std::optional<TDots> CharacterDots(char32_t character) const;
+  // The same for a code's character in the page.
   std::optional<TDots> Dots(int code) const;
 
   // How a character is rasterised: shifted right by `Shift` pixels of the
@@ -49,8 +53,7 @@ class TFontDots {
   // The character as rendered before it becomes dots: black on white, 11
   // columns by the head's 9 pins, pin 1 on top; a null image when the font
   // lacks the glyph.
-  QImage Rendering(int code, const TRaster& raster) const;
-  QImage Rendering(int code) const { return Rendering(code, TRaster()); }
+  QImage Rendering(char32_t character, const TRaster& raster) const;
 
  private:
   const TCodePage& CodePage;
@@ -58,7 +61,11 @@ class TFontDots {
   QFont Font;    // sized for the grid
   QRawFont Raw;  // the font itself, without the fonts Qt falls back on
 
-  std::optional<TDots> DotsOf(int code, const TRaster& raster) const;
+  std::optional<TDots> DotsOf(char32_t character, const TRaster& raster) const;
   // The glyph's own shape, drawn large.
   TShape GlyphShape(const QString& text) const;
 };
+
+// An installed family's characters as dots at the default baseline, a source
+// of glyphs (TFamilyDots); nothing when the family is not installed.
+std::optional<TGlyphSource> InstalledFontDots(const std::string& family);

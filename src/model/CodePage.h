@@ -10,8 +10,8 @@
 
 // A code page as data: the character each of its 256 codes stands for, and
 // the way back. Everything that shows, reads or encodes a code asks its page;
-// none knows a page's layout. CP866 is the one page today; another is one
-// more table (CodePage.cpp), not a change in its callers.
+// none knows a page's layout. CP866 is a font's page, PC437 a printer's
+// ROM's; another is one more table (CodePage.cpp), not a change in its callers.
 class TCodePage {
  public:
   // characters: the character of each code 0..255, U+FFFD for a code that
@@ -53,9 +53,12 @@ class TCodePage {
   std::vector<std::array<std::int16_t, 256>> Pages;
 };
 
-// CP866, the DOS Cyrillic code page: what the codes of a font stand for, and
-// what the text queue prints text in.
+// CP866, the DOS Cyrillic code page: what the codes of a font stand for;
+// also PC866 in a printer's ROM.
 const TCodePage& Cp866();
+
+// PC437, the graphics table most ESC/P printers hold in their ROM.
+const TCodePage& Pc437();
 
 // The charset in which iconv writes code points: UTF-32 in this machine's byte order.
 inline constexpr const char* CodePointCharset =

@@ -9,6 +9,12 @@
 using TPinCoverage = std::array<TRowCoverage, Esc9Pin.Pins>;
 using TPinDots = std::array<TRowDots, Esc9Pin.Pins>;
 
+// Box drawing and blocks: drawn to meet the next character's lines, they run
+// to the cell's edges.
+inline bool TilesWithNeighbours(char32_t character) {
+  return character >= 0x2500 && character <= 0x259F;
+}
+
 // The baseline row a fill from a font starts with: capitals on rows 3..8,
 // two rows below for tails.
 inline constexpr int DefaultBaselineRow = 3;

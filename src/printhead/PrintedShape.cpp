@@ -1,6 +1,7 @@
 #include "PrintedShape.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -15,34 +16,40 @@ constexpr int RowPixels = Scale * 5 / 3;
 std::vector<std::pair<int, bool>> Regions(const TInkPicture& picture, bool ink, bool corners) {
   const int height = static_cast<int>(picture.size());
   const int width = height == 0 ? 0 : static_cast<int>(picture.front().size());
-  std::vector<std::vector<bool>> seen(picture.size(),
-                                      std::vector<bool>(static_cast<std::size_t>(width)));
+  // Row by row, flat: the pictures of glyphs are some ten thousand pixels.
+  std::vector<std::uint8_t> open(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      open[static_cast<std::size_t>(y * width + x)] = picture[y][x] == ink;
+  }
   std::vector<std::pair<int, bool>> regions;
-  for (int y0 = 0; y0 < height; ++y0) {
-    for (int x0 = 0; x0 < width; ++x0) {
-      if (seen[y0][x0] || picture[y0][x0] != ink) continue;
-      std::vector<std::pair<int, int>> stack{{x0, y0}};
-      seen[y0][x0] = true;
-      int size = 0;
-      bool border = false;
-      while (!stack.empty()) {
-        const auto [x, y] = stack.back();
-        stack.pop_back();
-        ++size;
-        border |= x == 0 || y == 0 || x == width - 1 || y == height - 1;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            if ((dx == 0 && dy == 0) || (!corners && dx != 0 && dy != 0)) continue;
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            if (seen[ny][nx] || picture[ny][nx] != ink) continue;
-            seen[ny][nx] = true;
-            stack.push_back({nx, ny});
-          }
+  std::vector<int> stack;
+  for (int start = 0; start < width * height; ++start) {
+    if (!open[static_cast<std::size_t>(start)]) continue;
+    open[static_cast<std::size_t>(start)] = 0;
+    stack.assign(1, start);
+    int size = 0;
+    bool border = false;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      ++size;
+      const int x = at % width, y = at / width;
+      border |= x == 0 || y == 0 || x == width - 1 || y == height - 1;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dy == 0) || (!corners && dx != 0 && dy != 0)) continue;
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const int next = ny * width + nx;
+          if (!open[static_cast<std::size_t>(next)]) continue;
+          open[static_cast<std::size_t>(next)] = 0;
+          stack.push_back(next);
         }
       }
-      regions.push_back({size, border});
     }
+    regions.push_back({size, border});
   }
   return regions;
 }
@@ -65,16 +72,24 @@ TInkPicture PrintedPicture(const TDots& dots) {
   const int height = (Esc9Pin.Rows - 1) * RowPixels + 2 * Margin + 1;
   TInkPicture picture(static_cast<std::size_t>(height),
                       std::vector<bool>(static_cast<std::size_t>(width)));
+  // One dot's disc, the same for every dot.
   constexpr double Radius = Scale * 1.4;
+  constexpr int Reach = 2 * Scale;
+  static const std::vector<std::pair<int, int>> disc = [] {
+    std::vector<std::pair<int, int>> offsets;
+    for (int dy = -Reach; dy <= Reach; ++dy) {
+      for (int dx = -Reach; dx <= Reach; ++dx) {
+        if (std::hypot(dx, dy) <= Radius) offsets.push_back({dx, dy});
+      }
+    }
+    return offsets;
+  }();
   for (int c = 1; c <= Esc9Pin.Columns; ++c) {
     for (int r = 1; r <= Esc9Pin.Rows; ++r) {
       if (!IsSet(dots, c, r)) continue;
       const int cx = Margin + (c - 1) * Scale, cy = Margin + (Esc9Pin.Rows - r) * RowPixels;
-      for (int y = cy - 2 * Scale; y <= cy + 2 * Scale; ++y) {
-        for (int x = cx - 2 * Scale; x <= cx + 2 * Scale; ++x) {
-          if (std::hypot(x - cx, y - cy) <= Radius)
-            picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = true;
-        }
+      for (const auto& [dx, dy] : disc) {
+        picture[static_cast<std::size_t>(cy + dy)][static_cast<std::size_t>(cx + dx)] = true;
       }
     }
   }

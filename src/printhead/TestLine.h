@@ -27,6 +27,8 @@ struct TPrintedCell {
   int X = 0;     // left edge
   // The printer prints a character of its own here, whose shape is not ours to draw.
   bool LeftToPrinter = false;
+  // That character, where the printer's memory holds its own; 0 when unknown.
+  char32_t Character = 0;
   // The attribute's descender bit: the rows go to the head's top pins;
   // otherwise one pin lower.
   bool Descender = false;
@@ -56,10 +58,17 @@ struct TPrintedLine {
 // set then has nothing of the printer's own; empty otherwise.
 std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter);
 
-// A line of codes (the range's, or a sample text's in the code page)
-// printed after the font's file is sent. Codes below 32 are the printer's
+// A line of codes (the range's, or a sample text's) printed after the font's
+// file is sent, with the glyphs its ESC & blocks download; a CR goes back over
+// the line, an LF to the next. Other codes below 32 are the printer's
 // commands and take no room.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes);
+
+// What a 9-pin printer prints of a whole job's bytes in text mode, from
+// power-on: a download file's header commands and ESC & blocks, ESC ( t and
+// ESC t choosing its table of characters, ESC 2 and ESC C, and text, with CR,
+// LF and FF; a page's lines follow the last page's.
+TPrintedLine PrintedJob(std::string_view job);
 
 // Characters side by side on one line as the writer encodes them (a
 // character read from a file at the pins its attribute byte selects); one

@@ -10,9 +10,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <exception>
+#include <map>
+#include <memory>
 
 #include "Background.h"
 #include "Controls.h"
+#include "FontDots.h"
 #include "Guard.h"
 #include "PathLabel.h"
 #include "PrinterCombo.h"
@@ -33,6 +36,15 @@ constexpr int NoticeLines = 3;
 
 TfrmFinal::TfrmFinal(TSpoolerSource spooler, const TFontDocument& document, QWidget* parent)
     : QWidget(parent), Spooler(std::move(spooler)), Document(document) {
+  // Each character drawn once, not at every key typed.
+  if (auto family = InstalledFontDots(DefaultGlyphSource)) {
+    Glyphs = [family = (*family)(),
+              drawn = std::make_shared<std::map<char32_t, std::optional<TDots>>>()](char32_t c) {
+      auto found = drawn->find(c);
+      if (found == drawn->end()) found = drawn->emplace(c, family(c)).first;
+      return found->second;
+    };
+  }
   setObjectName("frmFinal");
   setWindowTitle(tr("Создание шрифта завершено"));
 
@@ -162,8 +174,8 @@ void TfrmFinal::ShowPreview() {
 }
 
 std::string TfrmFinal::TestLineCodes() const {
-  return SampleLine(editSampleText->text().toStdString(), Document.FirstCode(), Document.LastCode(),
-                    Document.CodePage());
+  return SampleLine(editSampleText->text().toStdString(), ShownFont.value_or(TDownloadFont()),
+                    Glyphs, Document.FirstCode(), Document.LastCode());
 }
 
 void TfrmFinal::editSampleTextChange() { ShowPreview(); }

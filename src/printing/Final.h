@@ -6,6 +6,7 @@
 
 #include "FontDocument.h"
 #include "FontReader.h"
+#include "GlyphBank.h"
 #include "Spooler.h"
 
 class QLayout;
@@ -66,4 +67,7 @@ class TfrmFinal : public QWidget {
   // The saved file as the page was shown, or why it could not be read.
   std::optional<TDownloadFont> ShownFont;
   QString ReadError;
+  // Where a sample text's characters that neither the font nor the printer
+  // has come from, as a text queue's glyphs do; none without the family.
+  TCharacterDots Glyphs;
 };

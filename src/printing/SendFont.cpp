@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
-#include "FontReader.h"
-#include "TextEncoder.h"
+#include "CodeAllocation.h"
+#include "CodePage.h"
+#include "TestLine.h"
+#include "TextDecoder.h"
 #include "Translate.h"
 
 TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
@@ -39,43 +43,94 @@ std::string SentMessage(const TRawJob& job) {
                     {job.Printer, std::to_string(job.Id)});
 }
 
-std::string SampleLine(const std::string& text, int first, int last, const TCodePage& page) {
-  if (!text.empty()) return SampleTextCodes(text, page);
+std::string SampleLine(const std::string& text, const TDownloadFont& font,
+                       const TCharacterDots& glyphs, int first, int last) {
+  if (!text.empty()) return SampleTextCodes(text, font, glyphs);
   std::string codes;
   for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
   return codes;
 }
 
-std::string SampleTextCodes(const std::string& text, const TCodePage& page) {
-  TCodePageEncoder encoder(page);
-  std::string codes;
-  encoder.Encode(text, codes);
-  encoder.Finish(codes);
-  // The first control character: a page keeps ASCII's and DEL as they are,
-  // and lacks the C1 ones, which then stand among the missing.
-  std::size_t at = codes.size();
-  char32_t control = 0;
-  const auto c0 = std::find_if(codes.begin(), codes.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127;
+namespace {
+
+// The printer a sample text goes to: its ROM is PC437, the graphics table.
+const TCodePage* const SampleRom = &Pc437();
+
+// The sample text's characters for a printer that has what `printable`
+// says, and what it lacks.
+std::pair<std::u32string, std::vector<TTextDecoder::TMissing>> Decoded(
+    const std::string& text, const TTextDecoder::TPrintable& printable) {
+  TTextDecoder decoder("UTF-8", printable);
+  std::u32string characters;
+  decoder.Decode(text, characters);
+  decoder.Finish(characters);
+  return {characters, decoder.Missing()};
+}
+
+}  // namespace
+
+bool SampleTextNeedsGlyphs(const std::string& text, const TDownloadFont& font) {
+  const TCodeAllocation printer(font, SampleRom, {});
+  const auto [characters, missing] = Decoded(text, [&](char32_t c) { return printer.Has(c); });
+  return std::any_of(missing.begin(), missing.end(), [](const TTextDecoder::TMissing& m) {
+    return !m.InvalidByte && InRepertoire(m.Value);
   });
-  if (c0 != codes.end()) {
-    at = static_cast<std::size_t>(c0 - codes.begin());
-    control = static_cast<unsigned char>(*c0);
+}
+
+std::string SampleTextCodes(const std::string& text, const TDownloadFont& font,
+                            const TCharacterDots& glyphs) {
+  const TCodePage* rom = SampleRom;
+  const auto decoded = [&text](const TTextDecoder::TPrintable& printable) {
+    return Decoded(text, printable);
+  };
+  // Glyphs for the text's characters that the font lacks, so that one the
+  // ROM has comes back where a download took its code.
+  const std::u32string all = decoded([](char32_t) { return true; }).first;
+  TGlyphBank bank;
+  if (glyphs) {
+    const TCodeAllocation fontOnly(font, nullptr, {});
+    std::vector<char32_t> wanted;
+    for (const char32_t c : all) {
+      if (!fontOnly.Has(c) && InRepertoire(c)) wanted.push_back(c);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (const char32_t c : wanted) bank.Add(c, glyphs(c));
   }
-  for (const TCodePageEncoder::TMissing& missing : encoder.Missing()) {
-    if (!missing.InvalidByte && missing.Value >= 0x80 && missing.Value <= 0x9F && missing.At < at) {
-      at = missing.At;
-      control = missing.Value;
+  TCodeAllocation codes(font, rom, std::move(bank), all);
+  const auto [characters, missing] = decoded([&codes](char32_t c) { return codes.Has(c); });
+
+  // The first control character: C0 and DEL pass as they are, and the C1
+  // ones stand among the missing.
+  std::size_t at = characters.size();
+  char32_t control = 0;
+  const auto c0 = std::find_if(characters.begin(), characters.end(),
+                               [](char32_t c) { return c < 32 || c == 127; });
+  if (c0 != characters.end()) {
+    at = static_cast<std::size_t>(c0 - characters.begin());
+    control = *c0;
+  }
+  for (const TTextDecoder::TMissing& m : missing) {
+    if (!m.InvalidByte && m.Value >= 0x80 && m.Value <= 0x9F && m.At < at) {
+      at = m.At;
+      control = m.Value;
     }
   }
-  if (at < codes.size()) {
+  if (at < characters.size()) {
     throw ESampleTextError(FormatText(
         Translate("SendFont",
                   "В тексте для пробы управляющий символ %1: принтер примет его за команду"),
         {CodePointName(control)}));
   }
-  if (!encoder.Missing().empty()) throw ECodePageError(MissingMessage(page, encoder.Missing()));
-  return codes;
+  if (!missing.empty()) throw ETextError(MissingMessage(missing));
+  // Lines the printer does not wrap itself, so that each gets its glyphs before it.
+  std::string line;
+  const std::u32string_view printed(characters);
+  for (std::size_t from = 0; from < printed.size(); from += TPrintedLine::LineLength) {
+    if (from > 0) line += "\r\n";
+    codes.Pass(printed.substr(from, TPrintedLine::LineLength), line);
+  }
+  return line;
 }
 
 std::string PrinterEntry(const TPrinterList& list, std::size_t index) {

@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "CodePage.h"
+#include "FontReader.h"
+#include "GlyphBank.h"
 #include "RawPrinting.h"
 #include "Spooler.h"
 
@@ -32,14 +33,23 @@ TRawJob SendDownloadFont(TSpooler& spooler, const std::string& printerName,
 // What the user is told when the job went through.
 std::string SentMessage(const TRawJob& job);
 
-// A sample text (UTF-8) as the codes the printer gets: the page's, typography
-// as stand-ins. Raises ESampleTextError for a control character (C0, DEL,
-// C1), else ECodePageError naming at once every character the page lacks and
-// every byte that is not UTF-8; nothing is to be sent then.
-std::string SampleTextCodes(const std::string& text, const TCodePage& page);
+// A sample text (UTF-8) as the bytes the printer gets after the font: each
+// character from the font, the printer's ROM (PC437), or a glyph the source
+// `glyphs` has, downloaded before the line; lines of 80 columns, each after
+// the last one's CR LF. Raises ESampleTextError for a control character (C0,
+// DEL, C1), else ETextError naming at once every character that no source
+// has and every byte that is not UTF-8; nothing is to be sent then. Without
+// `glyphs` there are the font and the ROM only.
+std::string SampleTextCodes(const std::string& text, const TDownloadFont& font,
+                            const TCharacterDots& glyphs);
 
-// The codes of the test line: the sample text's, or, with no text, the codes first..last.
-std::string SampleLine(const std::string& text, int first, int last, const TCodePage& page);
+// Whether a character of the sample text is one that only glyphs could print:
+// neither the font nor the printer has it.
+bool SampleTextNeedsGlyphs(const std::string& text, const TDownloadFont& font);
+
+// The bytes of the test line: the sample text's, or, with no text, the codes first..last.
+std::string SampleLine(const std::string& text, const TDownloadFont& font,
+                       const TCharacterDots& glyphs, int first, int last);
 
 // A printer of the list as the user sees it: its name, the default marked.
 std::string PrinterEntry(const TPrinterList& list, std::size_t index);

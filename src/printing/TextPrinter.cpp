@@ -157,11 +157,13 @@ std::vector<TPaperChoice> TextPrinterPapers() {
   return papers;
 }
 
-TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const std::string& paper) {
+TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const TGlyphBankMaker& glyphs,
+                               const std::string& paper) {
   // Anything but a font would reach the printer before every text as stray text and commands.
   const TReadFont font = ReadFontFile(fontFile);
+  const std::string bank = (glyphs ? glyphs() : TGlyphBank()).Bytes();
   TTextPrinterPpd ppd{
-      TextQueuePpd(font.Bytes, paper.empty() ? DefaultPaper : std::string_view(paper)), {}};
+      TextQueuePpd(font.Bytes, bank, paper.empty() ? DefaultPaper : std::string_view(paper)), {}};
   if (!font.Font.Options.EnableUpperControlCodes) {
     ppd.Note = Translate("TextPrinter",
                          "В шрифте нет команды ESC 6: очередь посылает её сама перед каждым "
@@ -174,7 +176,7 @@ TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const std::string& p
 std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
   CheckName(printer.Name);
   const std::string device = TextPrinterDevice(printer.DeviceUri);
-  const TTextPrinterPpd ppd = TextPrinterPpd(printer.FontFile, printer.Paper);
+  const TTextPrinterPpd ppd = TextPrinterPpd(printer.FontFile, printer.Glyphs, printer.Paper);
   const auto failed = [&printer](const std::string& reason) {
     return ETextPrinterError(FormatText(
         Translate("TextPrinter", "Не удалось создать принтер «%1»: %2"), {printer.Name, reason}));
@@ -212,15 +214,17 @@ std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
   }
   const std::string pattern =
       !existing ? Translate("TextPrinter",
-                            "Создан принтер «%1»: тексты на нём печатаются шрифтом %2 (устройство "
-                            "%3).")
+                            "Создан принтер «%1»: тексты на нём печатаются шрифтом %2, а символы, "
+                            "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство %4).")
       : ours    ? Translate("TextPrinter",
-                            "Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2 "
-                               "(устройство %3).")
+                            "Принтер «%1» обновлён: тексты на нём печатаются шрифтом %2, а "
+                               "символы, которых нет ни в нём, ни в принтере, — глифами из %3 "
+                               "(устройство %4).")
                 : Translate("TextPrinter",
-                            "Принтер «%1» заменён: тексты на нём печатаются шрифтом %2 "
-                               "(устройство %3).");
-  std::string said = FormatText(pattern, {name, printer.FontFile, device});
+                            "Принтер «%1» заменён: тексты на нём печатаются шрифтом %2, а символы, "
+                               "которых нет ни в нём, ни в принтере, — глифами из %3 (устройство "
+                               "%4).");
+  std::string said = FormatText(pattern, {name, printer.FontFile, printer.GlyphSource, device});
   if (printer.Share) said += " " + Translate("TextPrinter", "Он открыт для других компьютеров.");
   if (printer.MakeDefault) {
     if (!queues->SetDefaultPrinter(name)) {

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "GlyphBank.h"
 #include "Spooler.h"
+
+// Makes the queue's glyph bank, which takes a moment.
+using TGlyphBankMaker = std::function<TGlyphBank()>;
 
 // A queue for printing text with a download font: text files go through the
 // filter texttodotfont in the printer's text mode, anything else through
-// CUPS's own 9-pin driver.
+// CUPS's own 9-pin driver. What neither the font nor the printer has prints
+// with the queue's glyph bank.
 struct TTextPrinter {
   std::string Name;
   // As lpinfo -v lists devices (usb://EPSON/LX-300), or a network printer's
@@ -16,9 +22,11 @@ struct TTextPrinter {
   std::string DeviceUri;
   std::string FontFile;
   bool MakeDefault = false;
-  std::string Paper{};   // the queue's paper, a PPD PageSize choice; empty: A4
-  bool Share = false;    // offered to other machines
-  bool Replace = false;  // also a queue of that name that dotfont did not make
+  std::string Paper{};        // the queue's paper, a PPD PageSize choice; empty: A4
+  bool Share = false;         // offered to other machines
+  bool Replace = false;       // also a queue of that name that dotfont did not make
+  TGlyphBankMaker Glyphs{};   // none: an empty bank
+  std::string GlyphSource{};  // what the bank is made from, as the user named it
 };
 
 // The queue could not be made; the message says why.
@@ -35,13 +43,14 @@ class EForeignPrinterError : public ETextPrinterError {
 };
 
 // The PPD of a text queue carrying the font file, which the reader checks
-// first (EFontReadError), and what the user should know of the font (empty
-// when nothing).
+// first (EFontReadError), and the glyph bank `glyphs` makes then; and what
+// the user should know of the font (empty when nothing).
 struct TTextPrinterPpd {
   std::string Text;
   std::string Note;
 };
-TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const std::string& paper = {});
+TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const TGlyphBankMaker& glyphs,
+                               const std::string& paper = {});
 
 // The device URI for what the user chose or typed: a device as it is, an
 // address the printer's AppSocket port (socket://ADDRESS:9100); a socket

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 #include <QTimer>
 
 #include "Background.h"
+#include "BitmapDots.h"
 #include "Controls.h"
+#include "FontDots.h"
 #include "Guard.h"
 #include "TextPrinter.h"
 
@@ -81,6 +84,20 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   lFontFile->setBuddy(editFontFile);
   bFontFile = MakeButton(this, "bFontFile", tr("Обзор…"));
 
+  lGlyphs = MakeLabel(this, "lGlyphs", tr("Прочие символы из:"));
+  comboGlyphs = new QComboBox(this);
+  comboGlyphs->setObjectName("comboGlyphs");
+  // A bitmap font file's name is typed or browsed for, as --glyphs-from takes it.
+  comboGlyphs->setEditable(true);
+  comboGlyphs->setInsertPolicy(QComboBox::NoInsert);
+  comboGlyphs->addItems(QFontDatabase::families());
+  comboGlyphs->setCurrentText(DefaultGlyphSource);
+  comboGlyphs->setToolTip(
+      tr("Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или "
+         "файл шрифта PSF или BDF"));
+  lGlyphs->setBuddy(comboGlyphs);
+  bGlyphsFile = MakeButton(this, "bGlyphsFile", tr("Файл…"));
+
   cbDefault = MakeCheckBox(this, "cbDefault", tr("Сделать принтером по умолчанию"));
 
   lStatus = MakeNote(this, "lStatus");
@@ -106,7 +123,10 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   fields->addWidget(lFontFile, 4, 0);
   fields->addWidget(editFontFile, 4, 1);
   fields->addWidget(bFontFile, 4, 2);
-  fields->addWidget(cbDefault, 5, 1, 1, 2);
+  fields->addWidget(lGlyphs, 5, 0);
+  fields->addWidget(comboGlyphs, 5, 1);
+  fields->addWidget(bGlyphsFile, 5, 2);
+  fields->addWidget(cbDefault, 6, 1, 1, 2);
   auto* page = new QVBoxLayout(this);
   page->setSizeConstraint(QLayout::SetFixedSize);
   page->addWidget(Label1);
@@ -114,11 +134,12 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   page->addWidget(lStatus);
   page->addSpacing(page->spacing());
   page->addLayout(ButtonRow({}, {bClose, bCreate}));
-  SetTabOrder(
-      {editName, comboDevice, comboPaper, editFontFile, bFontFile, cbDefault, bCreate, bClose});
+  SetTabOrder({editName, comboDevice, comboPaper, editFontFile, bFontFile, comboGlyphs, bGlyphsFile,
+               cbDefault, bCreate, bClose});
 
   connect(bCreate, &QPushButton::clicked, this, Guarded([this] { bCreateClick(); }));
   connect(bFontFile, &QPushButton::clicked, this, Guarded([this] { bFontFileClick(); }));
+  connect(bGlyphsFile, &QPushButton::clicked, this, Guarded([this] { bGlyphsFileClick(); }));
   connect(bClose, &QPushButton::clicked, this, &TfrmTextPrinter::reject);
 }
 
@@ -199,16 +220,29 @@ void TfrmTextPrinter::bCreateClick() {
   printer.FontFile = editFontFile->text().toStdString();
   printer.Paper = comboPaper->currentData().toString().toStdString();
   printer.MakeDefault = cbDefault->isChecked();
+  printer.GlyphSource = comboGlyphs->currentText().trimmed().toStdString();
   TSpooler& spooler = Spooler;
   bCreate->setEnabled(false);
   setCursor(Qt::BusyCursor);
   RunInBackground<std::string>(
-      this, [&spooler, printer] { return AddTextPrinter(spooler, printer); },
+      this,
+      [&spooler, printer]() mutable {
+        const std::string source = printer.GlyphSource;
+        printer.Glyphs = [source] { return MakeGlyphBank(GlyphSource(source, InstalledFontDots)); };
+        return AddTextPrinter(spooler, printer);
+      },
       [this](const std::string& done) { lStatus->setText(QString::fromStdString(done)); },
       [this] {
         unsetCursor();
         bCreate->setEnabled(true);
       });
+}
+
+void TfrmTextPrinter::bGlyphsFileClick() {
+  const QString file = QFileDialog::getOpenFileName(
+      this, tr("Файл шрифта с глифами"), QStringLiteral("/usr/share/consolefonts"),
+      tr("Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)"));
+  if (!file.isEmpty()) comboGlyphs->setCurrentText(file);
 }
 
 void TfrmTextPrinter::bFontFileClick() {

@@ -16,8 +16,10 @@ class QPushButton;
 // "Принтер для текстов…": makes a print queue that prints text files with the
 // font, as dotfont --add-printer does. The device comes from the print
 // service's list, or its address is typed; the paper may be a continuous
-// form; the font is the one just saved, or another.
-// The page says what it did and stays open; a failure is shown.
+// form; the font is the one just saved, or another; the glyphs for what
+// neither the font nor the printer has come from an installed family or a
+// bitmap font file, as --glyphs-from says. The page says what it did and
+// stays open; a failure is shown.
 class TfrmTextPrinter : public QDialog {
   Q_OBJECT
 
@@ -35,6 +37,7 @@ class TfrmTextPrinter : public QDialog {
  private:
   void bCreateClick();
   void bFontFileClick();
+  void bGlyphsFileClick();
   void ShowDevices(const std::vector<TDevice>& devices, const QString& reason);
 
   QLabel* Label1;
@@ -48,6 +51,9 @@ class TfrmTextPrinter : public QDialog {
   QLabel* lFontFile;
   QLineEdit* editFontFile;
   QPushButton* bFontFile;
+  QLabel* lGlyphs;
+  QComboBox* comboGlyphs;
+  QPushButton* bGlyphsFile;
   QCheckBox* cbDefault;
   QLabel* lStatus;
   QPushButton* bCreate;

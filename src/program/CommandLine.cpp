@@ -15,6 +15,7 @@
 #include "Options.h"
 #include "SendFont.h"
 #include "SpoolerLoader.h"
+#include "TextDecoder.h"
 #include "TextPrinter.h"
 #include "WindowModule.h"
 
@@ -34,12 +35,51 @@ int ListPrinters(TSpooler& spooler) {
   return 0;
 }
 
-// dotfont --add-printer and --ppd: a text queue with the font.
-int RunTextPrinter(TOptions& options) {
+// The source of the glyphs that neither the font nor the printer has.
+QString GlyphSourceName(const TOptions& options) {
+  return options.Parser.isSet(options.GlyphsFrom) ? options.Parser.value(options.GlyphsFrom)
+                                                  : QString(DefaultGlyphSource);
+}
+
+// Whether the run draws glyphs from an installed family, which needs the
+// window module; a sample text only when the font and the printer lack some
+// of its characters.
+bool NeedsInstalledFonts(const QStringList& arguments) {
+  TOptions options;
+  QCommandLineParser& parser = options.Parser;
+  if (!parser.parse(arguments) || !options.Misuse().isEmpty()) return false;
+  for (const char* shown : {"help", "help-all", "version"}) {
+    if (parser.isSet(shown)) return false;
+  }
+  const auto family = [](const QString& source) { return !NamesFontFile(ArgumentBytes(source)); };
+  if (parser.isSet(options.Make)) return family(parser.value(options.From));
+  if (parser.isSet(options.AddPrinter) || parser.isSet(options.Ppd)) {
+    return family(GlyphSourceName(options));
+  }
+  if (!parser.isSet(options.Send) || !parser.isSet(options.Text) ||
+      !family(GlyphSourceName(options))) {
+    return false;
+  }
+  try {
+    const std::string file = ArgumentBytes(parser.value(options.Send));
+    return SampleTextNeedsGlyphs(ArgumentBytes(parser.value(options.Text)),
+                                 ParseDownloadFont(ReadDownloadFileBytes(file), file));
+  } catch (const std::exception&) {
+    // The run itself says what is wrong.
+    return false;
+  }
+}
+
+// dotfont --add-printer and --ppd: a text queue with the font and the glyph bank.
+int RunTextPrinter(TOptions& options, const TFamilyDots& familyDots) {
   const QCommandLineParser& parser = options.Parser;
+  const QString source = GlyphSourceName(options);
+  const TGlyphBankMaker glyphs = [source, familyDots] {
+    return MakeGlyphBank(GlyphSource(ArgumentBytes(source), familyDots));
+  };
   if (parser.isSet(options.Ppd)) {
     try {
-      const TTextPrinterPpd ppd = TextPrinterPpd(options.Bytes(options.Ppd));
+      const TTextPrinterPpd ppd = TextPrinterPpd(options.Bytes(options.Ppd), glyphs);
       std::fwrite(ppd.Text.data(), 1, ppd.Text.size(), stdout);
       if (std::fflush(stdout) != 0) return Fail(std::strerror(errno));
       // The PPD alone goes to stdout, for lpadmin -P.
@@ -57,6 +97,8 @@ int RunTextPrinter(TOptions& options) {
   printer.MakeDefault = parser.isSet(options.Default);
   printer.Share = parser.isSet(options.Share);
   printer.Replace = parser.isSet(options.Replace);
+  printer.Glyphs = glyphs;
+  printer.GlyphSource = ArgumentBytes(source);
   try {
     std::printf("%s\n", AddTextPrinter(*spooler, printer).c_str());
     return 0;
@@ -78,12 +120,12 @@ bool IsCommandLineRun(int argc, char** argv) {
   return options.WantsCommandLine();
 }
 
-int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
+int RunCommandLine(int argc, char** argv, const TFamilyDots& familyDots) {
   // Read before the application: it takes its own options out of argv.
   const QStringList arguments = Arguments(argc, argv);
   // An installed family needs Qt's fonts, which only the window module links.
-  if (familyGlyphs == nullptr && MakesFromFamily(arguments)) {
-    return RunInWindowModule("DotfontMakeFromFamily", argc, argv);
+  if (!familyDots && NeedsInstalledFonts(arguments)) {
+    return RunInWindowModule("DotfontRunWithFonts", argc, argv);
   }
   std::unique_ptr<QCoreApplication> app;
   if (QCoreApplication::instance() == nullptr) {
@@ -101,17 +143,23 @@ int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs) {
   if (parser.isSet("version")) parser.showVersion();
   if (const QString misuse = options.Misuse(); !misuse.isEmpty()) return Usage(misuse);
 
-  if (parser.isSet(options.Make)) return MakeFont(options, familyGlyphs);
+  if (parser.isSet(options.Make)) return MakeFont(options, familyDots);
   if (parser.isSet(options.AddPrinter) || parser.isSet(options.Ppd)) {
-    return RunTextPrinter(options);
+    return RunTextPrinter(options, familyDots);
   }
   const std::unique_ptr<TSpooler> spooler = LoadCupsSpooler();
   try {
     if (!parser.isSet(options.Send)) return ListPrinters(*spooler);
+    const std::string file = options.Bytes(options.Send);
     const std::string text = options.Bytes(options.Text);
-    const TRawJob job = SendDownloadFont(
-        *spooler, options.Bytes(options.Printer), options.Bytes(options.Send),
-        text.empty() ? std::nullopt : std::optional<std::string>(SampleTextCodes(text, Cp866())));
+    std::optional<std::string> line;
+    if (!text.empty()) {
+      const std::optional<TGlyphSource> glyphs =
+          SourceDots(ArgumentBytes(GlyphSourceName(options)), familyDots);
+      line = SampleTextCodes(text, ParseDownloadFont(ReadDownloadFileBytes(file), file),
+                             glyphs ? (*glyphs)() : TCharacterDots());
+    }
+    const TRawJob job = SendDownloadFont(*spooler, options.Bytes(options.Printer), file, line);
     std::printf("%s\n", SentMessage(job).c_str());
     return 0;
   } catch (const std::exception& e) {

@@ -13,6 +13,6 @@ bool IsCommandLineRun(int argc, char** argv);
 
 // Does that work; returns the exit status: 0, 1 after the reason went to
 // stderr, or 2 after the usage did for a command line that is not ours.
-// --make from an installed family goes on in the window module, which
-// passes familyGlyphs.
-int RunCommandLine(int argc, char** argv, TFamilyGlyphs familyGlyphs = nullptr);
+// A run that draws glyphs from an installed family goes on in the window
+// module, which passes familyDots.
+int RunCommandLine(int argc, char** argv, const TFamilyDots& familyDots = {});

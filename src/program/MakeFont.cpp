@@ -5,23 +5,19 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "Arguments.h"
 #include "BitmapDots.h"
+#include "CodePage.h"
 #include "FillRange.h"
 #include "FontFile.h"
 #include "Options.h"
 
 namespace {
 
-// A source that names a file is a bitmap font; any other, an installed family.
-bool IsFontFile(const std::string& source) {
-  std::error_code error;
-  return source.find('/') != std::string::npos || std::filesystem::is_regular_file(source, error);
-}
-
-int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
+int Make(const TOptions& options, const TFamilyDots& familyDots) {
   const QCommandLineParser& parser = options.Parser;
   // The setup page's range unless the command line names another.
   int codes[2] = {DefaultFirstCode, DefaultLastCode};
@@ -45,7 +41,7 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
 
   const std::string source = options.Bytes(options.From);
   std::vector<std::optional<TDots>> glyphs;
-  if (IsFontFile(source)) {
+  if (NamesFontFile(source)) {
     TBitmapFont bitmap = ReadBitmapFont(source);
     if (bitmap.Height != Esc9Pin.Rows) {
       // A console font of 14 or 16 rows fills the grid, but not dot for pixel.
@@ -64,13 +60,10 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
     const TBitmapDots font(std::move(bitmap), DefaultBaselineRow, Cp866());
     for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
   } else {
-    const QString family = parser.value(options.From);
-    std::optional<std::vector<std::optional<TDots>>> found = familyGlyphs(family, first, last);
-    if (!found.has_value()) {
-      return Fail(ArgumentBytes(
-          QCoreApplication::translate("CommandLine", "шрифт «%1» не установлен").arg(family)));
+    const TCharacterDots dots = GlyphSource(source, familyDots)();
+    for (int code = first; code <= last; ++code) {
+      glyphs.push_back(dots(Cp866().ScreenCodePoint(code)));
     }
-    glyphs = std::move(*found);
   }
 
   TSymbolList symbols;
@@ -106,15 +99,9 @@ int Make(const TOptions& options, TFamilyGlyphs familyGlyphs) {
 
 }  // namespace
 
-bool MakesFromFamily(const QStringList& arguments) {
-  TOptions options;
-  return options.Parser.parse(arguments) && options.Parser.isSet(options.Make) &&
-         options.Parser.isSet(options.From) && !IsFontFile(options.Bytes(options.From));
-}
-
-int MakeFont(const TOptions& options, TFamilyGlyphs familyGlyphs) {
+int MakeFont(const TOptions& options, const TFamilyDots& familyDots) {
   try {
-    return Make(options, familyGlyphs);
+    return Make(options, familyDots);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

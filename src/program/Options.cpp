@@ -35,6 +35,7 @@ const TOptionRule Rules[] = {
     {&TOptions::Share, {&TOptions::AddPrinter}},
     {&TOptions::Replace, {&TOptions::AddPrinter}},
     {&TOptions::Ppd},
+    {&TOptions::GlyphsFrom, {&TOptions::AddPrinter, &TOptions::Ppd, &TOptions::Send}},
 };
 
 // "--a", "--a и --b", "--a, --b и --c": the last two joined by conjunction, a

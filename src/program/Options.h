@@ -6,6 +6,7 @@
 #include <QString>
 #include <string>
 
+#include "GlyphBank.h"
 #include "SymbolList.h"
 
 // The command line's options, declared once for the check, the runs and the help.
@@ -26,7 +27,8 @@ struct TOptions {
   QCommandLineOption Text{
       "text",
       QCoreApplication::translate("CommandLine",
-                                  "Напечатать после шрифта строку TEXT (в кодировке CP866)."),
+                                  "Напечатать после шрифта строку TEXT: символы, которых нет ни в "
+                                  "шрифте, ни в принтере, — глифами из --glyphs-from."),
       "TEXT"};
   QCommandLineOption ListPrinters{
       "list-printers", QCoreApplication::translate(
@@ -87,6 +89,14 @@ struct TOptions {
                                   "Вывести PPD принтера для текстов со шрифтом FILE (для lpadmin "
                                   "-P)."),
       "FILE"};
+  QCommandLineOption GlyphsFrom{
+      "glyphs-from",
+      QCoreApplication::translate("CommandLine",
+                                  "Глифы для символов, которых нет ни в шрифте, ни в принтере: "
+                                  "установленный шрифт или файл шрифта PSF или BDF (по умолчанию "
+                                  "%1).")
+          .arg(DefaultGlyphSource),
+      "SOURCE"};
   QCommandLineParser Parser;
 
   TOptions();

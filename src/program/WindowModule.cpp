@@ -97,26 +97,16 @@ extern "C" int DotfontRunWindow(int argc, char** argv) {
   return status;
 }
 
-namespace {
-
-std::optional<std::vector<std::optional<TDots>>> FamilyGlyphs(const QString& family, int first,
-                                                              int last) {
-  if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return std::nullopt;
-  const TFontDots font(QFont(family), DefaultBaselineRow, Cp866());
-  std::vector<std::optional<TDots>> glyphs;
-  for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));
-  return glyphs;
-}
-
-}  // namespace
-
-extern "C" int DotfontMakeFromFamily(int argc, char** argv) {
+extern "C" int DotfontRunWithFonts(int argc, char** argv) {
   // Qt's fonts need a GUI application: offscreen when there is no display.
   const bool display =
       std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (!display && std::getenv("QT_QPA_PLATFORM") == nullptr) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
+  // The command line says what went wrong itself; Qt's warnings (such as a
+  // session without XDG_RUNTIME_DIR, from ssh or cron) are no output of it.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   QGuiApplication app(argc, argv);
-  return RunCommandLine(argc, argv, FamilyGlyphs);
+  return RunCommandLine(argc, argv, InstalledFontDots);
 }

@@ -120,7 +120,29 @@ int PageLines(double lengthPoints) {
   return static_cast<int>(lengthPoints / 12.0 + 1e-9);
 }
 
-std::string TextQueuePpd(std::string_view font, std::string_view paper) {
+const std::array<TRomTable, 3>& RomTables() {
+  // ESC ( t 3 0 1 14 0 puts PC866 in table 1, ESC t 1 selects it.
+  static const std::array<TRomTable, 3> tables{{
+      {"pc437", &Pc437(), ""},
+      {"pc866", &Cp866(), std::string_view("\x1B(t\x03\x00\x01\x0E\x00\x1Bt\x01", 11)},
+      {"none", nullptr, ""},
+  }};
+  return tables;
+}
+
+const TRomTable* FindRomTable(std::string_view name) {
+  for (const TRomTable& table : RomTables()) {
+    if (table.Name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), table.Name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        })) {
+      return &table;
+    }
+  }
+  return nullptr;
+}
+
+std::string TextQueuePpd(std::string_view font, std::string_view glyphs, std::string_view paper) {
   std::string ppd =
       "*PPD-Adobe: \"4.3\"\n"
       "*FormatVersion: \"4.3\"\n"
@@ -166,19 +188,25 @@ std::string TextQueuePpd(std::string_view font, std::string_view paper) {
   AddResolution(ppd);
   AddTextOptions(ppd);
 
-  ppd += "*% The download font, sent before each text.\n*" + std::string(FontKeyword) + ": \"";
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  for (std::size_t i = 0; i < font.size(); ++i) {
-    if (i > 0 && i % (HexPerLine / 2) == 0) ppd += "\n";
-    const auto byte = static_cast<unsigned char>(font[i]);
-    ppd += Digits[byte >> 4];
-    ppd += Digits[byte & 0x0F];
-  }
-  ppd += "\"\n*End\n";
+  const auto hex = [&ppd](std::string_view keyword, std::string_view bytes) {
+    ppd += "*" + std::string(keyword) + ": \"";
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0 && i % (HexPerLine / 2) == 0) ppd += "\n";
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      ppd += Digits[byte >> 4];
+      ppd += Digits[byte & 0x0F];
+    }
+    ppd += "\"\n*End\n";
+  };
+  ppd += "*% The download font, sent before each text.\n";
+  hex(FontKeyword, font);
+  ppd += "*% Glyphs for the characters neither the font nor the printer has.\n";
+  hex(GlyphsKeyword, glyphs);
   return ppd;
 }
 
-std::optional<std::string> FontFromPpdValue(std::string_view value) {
+std::optional<std::string> BytesFromPpdValue(std::string_view value) {
   std::string digits;
   for (const char c : value) {
     if (!std::isspace(static_cast<unsigned char>(c))) digits.push_back(c);

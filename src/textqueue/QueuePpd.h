@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "CodePage.h"
 #include "Translate.h"
 
 // The PPD of a text queue: text goes to the filter texttodotfont, which
@@ -55,8 +56,21 @@ inline constexpr std::string_view FilterProgram = "texttodotfont";
 inline constexpr std::string_view QueueModel =
     "Epson 9-Pin Series, text with a dotfont download font";
 
-// The PPD keyword that holds the font.
+// The PPD keywords that hold the font and the glyph bank.
 inline constexpr std::string_view FontKeyword = "dotfontFont";
+inline constexpr std::string_view GlyphsKeyword = "dotfontGlyphs";
+
+// What the printer's ROM holds above 127: the choices of the text option
+// dotfont-rom, and the commands that select the table before the font.
+struct TRomTable {
+  std::string_view Name;
+  const TCodePage* Table;  // null: nothing to print from
+  std::string_view Select;
+};
+// pc437 first, the default.
+const std::array<TRomTable, 3>& RomTables();
+// The choice of that name; null for none.
+const TRomTable* FindRomTable(std::string_view name);
 
 // A program's printer output that starts with a printer command (ESC @,
 // ESC E), which CUPS on its own takes for raw data: dotfont.types names it
@@ -66,10 +80,11 @@ inline constexpr std::string_view PrinterOutputType = "application/vnd.dotfont-e
 // Text prints 6 lines an inch: the lines of a page of this length in points.
 int PageLines(double lengthPoints);
 
-// The queue's PPD, carrying the download file's bytes, with the paper
-// (a PaperSizes name) as its default.
-std::string TextQueuePpd(std::string_view font, std::string_view paper = DefaultPaper);
+// The queue's PPD, carrying the download file's bytes and the glyph bank's,
+// with the paper (a PaperSizes name) as its default.
+std::string TextQueuePpd(std::string_view font, std::string_view glyphs,
+                         std::string_view paper = DefaultPaper);
 
-// The font from the keyword's value: hex digits, white space between them
+// The bytes of a keyword's value: hex digits, white space between them
 // ignored; none when the value is anything else.
-std::optional<std::string> FontFromPpdValue(std::string_view value);
+std::optional<std::string> BytesFromPpdValue(std::string_view value);

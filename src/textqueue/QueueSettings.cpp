@@ -51,7 +51,7 @@ TPpd OpenPpd(const char* path) {
 TDownloadFont ReadFont(ppd_file_t* ppd, const char* path, std::string& bytes) {
   const ppd_attr_t* attr = ppdFindAttr(ppd, std::string(FontKeyword).c_str(), nullptr);
   const std::optional<std::string> font =
-      attr != nullptr && attr->value != nullptr ? FontFromPpdValue(attr->value) : std::nullopt;
+      attr != nullptr && attr->value != nullptr ? BytesFromPpdValue(attr->value) : std::nullopt;
   if (!font) {
     throw EFilterError(FormatText(
         Translate("TextToDotfont", "В PPD %1 нет шрифта: очередь создана не программой dotfont"),
@@ -69,6 +69,18 @@ TDownloadFont ReadFont(ppd_file_t* ppd, const char* path, std::string& bytes) {
   }
 }
 
+TGlyphBank ReadGlyphs(ppd_file_t* ppd, const char* path) {
+  const ppd_attr_t* attr = ppdFindAttr(ppd, std::string(GlyphsKeyword).c_str(), nullptr);
+  if (attr == nullptr || attr->value == nullptr) return {};
+  const std::optional<std::string> bytes = BytesFromPpdValue(attr->value);
+  std::optional<TGlyphBank> bank = bytes ? TGlyphBank::FromBytes(*bytes) : std::nullopt;
+  if (!bank) {
+    throw EFilterError(
+        FormatText(Translate("TextToDotfont", "Набор глифов в PPD %1 испорчен"), {path}));
+  }
+  return std::move(*bank);
+}
+
 }  // namespace
 
 TJobSettings ReadJobSettings(const char* jobOptions) {
@@ -79,7 +91,9 @@ TJobSettings ReadJobSettings(const char* jobOptions) {
   cupsMarkOptions(ppd.get(), job.Count, job.Options);
 
   TJobSettings settings;
-  const TDownloadFont font = ReadFont(ppd.get(), path, settings.Font);
+  settings.Definitions = ReadFont(ppd.get(), path, settings.Font);
+  const TDownloadFont& font = settings.Definitions;
+  settings.Glyphs = ReadGlyphs(ppd.get(), path);
   // The printer's own reset would also end the draft mode the font chose.
   settings.Reset = std::string(TextAttributesReset) +
                    (font.Options.SelectDraftMode ? std::string("\x1Bx\0", 3) : std::string());
@@ -100,6 +114,13 @@ TJobSettings ReadJobSettings(const char* jobOptions) {
         return value != nullptr ? value : "";
       },
       paperLines);
+  settings.Rom = FindRomTable(settings.Text.Rom);
+  if (settings.Rom == nullptr) {
+    throw EFilterError(FormatText(Translate("TextToDotfont",
+                                            "Неизвестная таблица принтера dotfont-rom=%1: можно "
+                                            "pc437, pc866 или none"),
+                                  {settings.Text.Rom}));
+  }
   return settings;
 }
 

@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "FontReader.h"
+#include "GlyphBank.h"
+#include "QueuePpd.h"
 #include "TextOptions.h"
 
 // What the filter cannot do without; the job stops.
@@ -11,14 +14,20 @@ class EFilterError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The queue's font and the job's settings.
+// The queue's font and glyphs, and the job's settings.
 struct TJobSettings {
-  std::string Font;  // the download file's bytes, as the reader checks them
+  std::string Font;           // the download file's bytes, as the reader checks them
+  TDownloadFont Definitions;  // what they define
+  TGlyphBank Glyphs;
+  const TRomTable* Rom = &RomTables().front();
   TTextSettings Text;
   std::string Reset;  // what the text's ESC @ becomes
 };
 
 // From the queue's PPD (named by $PPD) and the job's options (argv[5]): each
 // text option the job gives wins over the queue's default. Raises
-// EFilterError when there is no PPD, or no whole font in it.
+// EFilterError when there is no PPD, no whole font in it, glyphs that are no
+// glyph bank, or a table of the printer's (dotfont-rom) that it does not know.
+// A queue made before glyph banks has none: it prints what its font and the
+// printer have.
 TJobSettings ReadJobSettings(const char* jobOptions);

@@ -22,6 +22,11 @@ std::string PositionFromEdge(int at) {
           static_cast<char>((sixtieths >> 8) & 0xFF)};
 }
 
+// A printer code's bytes as they go, among the characters.
+void Raw(std::string_view bytes, std::u32string& out) {
+  for (const char byte : bytes) out.push_back(RawByte + static_cast<unsigned char>(byte));
+}
+
 }  // namespace
 
 TTextLayout::TTextLayout(const TTextPage& page, std::string_view reset)
@@ -43,13 +48,10 @@ std::string TTextLayout::Setup() const {
   return {Esc, '2', Esc, 'C', static_cast<char>(Length), Esc, '6'};
 }
 
-void TTextLayout::Put(std::string_view codes, std::string& out) {
-  const auto printable = [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c >= ' ' && c != 0x7F;
-  };
+void TTextLayout::Put(std::u32string_view codes, std::u32string& out) {
+  const auto printable = [](char32_t c) { return c >= U' ' && c != 0x7F && c < RawByte; };
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(codes[i]);
+    const char32_t c = codes[i];
     if (PendingCr) {
       PendingCr = false;
       if (c == '\n') {
@@ -89,7 +91,7 @@ void TTextLayout::Put(std::string_view codes, std::string& out) {
   }
 }
 
-void TTextLayout::PutCharacters(std::string_view characters, std::string& out) {
+void TTextLayout::PutCharacters(std::u32string_view characters, std::u32string& out) {
   while (!characters.empty()) {
     const int width = CharWidth();
     // A line cut short takes none of the rest.
@@ -103,7 +105,7 @@ void TTextLayout::PutCharacters(std::string_view characters, std::string& out) {
   }
 }
 
-void TTextLayout::Code(const TPrinterCode& code, std::string& out) {
+void TTextLayout::Code(const TPrinterCode& code, std::u32string& out) {
   if (PendingCr) {
     PendingCr = false;
     CarriageReturn(out);
@@ -112,7 +114,7 @@ void TTextLayout::Code(const TPrinterCode& code, std::string& out) {
     case TPrinterCode::Drop:
       return;
     case TPrinterCode::Reset:
-      out += Reset;
+      Raw(Reset, out);
       Elite = Condensed = DoubleWidth = LineDoubleWidth = false;
       Spacing = LineHeight;
       return;
@@ -122,7 +124,7 @@ void TTextLayout::Code(const TPrinterCode& code, std::string& out) {
   }
 }
 
-void TTextLayout::Apply(const TPrinterCode& code, std::string& out) {
+void TTextLayout::Apply(const TPrinterCode& code, std::u32string& out) {
   switch (code.Effect) {
     case TCodeEffect::Pica:
       Elite = false;
@@ -148,33 +150,33 @@ void TTextLayout::Apply(const TPrinterCode& code, std::string& out) {
       Spacing = code.Value;
       break;
     case TCodeEffect::Feed:
-      out += code.Bytes;
+      Raw(code.Bytes, out);
       Advance(code.Value);
       return;
     case TCodeEffect::Graphics:
       StartLine(out);
-      out += code.Bytes;
+      Raw(code.Bytes, out);
       X += code.Value;
       return;
     case TCodeEffect::PositionAbsolute: {
       StartLine(out);
       // The program counts from the left margin, the printer from the paper's edge.
-      out += PositionFromEdge(code.Value + Left * ColumnWidth);
+      Raw(PositionFromEdge(code.Value + Left * ColumnWidth), out);
       X = code.Value;
       return;
     }
     case TCodeEffect::PositionRelative:
       StartLine(out);
-      out += code.Bytes;
+      Raw(code.Bytes, out);
       X = std::max(X + code.Value, 0);
       return;
     case TCodeEffect::None:
       break;
   }
-  out += code.Bytes;
+  Raw(code.Bytes, out);
 }
 
-void TTextLayout::Finish(std::string& out) {
+void TTextLayout::Finish(std::u32string& out) {
   if (PendingCr) {
     PendingCr = false;
     CarriageReturn(out);
@@ -190,7 +192,7 @@ int TTextLayout::CharWidth() const {
   return width;
 }
 
-bool TTextLayout::Room(int width, std::string& out) {
+bool TTextLayout::Room(int width, std::u32string& out) {
   // A line takes its first character, however wide.
   if (X == 0 || X + width <= Width) return true;
   if (!Wrap) return false;
@@ -198,7 +200,7 @@ bool TTextLayout::Room(int width, std::string& out) {
   return true;
 }
 
-void TTextLayout::BeginLine(std::string& out) {
+void TTextLayout::BeginLine(std::u32string& out) {
   // A line that would cross the bottom margin goes on the next page; the
   // first one of a page always fits.
   if (PageStarted && Y > TextTop && Y + Spacing > TextBottom) NewPage(out);
@@ -208,23 +210,23 @@ void TTextLayout::BeginLine(std::string& out) {
   }
 }
 
-void TTextLayout::StartLine(std::string& out) {
+void TTextLayout::StartLine(std::u32string& out) {
   if (LineStarted) return;
   BeginLine(out);
   LineStarted = true;
   if (Left == 0) return;
   if (CharWidth() == ColumnWidth) {
-    out.append(static_cast<std::size_t>(Left), ' ');
+    out.append(static_cast<std::size_t>(Left), U' ');
   } else {
     // Spaces of another pitch would make another margin.
-    out += PositionFromEdge(Left * ColumnWidth);
+    Raw(PositionFromEdge(Left * ColumnWidth), out);
   }
 }
 
-void TTextLayout::EndLine(std::string& out) {
+void TTextLayout::EndLine(std::u32string& out) {
   // An empty line is a line of the page too, below its top margin.
   if (!LineStarted) BeginLine(out);
-  out += "\r\n";
+  out += U"\r\n";
   LineStarted = false;
   LineDoubleWidth = false;
   X = 0;
@@ -241,42 +243,42 @@ void TTextLayout::Advance(int amount) {
   }
 }
 
-void TTextLayout::Feed(int amount, std::string& out) {
+void TTextLayout::Feed(int amount, std::u32string& out) {
   if (Spacing == LineHeight && amount % LineHeight == 0) {
-    for (int i = 0; i < amount / LineHeight; ++i) out += "\r\n";
+    for (int i = 0; i < amount / LineHeight; ++i) out += U"\r\n";
   } else {
     for (int left = amount; left > 0; left -= MaxFeed) {
-      out += {Esc, 'J', static_cast<char>(std::min(left, MaxFeed))};
+      Raw(std::string{Esc, 'J', static_cast<char>(std::min(left, MaxFeed))}, out);
     }
   }
   Advance(amount);
 }
 
-void TTextLayout::NewPage(std::string& out) {
+void TTextLayout::NewPage(std::u32string& out) {
   LineDoubleWidth = false;
   // At the top of a form with nothing on it the paper is where a form feed would take it.
   if (Y == 0 && !PageStarted) return;
-  out.push_back('\f');
+  out.push_back(U'\f');
   Y = 0;
   PageStarted = false;
   ++PageCount;
 }
 
-void TTextLayout::CarriageReturn(std::string& out) {
+void TTextLayout::CarriageReturn(std::u32string& out) {
   if (!LineStarted) return;
   // The line is printed over from its start.
-  out.push_back('\r');
+  out.push_back(U'\r');
   LineStarted = false;
   X = 0;
 }
 
-void TTextLayout::Tab(std::string& out) {
+void TTextLayout::Tab(std::u32string& out) {
   const int width = CharWidth();
   if (!Room(width, out)) return;
   // A tab stops at the end of the line at the latest.
   const int stop = (X / (TabStop * width) + 1) * TabStop * width;
   const int spaces = std::min((stop - X + width - 1) / width, (Width - X) / width);
   StartLine(out);
-  out.append(static_cast<std::size_t>(std::max(spaces, 0)), ' ');
+  out.append(static_cast<std::size_t>(std::max(spaces, 0)), U' ');
   X += std::max(spaces, 0) * width;
 }

@@ -18,13 +18,17 @@ struct TTextPage {
   bool Wrap = true;  // false: a long line is cut
 };
 
-// Text in the queue's code page and printer codes as a 9-pin printer prints
-// them in text mode, piece by piece: lines end in CR LF, tabs stop at every
-// 8th column, long lines wrap (or are cut), and a page ends where its lines
-// do or at a form feed. The paper stands at the top of a form at the start; a
-// form feed is sent only where it does not stand there, so a full page ejects
-// no blank sheet, and the text ends at the top of the next form. The pitch
-// and line spacing that printer codes choose count in the layout.
+// A printer code's byte as the layout passes it among the characters it lays
+// out: RawByte plus the byte, out of any character's way.
+inline constexpr char32_t RawByte = 0x10FF00;
+
+// Text (a column for each character) and printer codes as a 9-pin printer
+// prints them in text mode, piece by piece: lines end in CR LF, tabs stop at
+// every 8th column, long lines wrap (or are cut), and a page ends where its
+// lines do or at a form feed. The paper stands at the top of a form at the
+// start; a form feed is sent only where it does not stand there, so a full
+// page ejects no blank sheet, and the text ends at the top of the next form.
+// The pitch and line spacing that printer codes choose count in the layout.
 class TTextLayout {
  public:
   // reset: what the input's ESC @ becomes (TextAttributesReset and the
@@ -36,10 +40,10 @@ class TTextLayout {
   // taken as control codes. Never ESC @, which would put the printer's own
   // characters back.
   std::string Setup() const;
-  void Put(std::string_view codes, std::string& out);
-  void Code(const TPrinterCode& code, std::string& out);
+  void Put(std::u32string_view text, std::u32string& out);
+  void Code(const TPrinterCode& code, std::u32string& out);
   // The end of the text: its last line and page are ended.
-  void Finish(std::string& out);
+  void Finish(std::u32string& out);
   // The pages ended so far.
   int Pages() const { return PageCount; }
   // The page length in lines, as sent.
@@ -48,19 +52,19 @@ class TTextLayout {
  private:
   int CharWidth() const;
   // Characters, each of which goes on a line (CR, LF and the like are none).
-  void PutCharacters(std::string_view characters, std::string& out);
+  void PutCharacters(std::u32string_view characters, std::u32string& out);
   // The page's top margin, or a new page, before a line.
-  void BeginLine(std::string& out);
-  void StartLine(std::string& out);
-  void EndLine(std::string& out);
-  void NewPage(std::string& out);
+  void BeginLine(std::u32string& out);
+  void StartLine(std::u32string& out);
+  void EndLine(std::u32string& out);
+  void NewPage(std::u32string& out);
   void Advance(int amount);
-  void Feed(int amount, std::string& out);
-  void CarriageReturn(std::string& out);
-  void Tab(std::string& out);
+  void Feed(int amount, std::u32string& out);
+  void CarriageReturn(std::u32string& out);
+  void Tab(std::u32string& out);
   // Whether a character of the width goes on this line; a full one wraps or drops it.
-  bool Room(int width, std::string& out);
-  void Apply(const TPrinterCode& code, std::string& out);
+  bool Room(int width, std::u32string& out);
+  void Apply(const TPrinterCode& code, std::u32string& out);
 
   // The page, in 1/720 inch across and 1/216 inch down.
   int Length;

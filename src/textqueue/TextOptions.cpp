@@ -31,7 +31,14 @@ constexpr TOptionChoice PageLengths[] = {
     {"72", "72 (12 in)", "72 (12 дюймов)"},           {"84", "84 (14 in)", "84 (14 дюймов)"},
 };
 
-constexpr std::array<TTextOption, 7> Options{{
+// What the printer's ROM holds above 127 (RomTables).
+constexpr TOptionChoice Roms[] = {
+    {"pc437", "PC437 (Graphics)", "PC437 (псевдографика)"},
+    {"pc866", "PC866 (Cyrillic)", "PC866 (кириллица)"},
+    {"none", "None", "Нет"},
+};
+
+constexpr std::array<TTextOption, 8> Options{{
     {"dotfont-charset", "Text Encoding", "Кодировка текста", "UTF-8", Charsets},
     {"wrap", "Wrap Long Lines", "Переносить длинные строки", "True", YesNo, true},
     {"page-left", "Left Margin (columns)", "Левое поле (столбцов)", "0", Margins},
@@ -39,6 +46,7 @@ constexpr std::array<TTextOption, 7> Options{{
     {"page-top", "Top Margin (lines)", "Верхнее поле (строк)", "0", Margins},
     {"page-bottom", "Bottom Margin (lines)", "Нижнее поле (строк)", "0", Margins},
     {"page-length", "Page Length (lines)", "Длина страницы (строк)", FromPaper, PageLengths},
+    {"dotfont-rom", "Printer's Own Characters", "Собственные символы принтера", "pc437", Roms},
 }};
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -89,5 +97,6 @@ TTextSettings ReadTextOptions(const std::function<std::string(std::string_view)>
   page.Top = Number(value("page-top")).value_or(0);
   page.Bottom = Number(value("page-bottom")).value_or(0);
   page.Lines = Number(value("page-length")).value_or(paperLines);
+  if (std::string rom = value("dotfont-rom"); !rom.empty()) settings.Rom = std::move(rom);
   return settings;
 }

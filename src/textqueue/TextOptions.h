@@ -46,6 +46,7 @@ const TOptionChoice* FindChoice(const TTextOption& option, std::string_view valu
 struct TTextSettings {
   std::string Charset = "UTF-8";
   TTextPage Page;
+  std::string Rom = "pc437";  // what the printer's ROM holds above 127 (RomTables)
 };
 
 // The settings from each option's value, as `value` gives it for a keyword

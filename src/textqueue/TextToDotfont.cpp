@@ -1,5 +1,6 @@
 // texttodotfont: the CUPS filter of a text queue. It prints a text job in the
-// printer's text mode with the download font the queue's PPD carries:
+// printer's text mode with the download font and the glyph bank the queue's
+// PPD carries:
 //   texttodotfont job user title copies options [file]
 // The text is read from the file, or from stdin; the printer's bytes go to
 // stdout, messages to stderr for the job's log.
@@ -17,10 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "CodeAllocation.h"
+#include "CodePage.h"
 #include "PrinterCodes.h"
 #include "QueueSettings.h"
 #include "TextCheck.h"
-#include "TextEncoder.h"
+#include "TextDecoder.h"
 #include "TextLayout.h"
 #include "Translate.h"
 
@@ -58,10 +61,10 @@ class TNames {
 
 // The characters and bytes that printed as '?', one line for each kind; a
 // text of another script names the first few of them.
-void WarnMissing(const TCodePageEncoder& encoder, const std::string& charset) {
+void WarnMissing(const TTextDecoder& decoder, const std::string& charset) {
   TNames characters;
   TNames bytes;
-  for (const TCodePageEncoder::TMissing& missing : encoder.Missing()) {
+  for (const TTextDecoder::TMissing& missing : decoder.Missing()) {
     if (missing.InvalidByte) {
       bytes.Add(MissingName(missing));
     } else {
@@ -71,9 +74,11 @@ void WarnMissing(const TCodePageEncoder& encoder, const std::string& charset) {
     }
   }
   if (characters.Size() > 0) {
-    Message("WARNING", FormatText(Translate("TextToDotfont",
-                                            "Символы, которых нет в %1, напечатаны как «?»: %2"),
-                                  {std::string(encoder.Page().Name()), characters.All()}));
+    Message("WARNING",
+            FormatText(Translate("TextToDotfont",
+                                 "Символы, которых нет ни в шрифте, ни в принтере, ни в наборе "
+                                 "глифов, напечатаны как «?»: %1"),
+                       {characters.All()}));
   }
   if (bytes.Size() > 0) {
     Message("WARNING", FormatText(Translate("TextToDotfont",
@@ -160,13 +165,16 @@ class TInput {
   std::vector<char> Buffer = std::vector<char>(1 << 16);
 };
 
-// One copy of the text: its printer codes found, its text in CP866, laid
-// out on the page; the printer's bytes gather in Out.
+// One copy of the text: its printer codes found, its characters decoded,
+// laid out on the page and given their codes, from the font, the printer's
+// own or the glyphs (which keep where the last copy left them); the
+// printer's bytes gather in Out.
 class TCopy : TPrinterCodes::TSink {
  public:
-  explicit TCopy(const TJobSettings& settings)
-      : Encoder(Cp866(), settings.Text.Charset),
+  TCopy(const TJobSettings& settings, TCodeAllocation& codes)
+      : Decoder(settings.Text.Charset, [&codes](char32_t c) { return codes.Has(c); }),
         Layout(settings.Text.Page, settings.Reset),
+        Allocation(codes),
         FindCodes(KeepsControlBytes(settings.Text.Charset)) {}
 
   void Put(std::string_view piece) {
@@ -180,36 +188,48 @@ class TCopy : TPrinterCodes::TSink {
   void Finish() {
     Codes.Finish(*this);
     LayOut(true);
-    Layout.Finish(Out);
+    Layout.Finish(LaidOut);
+    Coded();
+    Allocation.Finish(Out);
   }
 
-  TCodePageEncoder Encoder;
+  TTextDecoder Decoder;
   TTextLayout Layout;
   std::string Out;
   std::size_t NulCharacters = 0;
   TNames Dropped;
 
  private:
-  void Text(std::string_view bytes) override { Encoder.Encode(bytes, Codes866); }
+  void Text(std::string_view bytes) override { Decoder.Decode(bytes, Characters); }
   void Code(const TPrinterCode& code) override {
     // The text before a code ends there; a character cut short by it is no text.
     LayOut(true);
     if (code.Kind == TPrinterCode::Drop && DroppedNames.insert(code.Name()).second) {
       Dropped.Add(code.Name());
     }
-    Layout.Code(code, Out);
+    Layout.Code(code, LaidOut);
+    Coded();
   }
   void LayOut(bool textEnds) {
-    if (textEnds) Encoder.Finish(Codes866);
-    NulCharacters += static_cast<std::size_t>(std::count(Codes866.begin(), Codes866.end(), '\0'));
-    Layout.Put(Codes866, Out);
-    Codes866.clear();
+    if (textEnds) Decoder.Finish(Characters);
+    NulCharacters +=
+        static_cast<std::size_t>(std::count(Characters.begin(), Characters.end(), U'\0'));
+    Layout.Put(Characters, LaidOut);
+    Characters.clear();
+    Coded();
+  }
+  // What is laid out, as the printer's codes and the glyphs they need.
+  void Coded() {
+    Allocation.Put(LaidOut, Out);
+    LaidOut.clear();
   }
 
+  TCodeAllocation& Allocation;
   TPrinterCodes Codes;
   bool FindCodes;
   std::set<std::string> DroppedNames;
-  std::string Codes866;  // the text's, not yet laid out
+  std::u32string Characters;  // the text's, not yet laid out
+  std::u32string LaidOut;     // laid out, not yet coded
 };
 
 // The printer's bytes, held back (the font too) until the start of the data
@@ -246,17 +266,23 @@ int Run(int argc, char** argv) {
   const int copies = std::max(std::atoi(argv[4]), 1);
   TInput input(argc == 7 ? argv[6] : nullptr, copies);
   TOutput output;
+  // The table first: the font's ESC : 0 0 0 copies it.
+  output.Add(settings.Rom->Select);
   output.Add(settings.Font);
+  // The layout's set-up prints codes 128..159 as characters (ESC 6), whatever the font's header.
+  TDownloadFont font = settings.Definitions;
+  font.Options.EnableUpperControlCodes = true;
+  TCodeAllocation codes(font, settings.Rom->Table, settings.Glyphs);
   TTextSample sample;
   int pages = 0;
   // Each copy from the top of a form, after the one font.
   for (int copy = 0; copy < copies; ++copy) {
     if (copy > 0) input.Rewind();
-    TCopy text(settings);
+    TCopy text(settings, codes);
     if (copy == 0) output.Add(text.Layout.Setup());
     const auto judge = [&] {
       sample.NulCharacters = text.NulCharacters;
-      sample.InvalidBytes = text.Encoder.InvalidBytes();
+      sample.InvalidBytes = text.Decoder.InvalidBytes();
       if (const auto refusal = sample.Refusal(settings.Text.Charset)) throw EFilterError(*refusal);
       output.Release();
     };
@@ -275,7 +301,7 @@ int Run(int argc, char** argv) {
     if (!output.Released) judge();
     pass();
     if (copy > 0) continue;
-    WarnMissing(text.Encoder, settings.Text.Charset);
+    WarnMissing(text.Decoder, settings.Text.Charset);
     WarnDropped(text.Dropped);
   }
   if (std::fflush(stdout) != 0) {
