@@ -1066,26 +1066,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Commands in the file header</translation>
     </message>
     <message>
-        <source>Далее &gt;&gt;</source>
-        <translation>Next &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>Выход</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Открыть…</source>
-        <translation>Open…</translation>
-    </message>
-    <message>
-        <source>Из шрифта…</source>
-        <translation>From a font…</translation>
-    </message>
-    <message>
-        <source>Отправить…</source>
-        <translation>Send…</translation>
-    </message>
-    <message>
         <source>Отправить сохранённый шрифт на принтер, например после его включения</source>
         <translation>Send the saved font to the printer, for example after switching it on</translation>
     </message>
@@ -1096,6 +1076,26 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
         <translation>Font files (*.fnt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Далее &gt;&gt;</source>
+        <translation>&amp;Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>Из &amp;шрифта…</source>
+        <translation>From a &amp;font…</translation>
+    </message>
+    <message>
+        <source>О&amp;тправить…</source>
+        <translation>&amp;Send…</translation>
     </message>
 </context>
 <context>

@@ -105,15 +105,16 @@ QWidget* TfrmFileName::CreateHeaderBoxes() {
 }
 
 QLayout* TfrmFileName::CreateButtons() {
-  bOk = MakeButton(this, "bOk", tr("Далее >>"));
-  QPushButton* bExit = MakeButton(this, "bExit", tr("Выход"));
-  QPushButton* bOpen = MakeButton(this, "bOpen", tr("Открыть…"));
-  bFromFont = MakeButton(this, "bFromFont", tr("Из шрифта…"));
-  bSend = MakeButton(this, "bSend", tr("Отправить…"));
+  bOk = MakeButton(this, "bOk", tr("&Далее >>"));
+  QPushButton* bExit = MakeButton(this, "bExit", tr("&Выход"));
+  QPushButton* bOpen = MakeButton(this, "bOpen", tr("&Открыть…"));
+  bFromFont = MakeButton(this, "bFromFont", tr("Из &шрифта…"));
+  bSend = MakeButton(this, "bSend", tr("О&тправить…"));
   bSend->setToolTip(tr("Отправить сохранённый шрифт на принтер, например после его включения"));
+  // The buttons as the row shows them, left to right.
   SetTabOrder({editFileName, seditFirstCode, seditLastCode, HeaderBoxes[0].first,
                HeaderBoxes[1].first, HeaderBoxes[2].first, HeaderBoxes[3].first,
-               HeaderBoxes[4].first, bOk, bExit, bOpen, bFromFont, bSend});
+               HeaderBoxes[4].first, bOpen, bFromFont, bSend, bExit, bOk});
   connect(bOk, &QPushButton::clicked, this, Guarded([this] { bOkClick(); }));
   connect(bExit, &QPushButton::clicked, this, &TfrmFileName::ExitClicked);
   connect(bOpen, &QPushButton::clicked, this, Guarded([this] { bOpenClick(); }));
