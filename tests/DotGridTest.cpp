@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -9,8 +10,10 @@
 
 #include "DotColours.h"
 #include "DotGrid.h"
+#include "DotGridFrame.h"
 #include "FontBytes.h"
 #include "Symbol.h"
+#include "SymbolOverview.h"
 #include "WizardUi.h"
 
 namespace {
@@ -214,6 +217,55 @@ TEST_F(DrawingPage, AdjacentDotsAreNamedBesideTheGridAndTheWarningGoesWithThem) 
   Page.layout()->activate();
   EXPECT_EQ(Adjacent().count("Строка"), 8);
   EXPECT_EQ(Page.sizeHint(), before);
+}
+
+// How many pixels of the picture have the colour.
+int PixelsOf(const QImage& image, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+  }
+  return count;
+}
+
+// The keyboard's place shows at a glance, in the desktop's selection colour:
+// a ring round the grid and the overview that have the focus, and round the
+// grid's current dot, set or not; none without the focus.
+TEST(FocusMarks, TheGridTheCursorAndTheOverviewShowTheFocus) {
+  QWidget page;
+  auto* frame = new TDotGridFrame(&page);
+  auto* overview = new TSymbolOverview(Cp866(), &page);
+  auto* layout = new QHBoxLayout(&page);
+  layout->addWidget(frame);
+  layout->addWidget(overview);
+  overview->SetCharacters(128, std::vector<TSymbolState>(16));
+  TDotGrid* grid = frame->Grid();
+  grid->SetDots(Dots({{1, 8}}));
+  page.show();
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  const QColor selection = page.palette().color(QPalette::Highlight);
+  const auto cursorPixels = [&] {
+    return PixelsOf(grid->grab(TDotGrid::DotBox(1, 8)).toImage(), selection);
+  };
+
+  grid->setFocus();
+  QTRY_VERIFY(grid->hasFocus());
+  EXPECT_GT(cursorPixels(), 20) << "on a set dot";
+  // The ring round the grid lies between it and its numbers.
+  EXPECT_GT(PixelsOf(frame->grab().toImage(), selection),
+            2 * (TDotGrid::PictureWidth + TDotGrid::PictureHeight));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_GT(PixelsOf(grid->grab(TDotGrid::DotBox(1, 7)).toImage(), selection), 20)
+      << "on an empty dot";
+  EXPECT_EQ(PixelsOf(overview->grab().toImage(), selection), 0);
+
+  overview->setFocus();
+  QTRY_VERIFY(overview->hasFocus());
+  EXPECT_EQ(PixelsOf(grid->grab().toImage(), selection), 0);
+  EXPECT_EQ(PixelsOf(frame->grab().toImage(), selection), 0);
+  const QImage list = overview->viewport()->grab().toImage();
+  EXPECT_GT(PixelsOf(list, selection), 2 * (list.width() + list.height()));
 }
 
 using DrawingPass = TWizardUi;

@@ -82,33 +82,39 @@ TEST_F(GridKeys, ArrowsAndSpaceDrawAsClicksDo) {
   EXPECT_EQ(Record.Dots, Dots({{3, 7}, {5, 7}, {11, 1}}));
 }
 
-TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
+TEST_F(GridKeys, CursorRingIsDrawnOverThePictureNotIntoIt) {
   Press(Qt::Key_Down);
   Press(Qt::Key_Right);  // column 2, row 7: its box is 10..29 x 20..39
+  // A ring round the dot: its top and bottom lie on the box's top and bottom rows.
   const QColor frame = Page.palette().color(QPalette::Highlight);
-  EXPECT_EQ(Screen().pixelColor(20, 20), frame);
-  EXPECT_EQ(Screen().pixelColor(20, 39), frame);
+  EXPECT_EQ(Screen().pixelColor(20, 21), frame);
+  EXPECT_EQ(Screen().pixelColor(20, 38), frame);
 
-  // The dots beside the cursor's, which overlap its box by half, show whole,
-  // whether the cursor's own dot is set or not.
+  // The dots beside the cursor's, which overlap its box by half, still show
+  // as set dots under its ring, whether the cursor's own dot is set or not.
   const QImage grid = Plain(TDots{});
   for (const TDots& dots : {Dots({{1, 7}, {3, 7}}), Dots({{1, 7}, {2, 7}, {3, 7}})}) {
     Bind(dots);
     const QImage neighbours = Plain(Dots({{1, 7}, {3, 7}}));
     const QImage screen = Screen();
-    int hidden = 0;
+    int red = 0;
+    int shown = 0;
     for (int y = 0; y < grid.height(); ++y) {
       for (int x = 0; x < grid.width(); ++x) {
-        if (neighbours.pixelColor(x, y) == Red && grid.pixelColor(x, y) != Red &&
-            screen.pixelColor(x, y) != Red) {
-          ++hidden;
+        if (neighbours.pixelColor(x, y) == Red && grid.pixelColor(x, y) != Red) {
+          ++red;
+          shown += screen.pixelColor(x, y) == Red;
         }
       }
     }
-    EXPECT_EQ(hidden, 0);
-    EXPECT_EQ(screen.pixelColor(20, 20), frame);
+    EXPECT_GT(shown, red / 2);
+    // Columns 1 and 3 of row 7 are centred at x = 10 and 30, y = 30: their far halves show.
+    for (const QPoint far : {QPoint(5, 30), QPoint(35, 30)}) {
+      EXPECT_EQ(screen.pixelColor(far), Red);
+    }
+    EXPECT_EQ(screen.pixelColor(20, 21), frame);
     EXPECT_EQ(screen.pixelColor(20, 30), Plain(dots).pixelColor(20, 30))
-        << "inside the frame the dot shows";
+        << "inside the ring the dot shows";
   }
 
   Press(Qt::Key_Tab);

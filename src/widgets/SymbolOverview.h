@@ -33,6 +33,9 @@ class TSymbolOverview : public QListWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QIcon Picture(int code, const TSymbolState& character) const;
