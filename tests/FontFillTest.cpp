@@ -11,6 +11,7 @@
 
 #include "AdjacentDots.h"
 #include "CodePage.h"
+#include "DotColours.h"
 #include "FontDots.h"
 #include "FontFill.h"
 #include "FontReader.h"
@@ -366,32 +367,41 @@ TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
   for (int code : {128, 129, 130}) EXPECT_EQ(Dots(code), FontDots(code)) << code;
 }
 
-TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
+// The preview shows what the source gives for every code, the drawn ones
+// too, so that a new source can be judged before "Заполнить все"; a drawn
+// code is framed in grey, for "Заполнить" keeps its drawing.
+TEST_F(FontFill, PreviewShowsTheSourceInRedAndFramesTheDrawnCharacters) {
   FromFont([](TfrmFontFill* dialog) {
     ChooseMono(dialog);
-    const QImage shown = Child<TGlyphTable>(dialog, "imageGlyphs")->grab().toImage();
+    auto* table = Child<TGlyphTable>(dialog, "imageGlyphs");
+    const QImage shown = table->grab().toImage();
     // The centre of dot (c, r) of a code's picture: columns half a cell apart.
     auto centre = [&](int code, int c, int r) {
-      const QRect box = Child<TGlyphTable>(dialog, "imageGlyphs")->CharacterRect(code);
+      const QRect box = table->CharacterRect(code);
       const int g = SmallDots::CellSize;
       return shown.pixelColor(box.left() + (c - 1) * g / 2 + g / 2,
                               box.top() + (8 - r) * g + g / 2);
     };
-    const TDots a = FontDots(128);
-    for (int c = 1; c <= 11; ++c) {
-      for (int r = 1; r <= 8; ++r) {
-        const bool set = a[c - 1][r - 1] == 1;
-        // A neighbour's circle covers half of a clear dot.
-        const bool neighbour = (c > 1 && a[c - 2][r - 1] == 1) || (c < 11 && a[c][r - 1] == 1);
-        if (set || !neighbour) {
-          EXPECT_EQ(centre(128, c, r) == QColor(255, 0, 0), set) << c << "," << r;
+    for (const int code : {128, 129}) {
+      const TDots letter = FontDots(code);
+      for (int c = 1; c <= 11; ++c) {
+        for (int r = 1; r <= 8; ++r) {
+          const bool set = letter[c - 1][r - 1] == 1;
+          // A neighbour's circle covers half of a clear dot.
+          const bool neighbour =
+              (c > 1 && letter[c - 2][r - 1] == 1) || (c < 11 && letter[c][r - 1] == 1);
+          if (set || !neighbour) {
+            EXPECT_EQ(centre(code, c, r) == QColor(255, 0, 0), set) << code << ":" << c << "," << r;
+          }
         }
       }
     }
-    const QColor drawn = centre(129, 1, 1);
-    EXPECT_NE(drawn, QColor(255, 0, 0));
-    EXPECT_NE(drawn, dialog->palette().color(QPalette::Base));
-    EXPECT_EQ(centre(129, 3, 1), dialog->palette().color(QPalette::Base)) << "only the drawn dot";
+    const auto frame = [&](int code) {
+      const QRect box = table->CharacterRect(code);
+      return shown.pixelColor(box.left() - 1, box.center().y());
+    };
+    EXPECT_EQ(frame(129), DrawnColor) << "129 is drawn";
+    EXPECT_EQ(frame(130), dialog->palette().color(QPalette::Base));
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
 }
@@ -549,6 +559,39 @@ std::string TinyPsf2() {
 }
 
 }  // namespace
+
+// The file's field takes a name typed into it: Enter reads the file and makes
+// it the source, and fills nothing yet; a file that is no font says so.
+TEST(FontFillDialog, AFileNameTypedIntoItsFieldIsReadOnEnter) {
+  TTempDir dir;
+  const std::string name = dir / "шрифт.psfu";
+  WriteFileBytes(name, TinyPsf2());
+  WriteFileBytes(dir / "junk.psf", "junk");
+  TFontDocument document;
+  document.SetRange(128, 129);
+  TfrmFontFill dialog(document);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* edit = Child<QLineEdit>(&dialog, "editFontFile");
+  auto* fromFile = Child<QCheckBox>(&dialog, "cbFontFile");
+  EXPECT_FALSE(edit->isReadOnly());
+  const auto type = [&](const std::string& text) {
+    edit->setFocus();
+    edit->setText(QString::fromStdString(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  type(dir / "junk.psf");
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lFontFileError")->isVisibleTo(&dialog));
+  EXPECT_FALSE(fromFile->isChecked());
+  type(name);
+  EXPECT_FALSE(Child<QLabel>(&dialog, "lFontFileError")->isVisibleTo(&dialog));
+  EXPECT_TRUE(fromFile->isChecked());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(document.Symbols().ForCode(128).Dots, TDots{}) << "Enter in the field fills nothing";
+  Child<QPushButton>(&dialog, "bFill")->click();
+  EXPECT_NE(document.Symbols().ForCode(128).Dots, TDots{});
+}
 
 TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   TTempDir dir;

@@ -1196,10 +1196,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The characters with codes %1–%2 as the fill will draw them, 16 to a row.</translation>
     </message>
     <message>
-        <source>Уже нарисовано символов: %1. На образце они серые: «Заполнить» их не тронет, «Заполнить все» заменит.</source>
-        <translation>Characters already drawn: %1. They are grey in the sample: “Fill” leaves them alone, “Fill all” replaces them.</translation>
-    </message>
-    <message>
         <source>Заполнить</source>
         <translation>Fill</translation>
     </message>
@@ -1250,6 +1246,14 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
         <translation>Bitmap fonts (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <source>путь к файлу PSF или BDF, затем Enter</source>
+        <translation>the path of a PSF or BDF file, then Enter</translation>
+    </message>
+    <message>
+        <source>Уже нарисовано символов: %1. На образце они в серой рамке, с буквой шрифта: «Заполнить» оставит их рисунки, «Заполнить все» заменит их буквами шрифта.</source>
+        <translation>Characters already drawn: %1. The sample shows them in a grey frame, with the font’s letter: “Fill” keeps their drawings, “Fill all” replaces them with the font’s letters.</translation>
     </message>
 </context>
 <context>

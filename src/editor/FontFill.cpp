@@ -3,10 +3,12 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,8 +91,10 @@ void TfrmFontFill::CreateSource(QGridLayout& fields) {
          "шрифт высотой 8 строк ложится на сетку точка в точку."));
   editFontFile = new QLineEdit(this);
   editFontFile->setObjectName("editFontFile");
-  editFontFile->setReadOnly(true);
   editFontFile->setAccessibleName(tr("Файл шрифта"));
+  editFontFile->setPlaceholderText(tr("путь к файлу PSF или BDF, затем Enter"));
+  // Enter here reads the file typed; it must not fill from the source before it.
+  editFontFile->installEventFilter(this);
   bFontFile = MakeButton(this, "bFontFile", tr("Вы&брать…"));
   lFontFileError = MakeLabel(this, "lFontFileError", "");
   lFontFileError->setWordWrap(true);
@@ -162,8 +166,9 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
   QLabel* lDrawn = MakeLabel(this, "lDrawn", "");
   lDrawn->setWordWrap(true);
   const int drawnCount = DrawnCount();
-  lDrawn->setText(tr("Уже нарисовано символов: %1. На образце они серые: «Заполнить» "
-                     "их не тронет, «Заполнить все» заменит.")
+  lDrawn->setText(tr("Уже нарисовано символов: %1. На образце они в серой рамке, с буквой "
+                     "шрифта: «Заполнить» оставит их рисунки, «Заполнить все» заменит их "
+                     "буквами шрифта.")
                       .arg(drawnCount));
   lDrawn->setVisible(drawnCount > 0);
   page.addWidget(Label4);
@@ -213,10 +218,10 @@ void TfrmFontFill::comboFontChange() {
     Glyphs.push_back(dotsOf(code));
     const TDots& drawn = Document.Symbols().ForCode(code).Dots;
     if (LeavesToPrinter(code)) {
-      characters.push_back({std::nullopt, false, true});
+      characters.push_back({std::nullopt, std::nullopt, true});
     } else {
-      characters.push_back(HasSetDots(drawn) ? TGlyphTable::TCell{drawn, true}
-                                             : TGlyphTable::TCell{Glyphs.back(), false});
+      characters.push_back(
+          {Glyphs.back(), HasSetDots(drawn) ? std::optional<TDots>(drawn) : std::nullopt});
     }
   }
   const int toFill = static_cast<int>(std::count_if(
@@ -251,9 +256,32 @@ bool TfrmFontFill::LeavesToPrinter(int code) const {
   return FillLeavesToPrinter(code, Document.Symbols().ForCode(code).LeftToPrinter, Choice());
 }
 
+bool TfrmFontFill::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editFontFile && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      editFontFileReturn();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmFontFill::editFontFileReturn() {
+  const QString typed = editFontFile->text().trimmed();
+  if (typed.isEmpty()) return;
+  if (typed == FontFileName && FontFile) {
+    cbFontFile->setChecked(true);
+    comboFontChange();
+    return;
+  }
+  UseFontFile(typed);
+}
+
 bool TfrmFontFill::UseFontFile(const QString& fileName) {
   try {
-    FontFile = ReadBitmapFont(fileName.toStdString());
+    // The name's bytes as the file system has them, not its UTF-8.
+    FontFile = ReadBitmapFont(QFile::encodeName(fileName).toStdString());
   } catch (const EBitmapFontError& e) {
     lFontFileError->setText(QString::fromStdString(e.what()));
     lFontFileError->setVisible(true);
@@ -261,6 +289,7 @@ bool TfrmFontFill::UseFontFile(const QString& fileName) {
     return false;
   }
   lFontFileError->setVisible(false);
+  FontFileName = fileName;
   editFontFile->setText(fileName);
   cbFontFile->setChecked(true);
   comboFontChange();

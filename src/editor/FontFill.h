@@ -42,6 +42,9 @@ class TfrmFontFill : public QDialog {
  public slots:
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // How many characters of the range to fill the chosen font lacks.
   int MissingCount() const;
@@ -54,6 +57,8 @@ class TfrmFontFill : public QDialog {
   void comboFontChange();
   void cbFontFileClick();
   void bFontFileClick();
+  // Enter in the file's field: the file typed becomes the source.
+  void editFontFileReturn();
   TFillChoice Choice(bool replaceDrawn = false) const;
   bool AskReplaceDrawn();
   bool LeavesToPrinter(int code) const;
@@ -77,4 +82,5 @@ class TfrmFontFill : public QDialog {
   // The font's letters, by code from the range's first.
   std::vector<std::optional<TDots>> Glyphs;
   std::optional<TBitmapFont> FontFile;  // the file's font, once one was read
+  QString FontFileName;                 // and its name
 };
