@@ -209,14 +209,25 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
   }
 }
 
+// Codes outside the file's range print the printer's own characters, which
+// the picture names, where ESC : copied them to RAM; without it, whatever the
+// printer's RAM holds, and the notice says so.
 TEST(PrintedTestLine, CodesTheFileDoesNotDefineAreNotDrawn) {
   const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), Codes(64, 66));
   ASSERT_EQ(line.Cells.size(), 3u);
   EXPECT_TRUE(line.Cells[0].LeftToPrinter);
   EXPECT_FALSE(line.Cells[1].LeftToPrinter);
   EXPECT_TRUE(line.Cells[2].LeftToPrinter);
+  EXPECT_EQ(line.Cells[0].Character, U'@');
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 1, false}}));
-  EXPECT_EQ(line.Notice,
+  EXPECT_EQ(line.Notice, "");
+
+  HeaderOptions noCopy;
+  noCopy.CopyRomToRam = false;
+  const auto unknown =
+      PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}, noCopy), Codes(64, 66));
+  EXPECT_EQ(unknown.Cells[0].Character, 0u);
+  EXPECT_EQ(unknown.Notice,
             "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
             "его памяти.");
 }
@@ -298,9 +309,7 @@ TEST(PrintedTestLine, ASampleTextMixesTheFontsCharactersAndThePrintersOwn) {
                        {65, false}, {66, true}, {65, false}, {0x86, true}}));
   EXPECT_EQ(line.Cells[3].X, 36);
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 1, false}, {24, 1, false}}));
-  EXPECT_EQ(line.Notice,
-            "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
-            "его памяти.");
+  EXPECT_EQ(line.Notice, "") << "the printer's own characters are known: it copied them to RAM";
 }
 
 }  // namespace

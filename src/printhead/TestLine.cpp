@@ -216,8 +216,10 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
   const auto inRange = [&](const TPrintedCell& cell) {
     return cell.Code >= font.FirstCode && cell.Code <= font.LastCode;
   };
+  // Outside the range the printer prints its own characters where it copied
+  // them to RAM, and the picture shows them; else whatever its RAM holds.
   const bool anyOutside = std::any_of(line.Cells.begin(), line.Cells.end(), [&](const auto& cell) {
-    return cell.LeftToPrinter && !inRange(cell);
+    return cell.LeftToPrinter && !inRange(cell) && cell.Character == 0;
   });
   if (fontUsed && anyOutside) {
     AddSentence(line.Notice,

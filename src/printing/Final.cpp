@@ -25,9 +25,8 @@
 
 namespace {
 
-// How much of the test line the page shows without scrolling.
-constexpr int ShownCells = 12;
-constexpr int ShownLines = 2;
+// How many lines of the paper the page shows without scrolling.
+constexpr int ShownLines = 3;
 // Lines kept for the saved file's name and for what the preview says.
 constexpr int FileNameLines = 3;
 constexpr int NoticeLines = 3;
@@ -114,25 +113,29 @@ void TfrmFinal::CreatePreview(QVBoxLayout& page) {
   scrollTestLine->setObjectName("scrollTestLine");
   scrollTestLine->setBackgroundRole(QPalette::Dark);
   scrollTestLine->setWidget(imageTestLine);
-  // The paper fills the view when the line is short.
-  imageTestLine->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+  // The paper fills the view when the text is short.
+  imageTestLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::MinimumExpanding);
   scrollTestLine->setWidgetResizable(true);
-  // Room for two lines of a dozen characters, and for the scroll bar under them.
-  const QSize shown = TTestLineView::PaperSize(
-      ShownCells * Esc9Pin.CellWidth, (ShownLines - 1) * TPrintedLine::LinePitch + Esc9Pin.Pins);
+  // The paper's whole width, and a few of its lines; a longer text scrolls down.
+  scrollTestLine->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollTestLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const QSize shown =
+      imageTestLine->PaperSize((ShownLines - 1) * TPrintedLine::LinePitch + Esc9Pin.Pins);
   const int frame = 2 * scrollTestLine->frameWidth();
   scrollTestLine->setFixedSize(
-      shown.width() + frame,
-      shown.height() + frame + scrollTestLine->horizontalScrollBar()->sizeHint().height());
+      shown.width() + frame + scrollTestLine->verticalScrollBar()->sizeHint().width(),
+      shown.height() + frame);
   QSizePolicy keep = scrollTestLine->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   scrollTestLine->setSizePolicy(keep);
 
   QLabel* lLegend = MakeLabel(this, "lLegend", TTestLineView::LegendText());
   lLegend->setTextFormat(Qt::RichText);
-  page.addWidget(scrollNotice);
+  // What the preview says comes under it, in room kept for it, so that the
+  // paper sits right under the text it shows.
   page.addWidget(scrollTestLine);
   page.addWidget(lLegend);
+  page.addWidget(scrollNotice);
 }
 
 void TfrmFinal::ShowSavedFont() {
