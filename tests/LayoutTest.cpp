@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -139,6 +140,16 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
     auto faults = LayoutFaults(&window);
+    // A dialog is wide enough for the desktop to show its title whole, in a
+    // bold font, beside the title bar's buttons.
+    if (qobject_cast<QDialog*>(&window) != nullptr) {
+      QFont bold = window.font();
+      bold.setBold(true);
+      const QFontMetrics metrics(bold);
+      if (window.width() < metrics.horizontalAdvance(window.windowTitle()) + 6 * metrics.height()) {
+        faults.push_back("the title of " + window.objectName().toStdString() + " is cut off");
+      }
+    }
     EXPECT_EQ(window.minimumSize(), window.maximumSize())
         << "resizable " << window.objectName().toStdString();
     // A window larger than the (small, test) screen is kept on it instead.

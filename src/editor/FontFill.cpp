@@ -188,6 +188,7 @@ void TfrmFontFill::CreateButtons(QVBoxLayout& page) {
   for (QPushButton* button : {bFontFile, bFill, bFillAll, bCancel}) button->setAutoDefault(false);
   page.addSpacing(page.spacing());
   page.addLayout(ButtonRow({bCancel}, {bFillAll, bFill}));
+  KeepTitleWhole(this, &page);
   connect(bFill, &QPushButton::clicked, this, &TfrmFontFill::bFillClick);
   connect(bFillAll, &QPushButton::clicked, this, &TfrmFontFill::bFillAllClick);
   connect(bCancel, &QPushButton::clicked, this, &TfrmFontFill::reject);

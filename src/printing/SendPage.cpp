@@ -42,6 +42,7 @@ TfrmSend::TfrmSend(const TFontDocument& document, TSpoolerSource spooler, QWidge
   page->addLayout(printer);
   page->addSpacing(page->spacing());
   page->addLayout(ButtonRow({}, {bCancel, bSend}));
+  KeepTitleWhole(this, page);
   SetTabOrder({comboPrinter, bSend, bCancel});
 
   connect(bSend, &QPushButton::clicked, this, Guarded([this] { bSendClick(); }));

@@ -2,10 +2,13 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -73,4 +76,16 @@ void SetTabOrder(std::initializer_list<QWidget*> order) {
   for (auto it = order.begin(); it != order.end() && it + 1 != order.end(); ++it) {
     QWidget::setTabOrder(*it, *(it + 1));
   }
+}
+
+void KeepTitleWhole(QDialog* dialog, QBoxLayout* layout) {
+  // The bar's icon and its buttons: three of them, about a line high each, and padding.
+  QFont bold = dialog->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int buttons = 4 * 2 * metrics.height();
+  const QMargins margins = layout->contentsMargins();
+  const int width =
+      metrics.horizontalAdvance(dialog->windowTitle()) + buttons - margins.left() - margins.right();
+  layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
 }

@@ -4,7 +4,9 @@
 #include <Qt>
 #include <initializer_list>
 
+class QBoxLayout;
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QHBoxLayout;
 class QScrollArea;
@@ -35,3 +37,9 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left, std::initializer_li
 
 // Tab goes from each control to the next in this order.
 void SetTabOrder(std::initializer_list<QWidget*> order);
+
+// Widens a dialog's layout, if need be, so that the desktop's title bar
+// shows its whole title beside the bar's buttons, whose sizes Qt cannot know:
+// room is kept for them, and the dialog's font, bold, stands for the bar's.
+// Call it once the title is set.
+void KeepTitleWhole(QDialog* dialog, QBoxLayout* layout);
