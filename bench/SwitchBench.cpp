@@ -64,6 +64,9 @@ class TSwitcher : public QObject {
   }
 
  private:
+  // The code the overview marks: the one shown.
+  int Current() const { return List.FirstCode() + List.currentRow(); }
+
   void Painted() {
     const double ms = Clock.nsecsElapsed() / 1e6;
     (KeyMs.size() < static_cast<std::size_t>(Switches) ? KeyMs : ClickMs).push_back(ms);
@@ -72,7 +75,7 @@ class TSwitcher : public QObject {
   }
 
   void Next() {
-    const int code = List.CurrentCode();
+    const int code = Current();
     if (static_cast<int>(KeyMs.size()) < Switches) {
       Pending = true;
       Clock.start();
@@ -88,7 +91,7 @@ class TSwitcher : public QObject {
       Pending = true;
       Clock.start();
       QTest::mouseClick(List.viewport(), Qt::LeftButton, Qt::NoModifier,
-                        List.CodeRect(target).center());
+                        List.visualItemRect(List.item(target - List.FirstCode())).center());
       return;
     }
     Queue();
@@ -113,7 +116,7 @@ class TSwitcher : public QObject {
     QueuedMs.push_back(ms - Last);
     Last = ms;
     // The last code takes no more PgDn: the keys after it change nothing.
-    if (List.CurrentCode() + 1 >= Expected) QTimer::singleShot(1000, this, [this] { Report(); });
+    if (Current() + 1 >= Expected) QTimer::singleShot(1000, this, [this] { Report(); });
   }
 
   void Report() {
@@ -126,7 +129,7 @@ class TSwitcher : public QObject {
     // The first interval includes starting xdotool.
     if (!QueuedMs.empty()) QueuedMs.erase(QueuedMs.begin());
     Print("PgDn, queued, one after another", QueuedMs);
-    const int reached = List.CurrentCode();
+    const int reached = Current();
     std::printf("%d PgDn sent at once from %d: code %d reached, %d expected: %s\n", Keys,
                 List.FirstCode(), reached, Expected,
                 reached == Expected ? "every key handled" : "KEYS LOST");

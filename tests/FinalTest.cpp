@@ -72,10 +72,7 @@ TEST_F(TestPrint, ASampleTextGetsGlyphsForWhatTheFontAndThePrinterLack) {
     EXPECT_FALSE(line.Cells[downloaded].LeftToPrinter) << downloaded;
   }
   EXPECT_FALSE(line.Dots.empty()) << "the glyphs' dots";
-  EXPECT_EQ(Notice(),
-            "Кодов вне диапазона 128–175 в файле нет: для них принтер напечатает то, что уже есть "
-            "в его памяти.")
-      << "the spaces, not the glyphs";
+  EXPECT_EQ(Notice(), "") << "the spaces are the printer's own, copied to RAM";
   EXPECT_EQ(Print(), "");
   ASSERT_EQ(Spooler.Jobs.size(), 1u);
   const std::string data = Spooler.Jobs[0].Data;
@@ -191,8 +188,9 @@ TEST_F(TestPrint, AFileThatCannotBeReadShowsWhyInPlaceOfThePreview) {
   page.show();
   auto* scroll = Child<QScrollArea>(&page, "scrollTestLine");
   EXPECT_EQ(Child<TTestLineView>(&page, "imageTestLine")->TestLine().Cells.size(), 128u);
-  // Two lines fit; across, the picture scrolls.
-  EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  // The paper's whole width shows, and its lines: 80 characters and 48.
+  EXPECT_EQ(Child<TTestLineView>(&page, "imageTestLine")->TestLine().LineCount(), 2);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 
   const std::string name = FontFile;

@@ -8,6 +8,7 @@
 #include "FontBytes.h"
 #include "FontDocument.h"
 #include "FontFiles.h"
+#include "ScriptedAnswers.h"
 #include "TempDir.h"
 
 namespace {
@@ -19,8 +20,7 @@ TEST(FontDocument, ANewFontIsTheSetupPagesDefaults) {
   EXPECT_EQ(document.FileName(), "MyFont.fnt");
   EXPECT_EQ(std::pair(document.FirstCode(), document.LastCode()), std::pair(128, 255));
   EXPECT_EQ(document.Options(), HeaderOptions{});
-  EXPECT_EQ(document.Origin(), TFontOrigin::New);
-  EXPECT_EQ(document.OriginFile(), "");
+  EXPECT_EQ(document.OriginFile(), "") << "from no file";
   EXPECT_FALSE(document.Modified());
   EXPECT_EQ(document.Content().Symbols.size(), 128u);
 }
@@ -53,12 +53,12 @@ TEST(FontDocument, SavingOpeningAndRestoringSayWhereTheDrawingsAreFrom) {
   EXPECT_TRUE(document.Modified());
   document.Save();
   EXPECT_FALSE(document.Modified());
-  EXPECT_EQ(document.Origin(), TFontOrigin::File);
   EXPECT_EQ(document.OriginFile(), dir / "saved.fnt");
   EXPECT_EQ(ReadFileBytes(dir / "saved.fnt"), document.FileBytes());
 
   TFontDocument opened;
   opened.Open(dir / "saved.fnt", ReadDownloadFile(dir / "saved.fnt"));
+  EXPECT_EQ(opened.OriginFile(), dir / "saved.fnt");
   EXPECT_EQ(opened.FileName(), dir / "saved.fnt");
   EXPECT_EQ(std::pair(opened.FirstCode(), opened.LastCode()), std::pair(65, 65));
   EXPECT_EQ(opened.Symbols().ForCode(65).Dots, Dots({{2, 2}}));
@@ -67,7 +67,6 @@ TEST(FontDocument, SavingOpeningAndRestoringSayWhereTheDrawingsAreFrom) {
   TFontContent copy = document.Content();
   copy.Options.CopyRomToRam = false;
   opened.Restore(dir / "restored.fnt", copy);
-  EXPECT_EQ(opened.Origin(), TFontOrigin::Recovery);
   EXPECT_EQ(opened.OriginFile(), dir / "restored.fnt");
   EXPECT_FALSE(opened.Options().CopyRomToRam);
   EXPECT_TRUE(opened.Modified()) << "nothing brought back is saved";
@@ -84,26 +83,14 @@ class TScriptedWindow : public TPassHost, public TFontFilesHost {
   void ShowError(const std::string& message) override { Asked.push_back("error " + message); }
   int AskSaveChanges(const std::string&, const std::vector<int>&) override {
     Asked.push_back("save?");
-    return Pop<int>(SaveAnswers, mrCancel);
+    return NextAnswer<int>(SaveAnswers, mrCancel);
   }
   TUseFile AskUseFile(const std::string&, const std::string& notAFont) override {
     Asked.push_back(notAFont.empty() ? "use?" : "replace?");
-    return Pop(UseAnswers, TUseFile::Stay);
+    return NextAnswer(UseAnswers, TUseFile::Stay);
   }
   void RememberLastFont(const std::string& fileName) override { Last = fileName; }
   std::string LastFont() override { return Last; }
-
- private:
-  template <typename T>
-  T Pop(std::deque<T>& answers, T none) {
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected question";
-      return none;
-    }
-    const T answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
 };
 
 class FontFilesTest : public ::testing::Test {
@@ -201,7 +188,7 @@ TEST_F(FontFilesTest, TheLastFontIsOpenedWhileItIsStillAFont) {
   for (const std::string& last : {std::string(), Dir / "gone.fnt", NotAFont}) {
     Window.Last = last;
     Files.OpenLast();
-    EXPECT_EQ(Document.Origin(), TFontOrigin::New) << last;
+    EXPECT_EQ(Document.OriginFile(), "") << last;
   }
   Window.Last = Other;
   Files.OpenLast();

@@ -11,6 +11,7 @@
 
 #include "AdjacentDots.h"
 #include "CodePage.h"
+#include "DotColours.h"
 #include "FontDots.h"
 #include "FontFill.h"
 #include "FontReader.h"
@@ -153,8 +154,8 @@ void ExpectLevelAndDistinct(const QString& family) {
   TFontDocument document;
   document.SetRange(128, 241);
   TfrmFontFill dialog(document);
-  dialog.comboFont->setCurrentFont(QFont(family));
-  dialog.bFill->click();
+  Child<QFontComboBox>(&dialog, "comboFont")->setCurrentFont(QFont(family));
+  Child<QPushButton>(&dialog, "bFill")->click();
   const TSymbolList& symbols = document.Symbols();
 
   std::vector<int> codes;
@@ -314,7 +315,9 @@ class FontFill : public TWizardUi {
     font.setBold(bold);
     return TFontDots(font, baseline, Cp866()).Dots(code).value();
   }
-  static void ChooseMono(TfrmFontFill* dialog) { dialog->comboFont->setCurrentFont(QFont(Mono)); }
+  static void ChooseMono(TfrmFontFill* dialog) {
+    Child<QFontComboBox>(dialog, "comboFont")->setCurrentFont(QFont(Mono));
+  }
 
   TDots Drawn{};
 };
@@ -326,10 +329,11 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
   FromFont([](TfrmFontFill* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Символы из шрифта");
     ChooseMono(dialog);
-    dialog->cbBold->setChecked(true);
-    dialog->seditBaseline->setValue(2);
-    EXPECT_TRUE(dialog->lDrawn->isVisibleTo(dialog)) << "the dialog says one is drawn";
-    EXPECT_EQ(dialog->lMissing->text(), "В шрифте есть все символы диапазона.");
+    Child<QCheckBox>(dialog, "cbBold")->setChecked(true);
+    Child<QSpinBox>(dialog, "seditBaseline")->setValue(2);
+    EXPECT_TRUE(Child<QLabel>(dialog, "lDrawn")->isVisibleTo(dialog))
+        << "the dialog says one is drawn";
+    EXPECT_EQ(Child<QLabel>(dialog, "lMissing")->text(), "В шрифте есть все символы диапазона.");
     QTest::keyClick(dialog, Qt::Key_Return);  // "Заполнить", the default button
   });
   EXPECT_EQ(Window.focusWidget(), Control("bOk")) << "Enter goes on to draw";
@@ -339,16 +343,7 @@ TEST_F(FontFill, FillKeepsTheDrawnCharacterAndDrawsTheOthers) {
 
   // The next pass starts on the filled "А", ready to touch up, as the grid shows it.
   Click("bOk");
-  const QImage picture = Control<TDotGrid>("imageSymbol")->Picture();
-  const TDots a = FontDots(128, true, 2);
-  std::vector<std::pair<int, int>> missingDots;
-  for (int c = 1; c <= 11; ++c) {
-    for (int r = 1; r <= 8; ++r) {
-      const QColor centre = picture.pixelColor(TDotGrid::DotBox(c, r).center());
-      if (a[c - 1][r - 1] == 1 && centre != QColor(255, 0, 0)) missingDots.push_back({c, r});
-    }
-  }
-  EXPECT_EQ(missingDots, (std::vector<std::pair<int, int>>{}));
+  EXPECT_EQ(Control<TDotGrid>("imageSymbol")->Dots(), FontDots(128, true, 2));
 }
 
 TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
@@ -357,9 +352,9 @@ TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
   answers
       .When<TfrmFontFill>([](TfrmFontFill* dialog) {
         ChooseMono(dialog);
-        dialog->bFillAll->click();
+        Child<QPushButton>(dialog, "bFillAll")->click();
         EXPECT_TRUE(dialog->isVisible()) << "\"Нет\" stays in the dialog";
-        dialog->bFillAll->click();
+        Child<QPushButton>(dialog, "bFillAll")->click();
       })
       .When<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
@@ -372,32 +367,41 @@ TEST_F(FontFill, FillAllReplacesTheDrawnCharacterAfterTheQuestion) {
   for (int code : {128, 129, 130}) EXPECT_EQ(Dots(code), FontDots(code)) << code;
 }
 
-TEST_F(FontFill, PreviewShowsTheFontInRedAndDrawnCharactersInGrey) {
+// The preview shows what the source gives for every code, the drawn ones
+// too, so that a new source can be judged before "Заполнить все"; a drawn
+// code is framed in grey, for "Заполнить" keeps its drawing.
+TEST_F(FontFill, PreviewShowsTheSourceInRedAndFramesTheDrawnCharacters) {
   FromFont([](TfrmFontFill* dialog) {
     ChooseMono(dialog);
-    const QImage shown = dialog->imageGlyphs->grab().toImage();
+    auto* table = Child<TGlyphTable>(dialog, "imageGlyphs");
+    const QImage shown = table->grab().toImage();
     // The centre of dot (c, r) of a code's picture: columns half a cell apart.
     auto centre = [&](int code, int c, int r) {
-      const QRect box = dialog->imageGlyphs->CharacterRect(code);
+      const QRect box = table->CharacterRect(code);
       const int g = SmallDots::CellSize;
       return shown.pixelColor(box.left() + (c - 1) * g / 2 + g / 2,
                               box.top() + (8 - r) * g + g / 2);
     };
-    const TDots a = FontDots(128);
-    for (int c = 1; c <= 11; ++c) {
-      for (int r = 1; r <= 8; ++r) {
-        const bool set = a[c - 1][r - 1] == 1;
-        // A neighbour's circle covers half of a clear dot.
-        const bool neighbour = (c > 1 && a[c - 2][r - 1] == 1) || (c < 11 && a[c][r - 1] == 1);
-        if (set || !neighbour) {
-          EXPECT_EQ(centre(128, c, r) == QColor(255, 0, 0), set) << c << "," << r;
+    for (const int code : {128, 129}) {
+      const TDots letter = FontDots(code);
+      for (int c = 1; c <= 11; ++c) {
+        for (int r = 1; r <= 8; ++r) {
+          const bool set = letter[c - 1][r - 1] == 1;
+          // A neighbour's circle covers half of a clear dot.
+          const bool neighbour =
+              (c > 1 && letter[c - 2][r - 1] == 1) || (c < 11 && letter[c][r - 1] == 1);
+          if (set || !neighbour) {
+            EXPECT_EQ(centre(code, c, r) == QColor(255, 0, 0), set) << code << ":" << c << "," << r;
+          }
         }
       }
     }
-    const QColor drawn = centre(129, 1, 1);
-    EXPECT_NE(drawn, QColor(255, 0, 0));
-    EXPECT_NE(drawn, dialog->palette().color(QPalette::Base));
-    EXPECT_EQ(centre(129, 3, 1), dialog->palette().color(QPalette::Base)) << "only the drawn dot";
+    const auto frame = [&](int code) {
+      const QRect box = table->CharacterRect(code);
+      return shown.pixelColor(box.left() - 1, box.center().y());
+    };
+    EXPECT_EQ(frame(129), DrawnColor) << "129 is drawn";
+    EXPECT_EQ(frame(130), dialog->palette().color(QPalette::Base));
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
 }
@@ -415,7 +419,7 @@ TEST_F(FontFill, EscapeChangesNothing) {
 TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
   TFontDocument document;
   TfrmFontFill dialog(document);
-  EXPECT_EQ(TabChain(dialog.comboFont),
+  EXPECT_EQ(TabChain(Child<QFontComboBox>(&dialog, "comboFont")),
             (std::vector<QString>{"comboFont", "cbBold", "cbFontFile", "editFontFile", "bFontFile",
                                   "seditBaseline", "cbKeepPseudographics", "ScrollBox1", "bFill",
                                   "bFillAll", "bCancel"}));
@@ -426,19 +430,22 @@ TEST(FontFillDialog, KeyboardOrderNamesAndDefaults) {
   };
   // A combo box's name is its current text; its label is a relation.
   const auto labels =
-      QAccessible::queryAccessibleInterface(dialog.comboFont)->relations(QAccessible::Label);
-  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
-                          [&](const auto& l) { return l.first->object() == dialog.Label2; }));
-  EXPECT_EQ(name(dialog.seditBaseline), "Базовая линия на строке:");
-  EXPECT_EQ(name(dialog.ScrollBox1), "Образец заполнения");
-  EXPECT_EQ(name(dialog.imageGlyphs), "Образец заполнения");
-  EXPECT_TRUE(dialog.imageGlyphs->accessibleDescription().contains("128–255"));
+      QAccessible::queryAccessibleInterface(Child<QFontComboBox>(&dialog, "comboFont"))
+          ->relations(QAccessible::Label);
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const auto& l) {
+    return l.first->object() == Child<QLabel>(&dialog, "Label2");
+  }));
+  EXPECT_EQ(name(Child<QSpinBox>(&dialog, "seditBaseline")), "Базовая линия на строке:");
+  EXPECT_EQ(name(Child<QScrollArea>(&dialog, "ScrollBox1")), "Образец заполнения");
+  EXPECT_EQ(name(Child<TGlyphTable>(&dialog, "imageGlyphs")), "Образец заполнения");
+  EXPECT_TRUE(
+      Child<TGlyphTable>(&dialog, "imageGlyphs")->accessibleDescription().contains("128–255"));
 
-  EXPECT_EQ(dialog.seditBaseline->value(), 3);
-  EXPECT_FALSE(dialog.cbBold->isChecked());
-  EXPECT_TRUE(dialog.cbKeepPseudographics->isChecked());
-  EXPECT_TRUE(dialog.bFill->isDefault());
-  EXPECT_FALSE(dialog.lDrawn->isVisibleTo(&dialog)) << "nothing is drawn";
+  EXPECT_EQ(Child<QSpinBox>(&dialog, "seditBaseline")->value(), 3);
+  EXPECT_FALSE(Child<QCheckBox>(&dialog, "cbBold")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(&dialog, "cbKeepPseudographics")->isChecked());
+  EXPECT_TRUE(Child<QPushButton>(&dialog, "bFill")->isDefault());
+  EXPECT_FALSE(Child<QLabel>(&dialog, "lDrawn")->isVisibleTo(&dialog)) << "nothing is drawn";
 }
 
 using FontFillPages = TWizardUi;
@@ -450,10 +457,10 @@ TEST_F(FontFillPages, FillFromAFontThatLacksSomeCharactersLeavesThemBlankAndSays
   bool drawnShown = true;
   TModalAnswers answers;
   answers.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
-    dialog->comboFont->setCurrentFont(QFont("Standard Symbols PS"));
-    missing = dialog->lMissing->text();
-    drawnShown = dialog->lDrawn->isVisibleTo(dialog);
-    dialog->bFillAll->click();  // nothing drawn: no question
+    Child<QFontComboBox>(dialog, "comboFont")->setCurrentFont(QFont("Standard Symbols PS"));
+    missing = Child<QLabel>(dialog, "lMissing")->text();
+    drawnShown = Child<QLabel>(dialog, "lDrawn")->isVisibleTo(dialog);
+    Child<QPushButton>(dialog, "bFillAll")->click();  // nothing drawn: no question
   });
   EXPECT_FALSE(Window.isWindowModified());
   Click("bFromFont");
@@ -471,7 +478,8 @@ TEST(FontFillDialog, PseudographicsBoxOnlyWhenTheRangeHasSome) {
         std::tuple{223, 255, true}, std::tuple{200, 200, true}}) {
     document.SetRange(first, last);
     TfrmFontFill dialog(document);
-    EXPECT_EQ(dialog.cbKeepPseudographics->isVisibleTo(&dialog), shown) << first << ".." << last;
+    EXPECT_EQ(Child<QCheckBox>(&dialog, "cbKeepPseudographics")->isVisibleTo(&dialog), shown)
+        << first << ".." << last;
   }
 }
 
@@ -485,12 +493,13 @@ TEST_F(FontFillPages, RussianSetKeepsThePrintersPseudographics) {
   {
     TModalAnswers answers;
     answers.When<TfrmFontFill>([&](TfrmFontFill* dialog) {
-      EXPECT_TRUE(dialog->cbKeepPseudographics->isVisibleTo(dialog));
-      EXPECT_TRUE(dialog->cbKeepPseudographics->isChecked());
-      EXPECT_EQ(dialog->cbKeepPseudographics->text(), "Псевдографику (176–223) оставить принтеру");
-      dialog->comboFont->setCurrentFont(QFont(Mono));
-      missing = dialog->lMissing->text();
-      dialog->bFill->click();
+      EXPECT_TRUE(Child<QCheckBox>(dialog, "cbKeepPseudographics")->isVisibleTo(dialog));
+      EXPECT_TRUE(Child<QCheckBox>(dialog, "cbKeepPseudographics")->isChecked());
+      EXPECT_EQ(Child<QCheckBox>(dialog, "cbKeepPseudographics")->text(),
+                "Псевдографику (176–223) оставить принтеру");
+      Child<QFontComboBox>(dialog, "comboFont")->setCurrentFont(QFont(Mono));
+      missing = Child<QLabel>(dialog, "lMissing")->text();
+      Child<QPushButton>(dialog, "bFill")->click();
     });
     Click("bFromFont");
   }
@@ -551,6 +560,39 @@ std::string TinyPsf2() {
 
 }  // namespace
 
+// The file's field takes a name typed into it: Enter reads the file and makes
+// it the source, and fills nothing yet; a file that is no font says so.
+TEST(FontFillDialog, AFileNameTypedIntoItsFieldIsReadOnEnter) {
+  TTempDir dir;
+  const std::string name = dir / "шрифт.psfu";
+  WriteFileBytes(name, TinyPsf2());
+  WriteFileBytes(dir / "junk.psf", "junk");
+  TFontDocument document;
+  document.SetRange(128, 129);
+  TfrmFontFill dialog(document);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* edit = Child<QLineEdit>(&dialog, "editFontFile");
+  auto* fromFile = Child<QCheckBox>(&dialog, "cbFontFile");
+  EXPECT_FALSE(edit->isReadOnly());
+  const auto type = [&](const std::string& text) {
+    edit->setFocus();
+    edit->setText(QString::fromStdString(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  type(dir / "junk.psf");
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lFontFileError")->isVisibleTo(&dialog));
+  EXPECT_FALSE(fromFile->isChecked());
+  type(name);
+  EXPECT_FALSE(Child<QLabel>(&dialog, "lFontFileError")->isVisibleTo(&dialog));
+  EXPECT_TRUE(fromFile->isChecked());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(document.Symbols().ForCode(128).Dots, TDots{}) << "Enter in the field fills nothing";
+  Child<QPushButton>(&dialog, "bFill")->click();
+  EXPECT_NE(document.Symbols().ForCode(128).Dots, TDots{});
+}
+
 TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   TTempDir dir;
   WriteFileBytes(dir / "a.psfu", TinyPsf2());
@@ -559,35 +601,46 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
   document.SetRange(128, 129);
   TfrmFontFill dialog(document);
   const TSymbolList& symbols = document.Symbols();
-  dialog.comboFont->setCurrentFont(QFont(Mono));
+  Child<QFontComboBox>(&dialog, "comboFont")->setCurrentFont(QFont(Mono));
   const TDots installed = TFontDots(QFont(Mono), 3, Cp866()).Dots(128).value();
 
   // Not a font: said under the line, naming the file; the installed font stays the source.
   EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "junk.psf")));
-  EXPECT_TRUE(dialog.lFontFileError->isVisibleTo(&dialog));
-  EXPECT_EQ(dialog.lFontFileError->text().toStdString(),
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lFontFileError")->isVisibleTo(&dialog));
+  EXPECT_EQ(Child<QLabel>(&dialog, "lFontFileError")->text().toStdString(),
             "Файл «" + dir / "junk.psf" + "» не является шрифтом PSF или BDF: неизвестный формат");
-  EXPECT_FALSE(dialog.cbFontFile->isChecked());
-  EXPECT_TRUE(dialog.comboFont->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(&dialog, "cbFontFile")->isChecked());
+  EXPECT_TRUE(Child<QFontComboBox>(&dialog, "comboFont")->isEnabled());
 
   ASSERT_TRUE(dialog.UseFontFile(QString::fromStdString(dir / "a.psfu")));
-  EXPECT_FALSE(dialog.lFontFileError->isVisibleTo(&dialog));
-  EXPECT_TRUE(dialog.cbFontFile->isChecked());
-  EXPECT_FALSE(dialog.comboFont->isEnabled());
-  EXPECT_FALSE(dialog.seditBaseline->isEnabled()) << "8 rows lie on the grid as they are";
-  EXPECT_EQ(dialog.MissingCount(), 1) << "the file has no Б";
+  EXPECT_FALSE(Child<QLabel>(&dialog, "lFontFileError")->isVisibleTo(&dialog));
+  EXPECT_TRUE(Child<QCheckBox>(&dialog, "cbFontFile")->isChecked());
+  EXPECT_FALSE(Child<QFontComboBox>(&dialog, "comboFont")->isEnabled());
+  EXPECT_FALSE(Child<QSpinBox>(&dialog, "seditBaseline")->isEnabled())
+      << "8 rows lie on the grid as they are";
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lMissing")
+                  ->text()
+                  .startsWith("Символов, которых нет в шрифте: 1 из 2."))
+      << "the file has no Б";
   // A second bad file leaves the good one the source.
   EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "missing.psf")));
-  EXPECT_TRUE(dialog.cbFontFile->isChecked());
-  dialog.bFill->click();
+  EXPECT_TRUE(Child<QCheckBox>(&dialog, "cbFontFile")->isChecked());
+  Child<QPushButton>(&dialog, "bFill")->click();
   const TDots fromFile = symbols.ForCode(128).Dots;
   EXPECT_NE(fromFile, TDots{});
   EXPECT_NE(fromFile, installed);
   EXPECT_EQ(symbols.ForCode(129).Dots, TDots{}) << "a character the font lacks stays blank";
 
-  // Unchecked, the installed font is the source again.
-  dialog.cbFontFile->click();
-  EXPECT_TRUE(dialog.comboFont->isEnabled());
-  dialog.bFillAll->click();
+  // Unchecked, the installed font is the source again; what the file drew
+  // is in the document now, and replacing it is asked first.
+  Child<QCheckBox>(&dialog, "cbFontFile")->click();
+  EXPECT_TRUE(Child<QFontComboBox>(&dialog, "comboFont")->isEnabled());
+  QString question;
+  {
+    TModalAnswers answers;
+    answers.When<QMessageBox>(Answer("Да", &question));
+    Child<QPushButton>(&dialog, "bFillAll")->click();
+  }
+  EXPECT_EQ(question, "Заменить уже нарисованные символы?");
   EXPECT_EQ(symbols.ForCode(128).Dots, installed);
 }

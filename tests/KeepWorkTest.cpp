@@ -219,7 +219,8 @@ TEST_P(RebuildAfterAPass, NextShowsTheNewRange) {
   } else {
     Range(66, 66);
     TModalAnswers answers;
-    answers.When<TfrmFontFill>([](TfrmFontFill* dialog) { dialog->bFill->click(); });
+    answers.When<TfrmFontFill>(
+        [](TfrmFontFill* dialog) { Child<QPushButton>(dialog, "bFill")->click(); });
     Click("bFromFont");
     shown = 66;
   }

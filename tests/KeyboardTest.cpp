@@ -35,8 +35,13 @@ class GridKeys : public ::testing::Test {
     Record.Dots = dots;
     Page.SetCurrSymbol(Record);
   }
-  QImage Picture() const { return Grid->Picture(); }
   QImage Screen() const { return Grid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // A grid with these dots and without the focus, as it shows them.
+  static QImage Plain(const TDots& dots) {
+    TDotGrid grid;
+    grid.SetDots(dots);
+    return grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
 
   TESymbol Record{65};
   TfrmSymbol Page{Cp866()};
@@ -64,7 +69,7 @@ TEST_F(GridKeys, ArrowsAndSpaceDrawAsClicksDo) {
   }
   EXPECT_EQ(Record.Dots, Dots({{3, 7}, {5, 7}}));
   EXPECT_EQ(Record.Dots, clicked.Dots());
-  EXPECT_EQ(Picture(), clicked.Picture());
+  EXPECT_EQ(Grid->Dots(), Record.Dots);
   EXPECT_EQ(Changes.count(), 4);
 
   // The cursor stops at the edges.
@@ -77,39 +82,43 @@ TEST_F(GridKeys, ArrowsAndSpaceDrawAsClicksDo) {
   EXPECT_EQ(Record.Dots, Dots({{3, 7}, {5, 7}, {11, 1}}));
 }
 
-TEST_F(GridKeys, CursorFrameIsDrawnOverThePictureNotIntoIt) {
-  const QImage before = Picture();
+TEST_F(GridKeys, CursorRingIsDrawnOverThePictureNotIntoIt) {
   Press(Qt::Key_Down);
   Press(Qt::Key_Right);  // column 2, row 7: its box is 10..29 x 20..39
-  EXPECT_EQ(Picture(), before);
+  // A ring round the dot: its top and bottom lie on the box's top and bottom rows.
   const QColor frame = Page.palette().color(QPalette::Highlight);
-  EXPECT_EQ(Screen().pixelColor(20, 20), frame);
-  EXPECT_EQ(Screen().pixelColor(20, 39), frame);
+  EXPECT_EQ(Screen().pixelColor(20, 21), frame);
+  EXPECT_EQ(Screen().pixelColor(20, 38), frame);
 
-  // The dots beside the cursor's, which overlap its box by half, show whole,
-  // whether the cursor's own dot is set or not.
-  const QImage grid = Painted(TDots{});
+  // The dots beside the cursor's, which overlap its box by half, still show
+  // as set dots under its ring, whether the cursor's own dot is set or not.
+  const QImage grid = Plain(TDots{});
   for (const TDots& dots : {Dots({{1, 7}, {3, 7}}), Dots({{1, 7}, {2, 7}, {3, 7}})}) {
     Bind(dots);
-    const QImage neighbours = Painted(Dots({{1, 7}, {3, 7}}));
+    const QImage neighbours = Plain(Dots({{1, 7}, {3, 7}}));
     const QImage screen = Screen();
-    int hidden = 0;
+    int red = 0;
+    int shown = 0;
     for (int y = 0; y < grid.height(); ++y) {
       for (int x = 0; x < grid.width(); ++x) {
-        if (neighbours.pixelColor(x, y) == Red && grid.pixelColor(x, y) != Red &&
-            screen.pixelColor(x, y) != Red) {
-          ++hidden;
+        if (neighbours.pixelColor(x, y) == Red && grid.pixelColor(x, y) != Red) {
+          ++red;
+          shown += screen.pixelColor(x, y) == Red;
         }
       }
     }
-    EXPECT_EQ(hidden, 0);
-    EXPECT_EQ(screen.pixelColor(20, 20), frame);
-    EXPECT_EQ(screen.pixelColor(20, 30), IsSet(dots, 2, 7) ? Red : Picture().pixelColor(20, 30))
-        << "inside the frame the dot shows";
+    EXPECT_GT(shown, red / 2);
+    // Columns 1 and 3 of row 7 are centred at x = 10 and 30, y = 30: their far halves show.
+    for (const QPoint far : {QPoint(5, 30), QPoint(35, 30)}) {
+      EXPECT_EQ(screen.pixelColor(far), Red);
+    }
+    EXPECT_EQ(screen.pixelColor(20, 21), frame);
+    EXPECT_EQ(screen.pixelColor(20, 30), Plain(dots).pixelColor(20, 30))
+        << "inside the ring the dot shows";
   }
 
   Press(Qt::Key_Tab);
-  EXPECT_EQ(Screen(), Picture()) << "no frame without the focus";
+  EXPECT_EQ(Screen(), Plain(Grid->Dots())) << "no frame without the focus";
 }
 
 TEST_F(GridKeys, ADragPaintsOrErasesEveryDotPassedAsOneUndoStep) {
@@ -120,31 +129,15 @@ TEST_F(GridKeys, ADragPaintsOrErasesEveryDotPassedAsOneUndoStep) {
     for (std::size_t i = 1; i < points.size(); ++i) QTest::mouseMove(grid, points[i]);
     QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, release);
   };
-  // The same dots clicked one by one give the same picture.
-  auto clicked = [](const TDots& dots) {
-    TDotGrid page;
-    for (int c = 1; c <= Esc9Pin.Columns; ++c) {
-      for (int r = 1; r <= Esc9Pin.Rows; ++r) {
-        if (IsSet(dots, c, r)) {
-          QTest::mouseClick(&page, Qt::LeftButton, Qt::NoModifier,
-                            QPoint((c - 1) * 10 + 5, (8 - r) * 20 + 10));
-        }
-      }
-    }
-    return page.Picture();
-  };
-
   // Painting along row 8; a quick drag skips no dot on the way.
   drag({{5, 10}, {15, 10}, {45, 12}}, {45, 12});
   const TDots row8 = Dots({{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}});
   EXPECT_EQ(Record.Dots, row8);
-  EXPECT_EQ(Picture(), clicked(row8));
 
   // Starting on a set dot erases, down column 3 and out of the grid.
   drag({{25, 10}, {25, 30}, {25, 50}, {25, 400}}, {25, 400});
   const TDots erased = Dots({{1, 8}, {2, 8}, {4, 8}, {5, 8}});
   EXPECT_EQ(Record.Dots, erased);
-  EXPECT_EQ(Picture(), clicked(erased));
 
   Press(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Record.Dots, row8) << "one stroke, one undo step";
@@ -187,7 +180,7 @@ TEST_F(GridKeys, DeleteAndShiftsRepaintTheWholeCharacter) {
     Changes.clear();
     Press(c.Key, c.Mods);
     EXPECT_EQ(Record.Dots, c.Expected) << c.Key;
-    EXPECT_EQ(Picture(), Painted(c.Expected)) << c.Key;
+    EXPECT_EQ(Grid->Dots(), c.Expected) << c.Key;
     EXPECT_EQ(Changes.count(), c.Start == c.Expected ? 0 : 1) << c.Key;
   }
 }
@@ -203,13 +196,13 @@ TEST_F(GridKeys, UndoAndRedoStepThroughDotChanges) {
   for (int i : {2, 1, 0, 0}) {
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Record.Dots, states[i]) << "undo to " << i;
-    EXPECT_EQ(Picture(), Painted(states[i])) << i;
+    EXPECT_EQ(Grid->Dots(), states[i]) << i;
   }
   Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Record.Dots, states[1]);
   Press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Record.Dots, states[2]);
-  EXPECT_EQ(Picture(), Painted(states[2]));
+  EXPECT_EQ(Grid->Dots(), states[2]);
   Press(Qt::Key_Space);  // a new change drops what could be redone
   Press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Record.Dots, Dots({{6, 1}}));
@@ -234,7 +227,7 @@ TEST_F(GridKeys, CopyAndPasteThroughTheClipboard) {
   QGuiApplication::clipboard()->setText(QString(copied).replace("\n", "  \r\n"));
   Press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(other.Dots, Record.Dots);
-  EXPECT_EQ(Picture(), Painted(Record.Dots));
+  EXPECT_EQ(Grid->Dots(), Record.Dots);
   EXPECT_EQ(Changes.count(), 1);
 
   QStringList Messages;

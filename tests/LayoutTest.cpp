@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "DotColours.h"
 #include "DotGrid.h"
 #include "FontFile.h"
 #include "FontFill.h"
@@ -138,6 +140,16 @@ class PageLayout : public ::testing::TestWithParam<std::tuple<TFontSetup, TLangu
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
     auto faults = LayoutFaults(&window);
+    // A dialog is wide enough for the desktop to show its title whole, in a
+    // bold font, beside the title bar's buttons.
+    if (qobject_cast<QDialog*>(&window) != nullptr) {
+      QFont bold = window.font();
+      bold.setBold(true);
+      const QFontMetrics metrics(bold);
+      if (window.width() < metrics.horizontalAdvance(window.windowTitle()) + 6 * metrics.height()) {
+        faults.push_back("the title of " + window.objectName().toStdString() + " is cut off");
+      }
+    }
     EXPECT_EQ(window.minimumSize(), window.maximumSize())
         << "resizable " << window.objectName().toStdString();
     // A window larger than the (small, test) screen is kept on it instead.
@@ -198,7 +210,7 @@ TEST_P(PageLayout, EveryTextIsWholeAndNoControlsOverlap) {
   drawn.SetRange(32, 255);
   drawn.Symbols().ForCode(130).Dots[0][0] = 1;
   TfrmFontFill frmFontFill(drawn);
-  frmFontFill.comboFont->setCurrentFont(QFont("Standard Symbols PS"));
+  Child<QFontComboBox>(&frmFontFill, "comboFont")->setCurrentFont(QFont("Standard Symbols PS"));
   EXPECT_EQ(Shown(frmFontFill), Faults{});
   // Sending without a pass: the printer asked for.
   spooler.List = {{"Epson-LX-300-Plus-II-in-the-workshop/draft"}, 0};
@@ -303,12 +315,9 @@ TEST(PageLayoutScale, GridStaysSharpAtAnyScale) {
   const qreal ratio = grid->devicePixelRatioF();
   EXPECT_EQ(shown.size(),
             QSize(qRound(TDotGrid::PictureWidth * ratio), qRound(TDotGrid::PictureHeight * ratio)));
-  // Smoothing would blend red into the background; a sharp copy has only picture colours.
-  const QImage& picture = grid->Picture();
-  QSet<QRgb> pictureColours;
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) pictureColours.insert(picture.pixel(x, y));
-  }
+  // Smoothing would blend red into the background; a sharp copy has only the
+  // picture's two colours, the dots' and the grid's red and the background.
+  const QSet<QRgb> pictureColours{clRed.rgb(), grid->palette().color(QPalette::Base).rgb()};
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
       ASSERT_TRUE(pictureColours.contains(shown.pixel(x, y) | 0xFF000000u))

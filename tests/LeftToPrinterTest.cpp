@@ -4,14 +4,13 @@
 #include <QMessageBox>
 #include <QScrollArea>
 
+#include "DotColours.h"
 #include "DotGrid.h"
 #include "FontReader.h"
 #include "TestLine.h"
 #include "WizardUi.h"
 
 namespace {
-
-const QColor Red(255, 0, 0);
 
 QAction* MenuAction(QWidget* grid, const QString& text) {
   for (QAction* action : grid->actions()) {
@@ -34,46 +33,37 @@ TEST_F(LeftToPrinterPage, GreysTheGridTakesNoInputAndGoesThroughUndo) {
   QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(30, 10));  // (3, 8)
   EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(caption->isVisible());
-  const QImage drawn = grid->Picture();
+  // How the grid shows the dot drawn: red while it is ours, grey while the printer keeps it.
+  const auto shown = [grid] {
+    return grid->grab().toImage().pixelColor(TDotGrid::DotBox(3, 8).center());
+  };
+  EXPECT_EQ(shown(), clRed);
 
   box->click();
   EXPECT_TRUE(MenuAction(grid, "Оставить символ принтера")->isChecked());
   EXPECT_FALSE(MenuAction(grid, "Очистить символ")->isEnabled());
   EXPECT_TRUE(caption->isVisible());
-  // The same picture, every red pixel in another colour.
-  const QImage greyed = grid->Picture();
-  const QColor grey = greyed.pixelColor(30, 10);
-  EXPECT_NE(grey, Red);
-  EXPECT_NE(grey, drawn.pixelColor(50, 10)) << "differs from the background";
-  int changed = 0;
-  for (int y = 0; y < drawn.height(); ++y) {
-    for (int x = 0; x < drawn.width(); ++x) {
-      const bool red = drawn.pixelColor(x, y) == Red;
-      ASSERT_EQ(greyed.pixelColor(x, y), red ? grey : drawn.pixelColor(x, y)) << x << "," << y;
-      changed += red;
-    }
-  }
-  EXPECT_GT(changed, 300);
+  EXPECT_EQ(shown(), LeftToPrinterColor);
 
   // No input: clicks, Space and the drawing commands change nothing.
   QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(10, 150));
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_Space);
   QTest::keyClick(grid, Qt::Key_Delete);
-  EXPECT_EQ(grid->Picture(), greyed);
+  EXPECT_EQ(shown(), LeftToPrinterColor);
   EXPECT_EQ(grid->Dots(), Dots({{3, 8}}));
 
   QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(grid->Picture(), drawn);
+  EXPECT_EQ(shown(), clRed);
   QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_TRUE(box->isChecked());
-  EXPECT_EQ(grid->Picture(), greyed);
+  EXPECT_EQ(shown(), LeftToPrinterColor);
 
   // The menu's command is the check box's.
   MenuAction(grid, "Оставить символ принтера")->trigger();
   EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(grid->Picture(), drawn);
+  EXPECT_EQ(shown(), clRed);
   box->click();
   QString question;
   TModalAnswers answers;

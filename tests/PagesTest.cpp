@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QWindow>
 #include <filesystem>
+#include <set>
 
 #include "Application.h"
 #include "FontBytes.h"
@@ -29,7 +31,15 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
   EXPECT_EQ(
       TabChain(Edit("editFileName"), SetupPage()),
       (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5", "cb2",
-                            "cb3", "cb4", "bOk", "bExit", "bOpen", "bFromFont", "bSend"}));
+                            "cb3", "cb4", "bOpen", "bFromFont", "bSend", "bExit", "bOk"}));
+  // Each button has an Alt key of its own.
+  std::set<int> keys;
+  for (const char* name : {"bOpen", "bFromFont", "bSend", "bExit", "bOk"}) {
+    const QKeySequence key = QKeySequence::mnemonic(Control<QPushButton>(name)->text());
+    EXPECT_FALSE(key.isEmpty()) << name;
+    keys.insert(key[0].toCombined());
+  }
+  EXPECT_EQ(keys.size(), 5u);
 }
 
 TEST_F(Pages, EachHeaderBoxSetsItsCommandAlone) {

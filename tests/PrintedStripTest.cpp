@@ -16,9 +16,10 @@ TESymbol Drawn(int code, std::initializer_list<std::pair<int, int>> dots) {
 }
 
 // Where the ink is centred down the middle of a cell's column, in widget pixels.
-double InkCentre(const QImage& image, const TPrintedCell& cell, int column) {
-  const int x = qRound(TTestLineView::Margin + (cell.X + column - 1) * TTestLineView::HalfStep +
-                       TTestLineView::RowStep / 2);
+double InkCentre(const TPrintedStrip& strip, const QImage& image, const TPrintedCell& cell,
+                 int column) {
+  const int x =
+      qRound(strip.Margin() + (cell.X + column - 1) * strip.HalfStep() + strip.RowStep() / 2);
   double weight = 0, sum = 0;
   for (int y = 0; y < image.height(); ++y) {
     const QColor pixel = image.pixelColor(x, y);
@@ -40,10 +41,10 @@ TEST(PrintedStrip, ACharacterWithDotsInRowsOneAndTwoIsDrawnOnePinHigher) {
   const QImage image = strip.grab().toImage();
   const auto& cells = strip.TestLine().Cells;
   ASSERT_EQ(cells.size(), 3u);
-  const double plain = InkCentre(image, cells[0], 6);
+  const double plain = InkCentre(strip, image, cells[0], 6);
   ASSERT_GT(plain, 0);
-  EXPECT_NEAR(InkCentre(image, cells[1], 6), plain - TTestLineView::RowStep, 0.5);
-  EXPECT_NEAR(InkCentre(image, cells[2], 6), plain, 0.5);
+  EXPECT_NEAR(InkCentre(strip, image, cells[1], 6), plain - strip.RowStep(), 0.5);
+  EXPECT_NEAR(InkCentre(strip, image, cells[2], 6), plain, 0.5);
 }
 
 TEST(PrintedStrip, TheDrawingPageShowsEveryChangeBetweenTheNeighbours) {

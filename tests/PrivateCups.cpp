@@ -188,6 +188,9 @@ TPrivateCups::TPrivateCups(const TPrivateCupsSetup& setup) {
   }
   std::filesystem::create_symlink(cups / "backend/socket", Dir.Path / "bin/backend/socket");
   for (const auto& entry : std::filesystem::directory_iterator(cups / "filter")) {
+    // A dotfont installed on this machine is not the build under test: its
+    // filter joins only when a test brings the build's own.
+    if (entry.path().filename() == "texttodotfont") continue;
     std::filesystem::create_symlink(entry.path(),
                                     Dir.Path / "bin/filter" / entry.path().filename());
   }

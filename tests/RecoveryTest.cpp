@@ -247,9 +247,9 @@ TEST_F(Recovery, TheRangeTypedOnTheSetupPageIsTheFillsTheCopysAndTheFilesRange) 
   {
     TModalAnswers answers;
     answers.When<TfrmFontFill>([](TfrmFontFill* dialog) {
-      EXPECT_TRUE(dialog->Label1->text().startsWith("Символы с кодами 65–67 "))
-          << dialog->Label1->text().toStdString();
-      dialog->bFill->click();
+      EXPECT_TRUE(Child<QLabel>(dialog, "Label1")->text().startsWith("Символы с кодами 65–67 "))
+          << Child<QLabel>(dialog, "Label1")->text().toStdString();
+      Child<QPushButton>(dialog, "bFill")->click();
     });
     Click("bFromFont");
   }

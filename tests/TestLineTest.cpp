@@ -26,6 +26,13 @@ TESymbol Drawn(const TDotList& dots) {
   return symbol;
 }
 
+// The codes first..last, as the test line prints them.
+std::string Codes(int first, int last) {
+  std::string codes;
+  for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
+  return codes;
+}
+
 TDotList Row(int row) {
   TDotList dots;
   for (int c = 1; c <= 11; ++c) dots.push_back({c, row});
@@ -105,7 +112,7 @@ TEST(PrintedTestLine, DotsLandOnThePinsBitSevenChooses) {
   };
   for (const auto& c : cases) {
     const TPrintedLine line =
-        PrintedTestLine(Font(64, {Definition(0x00, {}), c.Definition}), 64, 65);
+        PrintedTestLine(Font(64, {Definition(0x00, {}), c.Definition}), Codes(64, 65));
     EXPECT_EQ(line.Dots, c.Dots) << c.Name;
     ASSERT_EQ(line.Cells.size(), 2u);
     EXPECT_EQ(line.Cells[1].X, 12) << c.Name;
@@ -115,7 +122,7 @@ TEST(PrintedTestLine, DotsLandOnThePinsBitSevenChooses) {
 }
 
 TEST(PrintedTestLine, FullRowIsAllMarked) {
-  const auto line = PrintedTestLine(Font(65, {Definition(0x80, Row(4))}), 65, 65);
+  const auto line = PrintedTestLine(Font(65, {Definition(0x80, Row(4))}), Codes(65, 65));
   ASSERT_EQ(line.Dots.size(), 11u);
   for (int c = 0; c < 11; ++c) EXPECT_EQ(line.Dots[c], (TPrintedDot{c, 4, true}));
 }
@@ -123,7 +130,7 @@ TEST(PrintedTestLine, FullRowIsAllMarked) {
 TEST(PrintedTestLine, WrapsAfter80Characters) {
   // One dot top left in every character, 169 characters: lines of 80, 80 and 9.
   const auto line =
-      PrintedTestLine(Font(32, std::vector(169, Definition(0x00, {{1, 8}}))), 32, 200);
+      PrintedTestLine(Font(32, std::vector(169, Definition(0x00, {{1, 8}}))), Codes(32, 200));
   EXPECT_EQ(line.LineCount(), 3);
   EXPECT_EQ(line.Width(), 80 * 12);
   EXPECT_EQ(line.Height(), 2 * 12 + 9);
@@ -187,7 +194,7 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
   };
   for (const auto& c : cases) {
     const auto line = PrintedTestLine(
-        Font(120, std::vector(51, Definition(0x00, {{1, 8}})), c.Options), c.First, c.Last);
+        Font(120, std::vector(51, Definition(0x00, {{1, 8}})), c.Options), Codes(c.First, c.Last));
     std::vector<int> printed;
     for (const auto& cell : line.Cells) {
       printed.push_back(cell.Code);
@@ -202,14 +209,25 @@ TEST(PrintedTestLine, HeaderDecidesWhatThePrinterPrints) {
   }
 }
 
+// Codes outside the file's range print the printer's own characters, which
+// the picture names, where ESC : copied them to RAM; without it, whatever the
+// printer's RAM holds, and the notice says so.
 TEST(PrintedTestLine, CodesTheFileDoesNotDefineAreNotDrawn) {
-  const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), 64, 66);
+  const auto line = PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}), Codes(64, 66));
   ASSERT_EQ(line.Cells.size(), 3u);
   EXPECT_TRUE(line.Cells[0].LeftToPrinter);
   EXPECT_FALSE(line.Cells[1].LeftToPrinter);
   EXPECT_TRUE(line.Cells[2].LeftToPrinter);
+  EXPECT_EQ(line.Cells[0].Character, U'@');
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 1, false}}));
-  EXPECT_EQ(line.Notice,
+  EXPECT_EQ(line.Notice, "");
+
+  HeaderOptions noCopy;
+  noCopy.CopyRomToRam = false;
+  const auto unknown =
+      PrintedTestLine(Font(65, {Definition(0x00, {{1, 8}})}, noCopy), Codes(64, 66));
+  EXPECT_EQ(unknown.Cells[0].Character, 0u);
+  EXPECT_EQ(unknown.Notice,
             "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
             "его памяти.");
 }
@@ -239,8 +257,9 @@ TEST(PrintedTestLine, CodesLeftToThePrinterAreItsOwn) {
   symbols.ForCode(67).LeftToPrinter = true;
   symbols.ForCode(68).LeftToPrinter = true;
   for (const auto& c : cases) {
-    const auto line =
-        PrintedTestLine(EncodeDownloadFont(c.Options, 65, 70, symbols), "MyFont.fnt", 65, 70);
+    const auto line = PrintedTestLine(
+        ParseDownloadFont(EncodeDownloadFont(c.Options, 65, 70, symbols), "MyFont.fnt"),
+        Codes(65, 70));
     std::vector<int> downloaded;
     for (const auto& cell : line.Cells) {
       if (!cell.LeftToPrinter) downloaded.push_back(cell.Code);
@@ -255,14 +274,13 @@ TEST(PrintedTestLine, CodesLeftToThePrinterAreItsOwn) {
   EXPECT_EQ(LeftToPrinterNotice({true, false, true, true, true}, false), "");
 }
 
-TEST(PrintedTestLine, ReadsTheFileAsWritten) {
+TEST(PrintedTestLine, ShowsTheFileAsWritten) {
   TSymbolList symbols;
   symbols.Build(65, 66);
   symbols.ForCode(66).Dots[0][0] = 1;  // row 1: the writer sets bit 7
   const std::string bytes = EncodeDownloadFont({}, 65, 66, symbols);
-  const auto line = PrintedTestLine(bytes, "MyFont.fnt", 65, 66);
+  const auto line = PrintedTestLine(ParseDownloadFont(bytes, "MyFont.fnt"), Codes(65, 66));
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{12, 7, false}}));
-  EXPECT_THROW(PrintedTestLine(bytes + "x", "MyFont.fnt", 65, 66), std::runtime_error);
 }
 
 // A character opened from a file is shown at the pins its attribute byte
@@ -291,9 +309,7 @@ TEST(PrintedTestLine, ASampleTextMixesTheFontsCharactersAndThePrintersOwn) {
                        {65, false}, {66, true}, {65, false}, {0x86, true}}));
   EXPECT_EQ(line.Cells[3].X, 36);
   EXPECT_EQ(line.Dots, (std::vector<TPrintedDot>{{0, 1, false}, {24, 1, false}}));
-  EXPECT_EQ(line.Notice,
-            "Кодов вне диапазона 65–65 в файле нет: для них принтер напечатает то, что уже есть в "
-            "его памяти.");
+  EXPECT_EQ(line.Notice, "") << "the printer's own characters are known: it copied them to RAM";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -71,6 +72,10 @@ TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
   ASSERT_EQ(devices->count(), 1);
   const auto FileGlyphs = [this] { return MakeGlyphBank(*SourceDots(GlyphsFile, {})).Bytes(); };
   EXPECT_EQ(devices->itemText(0), "EPSON LX-300+ USB #1 — usb://EPSON/LX-300+?serial=42");
+  // Longer than the field: the device's name shows, and the list shows it whole.
+  EXPECT_EQ(devices->lineEdit()->cursorPosition(), 0);
+  EXPECT_GE(devices->view()->minimumWidth(),
+            devices->fontMetrics().horizontalAdvance(devices->itemText(0)));
   EXPECT_FALSE(devices->lineEdit()->placeholderText().isEmpty());
   EXPECT_EQ(Child<QLabel>(&page, "lStatus")->text(), "");
   EXPECT_EQ(page.DeviceUri(), "usb://EPSON/LX-300+?serial=42");

@@ -70,9 +70,9 @@ TEST_P(PagesSpeak, TheirLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, PagesSpeak,
     ::testing::Values(
-        TLanguageCase{"ru", "Подготовка к созданию шрифта", "Далее >>",
+        TLanguageCase{"ru", "Подготовка к созданию шрифта", "&Далее >>",
                       "Файл «%1» не является файлом шрифта: неизвестная команда в байте 0"},
-        TLanguageCase{"en", "Preparing the font", "Next >>",
+        TLanguageCase{"en", "Preparing the font", "&Next >>",
                       "The file \"%1\" is not a font file: unknown command at byte 0"}),
     [](const auto& info) { return std::string(info.param.Language); });
 

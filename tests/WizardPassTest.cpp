@@ -11,6 +11,7 @@
 #include "FillRange.h"
 #include "FontBytes.h"
 #include "FontFiles.h"
+#include "ScriptedAnswers.h"
 #include "TempDir.h"
 #include "WizardPass.h"
 
@@ -33,13 +34,7 @@ class TScriptedHost : public TPassHost {
     std::string entry = "ask " + std::filesystem::path(fileName).filename().string();
     for (int code : outsideRange) entry += " " + std::to_string(code);
     Asked.push_back(entry);
-    if (Answers.empty()) {
-      ADD_FAILURE() << "unexpected question";
-      return mrCancel;
-    }
-    const int answer = Answers.front();
-    Answers.pop_front();
-    return answer;
+    return NextAnswer<int>(Answers, mrCancel);
   }
   void FontSaved(const std::string&) override { Asked.push_back("saved"); }
 };

@@ -22,13 +22,6 @@
 #include "TempDir.h"
 #include "Wizard.h"
 
-// The grid's picture with these dots.
-inline QImage Painted(const TDots& dots) {
-  TDotGrid grid;
-  grid.SetDots(dots);
-  return grid.Picture();
-}
-
 // The control of this type and object name inside `parent`; fails the test
 // when there is none.
 template <typename T = QWidget>
@@ -126,9 +119,10 @@ class TWizardUi : public ::testing::Test {
   // From the drawing page to a code of the range, as a click in the overview does.
   void GoTo(int code) const {
     auto* list = Child<TSymbolOverview>(SymbolPage(), "listSymbols");
-    list->scrollToItem(list->item(code - list->FirstCode()));
+    QListWidgetItem* item = list->item(code - list->FirstCode());
+    list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      list->CodeRect(code).center());
+                      list->visualItemRect(item).center());
   }
 
   // A code's dots and whether it is left to the printer, as the drawing page

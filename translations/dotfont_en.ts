@@ -898,9 +898,6 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
 </context>
 <context>
-    <name>TextEncoder</name>
-</context>
-<context>
     <name>TextPrinter</name>
     <message>
         <source>Не указано имя принтера</source>
@@ -1069,26 +1066,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Commands in the file header</translation>
     </message>
     <message>
-        <source>Далее &gt;&gt;</source>
-        <translation>Next &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>Выход</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Открыть…</source>
-        <translation>Open…</translation>
-    </message>
-    <message>
-        <source>Из шрифта…</source>
-        <translation>From a font…</translation>
-    </message>
-    <message>
-        <source>Отправить…</source>
-        <translation>Send…</translation>
-    </message>
-    <message>
         <source>Отправить сохранённый шрифт на принтер, например после его включения</source>
         <translation>Send the saved font to the printer, for example after switching it on</translation>
     </message>
@@ -1099,6 +1076,26 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файлы шрифта (*.fnt);;Все файлы (*)</source>
         <translation>Font files (*.fnt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Далее &gt;&gt;</source>
+        <translation>&amp;Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>Из &amp;шрифта…</source>
+        <translation>From a &amp;font…</translation>
+    </message>
+    <message>
+        <source>О&amp;тправить…</source>
+        <translation>&amp;Send…</translation>
     </message>
 </context>
 <context>
@@ -1199,10 +1196,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The characters with codes %1–%2 as the fill will draw them, 16 to a row.</translation>
     </message>
     <message>
-        <source>Уже нарисовано символов: %1. На образце они серые: «Заполнить» их не тронет, «Заполнить все» заменит.</source>
-        <translation>Characters already drawn: %1. They are grey in the sample: “Fill” leaves them alone, “Fill all” replaces them.</translation>
-    </message>
-    <message>
         <source>Заполнить</source>
         <translation>Fill</translation>
     </message>
@@ -1253,6 +1246,14 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
         <translation>Bitmap fonts (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <source>путь к файлу PSF или BDF, затем Enter</source>
+        <translation>the path of a PSF or BDF file, then Enter</translation>
+    </message>
+    <message>
+        <source>Уже нарисовано символов: %1. На образце они в серой рамке, с буквой шрифта: «Заполнить» оставит их рисунки, «Заполнить все» заменит их буквами шрифта.</source>
+        <translation>Characters already drawn: %1. The sample shows them in a grey frame, with the font’s letter: “Fill” keeps their drawings, “Fill all” replaces them with the font’s letters.</translation>
     </message>
 </context>
 <context>

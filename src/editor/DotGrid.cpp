@@ -14,6 +14,9 @@
 
 namespace {
 
+// The cursor's ring, in logical pixels.
+constexpr qreal CursorWidth = 3;
+
 constexpr int Cols = Esc9Pin.Columns;
 constexpr int Rows = Esc9Pin.Rows;
 
@@ -117,18 +120,21 @@ void TDotGrid::paintEvent(QPaintEvent* event) {
   const QRect dirty = event->rect();
   painter.drawImage(dirty, Bitmap, dirty);
   if (!hasFocus()) return;
-  // The cursor: bars along the top and bottom of the dot's box, in the
-  // selection colour, which shows on a set dot and on an empty one. The
-  // neighbouring columns' dots cover the box's sides by half, but rows do not
-  // overlap: the bars stop short of the neighbours and hide nothing of them.
-  const QRect box = DotBox(CurCol, CurRow);
-  const QColor frame = palette().color(QPalette::Highlight);
-  // The neighbours' circles reach this far into the box on its top and bottom two rows.
-  constexpr int inset = ColumnStep / 2 + 1;
-  constexpr int bar = 2;
-  painter.fillRect(QRect(box.left() + inset, box.top(), box.width() - 2 * inset, bar), frame);
-  painter.fillRect(QRect(box.left() + inset, box.bottom() - bar + 1, box.width() - 2 * inset, bar),
-                   frame);
+  // The cursor: a ring round the dot, in the selection colour, with a thin
+  // line of the selection's text colour inside it, so that it shows plainly
+  // on a set dot and on an empty one, in any palette. It lies over the
+  // picture, which stays as it is. Over the set dots beside it, which overlap
+  // its box by half, it still shows: between two of them it is all there is
+  // to see of an empty dot.
+  const QRectF box = DotBox(CurCol, CurRow);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), CursorWidth));
+  const qreal ring = CursorWidth / 2.0;
+  painter.drawEllipse(box.adjusted(ring, ring, -ring, -ring));
+  painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
+  const qreal inner = CursorWidth + 0.5;
+  painter.drawEllipse(box.adjusted(inner, inner, -inner, -inner));
 }
 
 void TDotGrid::mousePressEvent(QMouseEvent* event) {

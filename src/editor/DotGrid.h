@@ -7,7 +7,7 @@
 
 #include "SymbolList.h"
 
-// The drawing page's picture of one character's 11 x 8 dots. It owns the dots
+// The drawing page's picture of one character's dots. It owns the dots
 // it shows, turns clicks, drags, Space and assistive technology into dot
 // changes, and tells the page once per change, with the dots as they were, so
 // that the page can record the change. A keyboard cursor is drawn over the
@@ -18,9 +18,10 @@ class TDotGrid : public QWidget {
  public:
   explicit TDotGrid(QWidget* parent = nullptr);
 
+  // The dots shown, as drawn so far.
+  const TDots& Dots() const { return Shown; }
   // Shows these dots as they are, without telling the page.
   void SetDots(const TDots& dots);
-  const TDots& Dots() const { return Shown; }
   // A code left to the printer: the picture greyed, and no input taken.
   void SetLeftToPrinter(bool left);
 
@@ -46,9 +47,6 @@ class TDotGrid : public QWidget {
   // column, the band the point is in. None outside the picture and on its
   // bottom pixel row.
   static std::optional<std::pair<int, int>> PointToCell(int x, int y);
-
-  // The picture as shown, without the cursor, one pixel per picture pixel.
-  const QImage& Picture() const { return Bitmap; }
 
  signals:
   // The dots changed by a click, a drag (once, when it ends), Space or

@@ -16,6 +16,7 @@ class TDotGridFrame : public QFrame {
   TDotGrid* Grid() const { return DotGrid; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

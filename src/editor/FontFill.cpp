@@ -3,10 +3,12 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,20 +33,15 @@ const char* const ConsoleFonts = "/usr/share/consolefonts";
 }  // namespace
 
 TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
-    : QDialog(parent), Document(document), First(document.FirstCode()), Last(document.LastCode()) {
+    : QDialog(parent), Document(document) {
   setObjectName("frmFontFill");
   setWindowTitle(tr("Символы из шрифта"));
-  for (int code = First; code <= Last; ++code) {
-    const TESymbol& symbol = Document.Symbols().ForCode(code);
-    Drawn.push_back(HasSetDots(symbol.Dots) ? std::optional(symbol.Dots) : std::nullopt);
-    LeftToPrinter.push_back(symbol.LeftToPrinter);
-  }
 
-  Label1 = MakeLabel(this, "Label1",
-                     tr("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
-                        "можно поправить по точкам.")
-                         .arg(First)
-                         .arg(Last));
+  QLabel* Label1 = MakeLabel(this, "Label1",
+                             tr("Символы с кодами %1–%2 будут нарисованы буквами шрифта; потом их "
+                                "можно поправить по точкам.")
+                                 .arg(Document.FirstCode())
+                                 .arg(Document.LastCode()));
   Label1->setWordWrap(true);
   auto* fields = new QGridLayout;
   CreateSource(*fields);
@@ -57,11 +54,6 @@ TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
   CreatePreview(*page);
   CreateButtons(*page);
 
-  SetTabOrder({comboFont, cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline,
-               cbKeepPseudographics, ScrollBox1, bFill, bFillAll, bCancel});
-  // Enter presses Заполнить, whichever button has the focus.
-  for (QPushButton* button : {bFontFile, bFill, bFillAll, bCancel}) button->setAutoDefault(false);
-
   connect(comboFont, &QFontComboBox::currentFontChanged, this, &TfrmFontFill::comboFontChange);
   connect(cbBold, &QCheckBox::toggled, this, &TfrmFontFill::comboFontChange);
   connect(cbFontFile, &QCheckBox::clicked, this, &TfrmFontFill::cbFontFileClick);
@@ -71,7 +63,8 @@ TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
 
   comboFontChange();
   // The preview shows whole lines, all of them when there are few.
-  const int lines = (Last / TGlyphTable::PerLine) - (First / TGlyphTable::PerLine) + 1;
+  const int lines = (Document.LastCode() / TGlyphTable::PerLine) -
+                    (Document.FirstCode() / TGlyphTable::PerLine) + 1;
   ScrollBox1->setFixedSize(
       imageGlyphs->sizeHint().width() + ScrollBox1->verticalScrollBar()->sizeHint().width() +
           2 * ScrollBox1->frameWidth(),
@@ -81,7 +74,7 @@ TfrmFontFill::TfrmFontFill(TFontDocument& document, QWidget* parent)
 
 // Where the letters come from: an installed font, or a bitmap font file.
 void TfrmFontFill::CreateSource(QGridLayout& fields) {
-  Label2 = MakeLabel(this, "Label2", tr("&Шрифт:"));
+  QLabel* Label2 = MakeLabel(this, "Label2", tr("&Шрифт:"));
   comboFont = new QFontComboBox(this);
   comboFont->setObjectName("comboFont");
   // Typing picks a font from the list; Enter is left to the default button.
@@ -98,8 +91,10 @@ void TfrmFontFill::CreateSource(QGridLayout& fields) {
          "шрифт высотой 8 строк ложится на сетку точка в точку."));
   editFontFile = new QLineEdit(this);
   editFontFile->setObjectName("editFontFile");
-  editFontFile->setReadOnly(true);
   editFontFile->setAccessibleName(tr("Файл шрифта"));
+  editFontFile->setPlaceholderText(tr("путь к файлу PSF или BDF, затем Enter"));
+  // Enter here reads the file typed; it must not fill from the source before it.
+  editFontFile->installEventFilter(this);
   bFontFile = MakeButton(this, "bFontFile", tr("Вы&брать…"));
   lFontFileError = MakeLabel(this, "lFontFileError", "");
   lFontFileError->setWordWrap(true);
@@ -116,7 +111,7 @@ void TfrmFontFill::CreateSource(QGridLayout& fields) {
 
 // Where the letters stand on the grid, and the codes left to the printer.
 void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
-  Label3 = MakeLabel(this, "Label3", tr("&Базовая линия на строке:"));
+  QLabel* Label3 = MakeLabel(this, "Label3", tr("&Базовая линия на строке:"));
   seditBaseline = new QSpinBox(this);
   seditBaseline->setObjectName("seditBaseline");
   seditBaseline->setRange(1, Esc9Pin.Rows);
@@ -126,7 +121,7 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
          "для хвостов букв, как у «у» и «р»."));
   seditBaseline->setToolTip(seditBaseline->accessibleDescription());
   Label3->setBuddy(seditBaseline);
-  lTails =
+  QLabel* lTails =
       MakeLabel(this, "lTails",
                 tr("Буквы с хвостами печатаются на той же линии, хвост — ниже, насколько хватит "
                    "игл."));
@@ -139,20 +134,20 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
   cbKeepPseudographics->setChecked(true);
   cbKeepPseudographics->setToolTip(
       tr("Рамки и линии принтер напечатает своими символами, а файл их не изменит."));
-  cbKeepPseudographics->setVisible(std::max(First, FirstPseudographic) <=
-                                   std::min(Last, LastPseudographic));
+  cbKeepPseudographics->setVisible(std::max(Document.FirstCode(), FirstPseudographic) <=
+                                   std::min(Document.LastCode(), LastPseudographic));
 }
 
 // The range as the fill would draw it, and what it says of missing and drawn characters.
 void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
-  Label4 = MakeLabel(this, "Label4", tr("&Образец:"));
+  QLabel* Label4 = MakeLabel(this, "Label4", tr("&Образец:"));
   imageGlyphs = new TGlyphTable;
   imageGlyphs->setObjectName("imageGlyphs");
   imageGlyphs->setAccessibleName(tr("Образец заполнения"));
   imageGlyphs->setAccessibleDescription(
       tr("Символы с кодами %1–%2, как их нарисует заполнение, по 16 в строке.")
-          .arg(First)
-          .arg(Last));
+          .arg(Document.FirstCode())
+          .arg(Document.LastCode()));
   ScrollBox1 = new QScrollArea(this);
   ScrollBox1->setObjectName("ScrollBox1");
   ScrollBox1->setWidget(imageGlyphs);
@@ -168,12 +163,12 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
 
   lMissing = MakeLabel(this, "lMissing", "");
   lMissing->setWordWrap(true);
-  lDrawn = MakeLabel(this, "lDrawn", "");
+  QLabel* lDrawn = MakeLabel(this, "lDrawn", "");
   lDrawn->setWordWrap(true);
-  const auto drawnCount =
-      std::count_if(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
-  lDrawn->setText(tr("Уже нарисовано символов: %1. На образце они серые: «Заполнить» "
-                     "их не тронет, «Заполнить все» заменит.")
+  const int drawnCount = DrawnCount();
+  lDrawn->setText(tr("Уже нарисовано символов: %1. На образце они в серой рамке, с буквой "
+                     "шрифта: «Заполнить» оставит их рисунки, «Заполнить все» заменит их "
+                     "буквами шрифта.")
                       .arg(drawnCount));
   lDrawn->setVisible(drawnCount > 0);
   page.addWidget(Label4);
@@ -183,17 +178,17 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
 }
 
 void TfrmFontFill::CreateButtons(QVBoxLayout& page) {
-  bFill = MakeButton(this, "bFill", tr("Заполнить"));
+  auto* bFill = MakeButton(this, "bFill", tr("Заполнить"));
   bFill->setDefault(true);
-  bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
-  bCancel = MakeButton(this, "bCancel", tr("Отмена"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(bCancel);
-  buttons->addStretch();
-  buttons->addWidget(bFillAll);
-  buttons->addWidget(bFill);
+  auto* bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
+  auto* bCancel = MakeButton(this, "bCancel", tr("Отмена"));
+  SetTabOrder({comboFont, cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline,
+               cbKeepPseudographics, ScrollBox1, bFill, bFillAll, bCancel});
+  // Enter presses Заполнить, whichever button has the focus.
+  for (QPushButton* button : {bFontFile, bFill, bFillAll, bCancel}) button->setAutoDefault(false);
   page.addSpacing(page.spacing());
-  page.addLayout(buttons);
+  page.addLayout(ButtonRow({bCancel}, {bFillAll, bFill}));
+  KeepTitleWhole(this, &page);
   connect(bFill, &QPushButton::clicked, this, &TfrmFontFill::bFillClick);
   connect(bFillAll, &QPushButton::clicked, this, &TfrmFontFill::bFillAllClick);
   connect(bCancel, &QPushButton::clicked, this, &TfrmFontFill::reject);
@@ -220,19 +215,19 @@ void TfrmFontFill::comboFontChange() {
   }
   Glyphs.clear();
   std::vector<TGlyphTable::TCell> characters;
-  for (int code = First; code <= Last; ++code) {
+  for (int code = Document.FirstCode(); code <= Document.LastCode(); ++code) {
     Glyphs.push_back(dotsOf(code));
-    const auto& drawn = Drawn[static_cast<std::size_t>(code - First)];
+    const TDots& drawn = Document.Symbols().ForCode(code).Dots;
     if (LeavesToPrinter(code)) {
-      characters.push_back({std::nullopt, false, true});
+      characters.push_back({std::nullopt, std::nullopt, true});
     } else {
-      characters.push_back(drawn ? TGlyphTable::TCell{drawn, true}
-                                 : TGlyphTable::TCell{Glyphs.back(), false});
+      characters.push_back(
+          {Glyphs.back(), HasSetDots(drawn) ? std::optional<TDots>(drawn) : std::nullopt});
     }
   }
   const int toFill = static_cast<int>(std::count_if(
       characters.begin(), characters.end(), [](const auto& c) { return !c.LeftToPrinter; }));
-  imageGlyphs->SetCharacters(First, std::move(characters));
+  imageGlyphs->SetCharacters(Document.FirstCode(), std::move(characters));
 
   const int missing = MissingCount();
   lMissing->setText(missing == 0 ? tr("В шрифте есть все символы диапазона.")
@@ -247,8 +242,9 @@ void TfrmFontFill::reject() { QDialog::reject(); }
 
 int TfrmFontFill::MissingCount() const {
   int missing = 0;
-  for (int code = First; code <= Last; ++code) {
-    if (!Glyphs[static_cast<std::size_t>(code - First)] && !LeavesToPrinter(code)) ++missing;
+  for (int code = Document.FirstCode(); code <= Document.LastCode(); ++code) {
+    if (!Glyphs[static_cast<std::size_t>(code - Document.FirstCode())] && !LeavesToPrinter(code))
+      ++missing;
   }
   return missing;
 }
@@ -258,12 +254,35 @@ TFillChoice TfrmFontFill::Choice(bool replaceDrawn) const {
 }
 
 bool TfrmFontFill::LeavesToPrinter(int code) const {
-  return FillLeavesToPrinter(code, LeftToPrinter[static_cast<std::size_t>(code - First)], Choice());
+  return FillLeavesToPrinter(code, Document.Symbols().ForCode(code).LeftToPrinter, Choice());
+}
+
+bool TfrmFontFill::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editFontFile && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      editFontFileReturn();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmFontFill::editFontFileReturn() {
+  const QString typed = editFontFile->text().trimmed();
+  if (typed.isEmpty()) return;
+  if (typed == FontFileName && FontFile) {
+    cbFontFile->setChecked(true);
+    comboFontChange();
+    return;
+  }
+  UseFontFile(typed);
 }
 
 bool TfrmFontFill::UseFontFile(const QString& fileName) {
   try {
-    FontFile = ReadBitmapFont(fileName.toStdString());
+    // The name's bytes as the file system has them, not its UTF-8.
+    FontFile = ReadBitmapFont(QFile::encodeName(fileName).toStdString());
   } catch (const EBitmapFontError& e) {
     lFontFileError->setText(QString::fromStdString(e.what()));
     lFontFileError->setVisible(true);
@@ -271,6 +290,7 @@ bool TfrmFontFill::UseFontFile(const QString& fileName) {
     return false;
   }
   lFontFileError->setVisible(false);
+  FontFileName = fileName;
   editFontFile->setText(fileName);
   cbFontFile->setChecked(true);
   comboFontChange();
@@ -301,9 +321,7 @@ void TfrmFontFill::cbFontFileClick() {
 void TfrmFontFill::bFillClick() { Fill(false); }
 
 void TfrmFontFill::bFillAllClick() {
-  const bool anyDrawn =
-      std::any_of(Drawn.begin(), Drawn.end(), [](const auto& dots) { return dots.has_value(); });
-  if (anyDrawn && !AskReplaceDrawn()) return;
+  if (DrawnCount() > 0 && !AskReplaceDrawn()) return;
   Fill(true);
 }
 
@@ -313,7 +331,16 @@ bool TfrmFontFill::AskReplaceDrawn() {
              {tr("Заменить уже нарисованные символы?"), {}, {tr("Да"), tr("Нет")}, 1}) == 0;
 }
 
+int TfrmFontFill::DrawnCount() const {
+  int drawn = 0;
+  for (int code = Document.FirstCode(); code <= Document.LastCode(); ++code) {
+    drawn += HasSetDots(Document.Symbols().ForCode(code).Dots);
+  }
+  return drawn;
+}
+
 void TfrmFontFill::Fill(bool replaceDrawn) {
-  FillRange(Document.Symbols(), First, Last, Glyphs, Choice(replaceDrawn));
+  FillRange(Document.Symbols(), Document.FirstCode(), Document.LastCode(), Glyphs,
+            Choice(replaceDrawn));
   accept();
 }

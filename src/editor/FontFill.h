@@ -34,39 +34,20 @@ class TfrmFontFill : public QDialog {
   // document: its range must be in order.
   explicit TfrmFontFill(TFontDocument& document, QWidget* parent = nullptr);
 
-  // How many characters of the range to fill the chosen font lacks.
-  int MissingCount() const;
-
   // Makes the bitmap font file the source of the fill; a file that is not
   // one is refused, saying why under the file's line, and the source stays
   // as it was. Answers whether the file is now the source.
   bool UseFontFile(const QString& fileName);
 
-  QLabel* Label1;
-  QLabel* Label2;
-  QFontComboBox* comboFont;
-  QCheckBox* cbBold;
-  QCheckBox* cbFontFile;
-  QLineEdit* editFontFile;
-  QPushButton* bFontFile;
-  QLabel* lFontFileError;
-  QCheckBox* cbKeepPseudographics;
-  QLabel* Label3;
-  QSpinBox* seditBaseline;
-  QLabel* lTails;
-  QLabel* Label4;
-  QScrollArea* ScrollBox1;
-  TGlyphTable* imageGlyphs;
-  QLabel* lMissing;
-  QLabel* lDrawn;
-  QPushButton* bFill;
-  QPushButton* bFillAll;
-  QPushButton* bCancel;
-
  public slots:
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // How many characters of the range to fill the chosen font lacks.
+  int MissingCount() const;
   void CreateSource(QGridLayout& fields);
   void CreatePlacement(QGridLayout& fields);
   void CreatePreview(QVBoxLayout& page);
@@ -76,16 +57,30 @@ class TfrmFontFill : public QDialog {
   void comboFontChange();
   void cbFontFileClick();
   void bFontFileClick();
+  // Enter in the file's field: the file typed becomes the source.
+  void editFontFileReturn();
   TFillChoice Choice(bool replaceDrawn = false) const;
   bool AskReplaceDrawn();
   bool LeavesToPrinter(int code) const;
+  // How many characters of the range are drawn already.
+  int DrawnCount() const;
   void Fill(bool replaceDrawn);
 
+  QFontComboBox* comboFont;
+  QCheckBox* cbBold;
+  QCheckBox* cbFontFile;
+  QLineEdit* editFontFile;
+  QPushButton* bFontFile;
+  QLabel* lFontFileError;
+  QCheckBox* cbKeepPseudographics;
+  QSpinBox* seditBaseline;
+  QScrollArea* ScrollBox1;
+  TGlyphTable* imageGlyphs;
+  QLabel* lMissing;
+
   TFontDocument& Document;
-  int First;
-  int Last;
-  std::vector<std::optional<TDots>> Drawn;  // by code from First
-  std::vector<bool> LeftToPrinter;          // by code from First, as the list has them
+  // The font's letters, by code from the range's first.
   std::vector<std::optional<TDots>> Glyphs;
   std::optional<TBitmapFont> FontFile;  // the file's font, once one was read
+  QString FontFileName;                 // and its name
 };

@@ -25,6 +25,8 @@ namespace {
 
 // How long "Сохранено" stays in the status line.
 constexpr int StatusMs = 5000;
+// Lines kept for the notes under the grid.
+constexpr int NoteLines = 4;
 
 // Keeps the page's size when the widget is hidden: the page never changes
 // size under the mouse.
@@ -41,10 +43,6 @@ TfrmSymbol::TfrmSymbol(const TCodePage& codePage, QWidget* parent)
   setObjectName("frmSymbol");
   setWindowTitle(tr("Прорисовка символа"));
 
-  Label1 = MakeNote(this, "Label1",
-                    tr("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:"));
-  Bevel1 = MakeBevel(this);
-
   auto* caption = new QVBoxLayout;
   CreateCaption(*caption);
   auto* grid = new QVBoxLayout;
@@ -59,16 +57,14 @@ TfrmSymbol::TfrmSymbol(const TCodePage& codePage, QWidget* parent)
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
-  page->addWidget(Label1);
-  page->addWidget(Bevel1);
+  page->addWidget(MakeNote(this, "Label1",
+                           tr("Нарисуйте по точкам очередной символ и нажмите кнопку <Далее>:")));
+  page->addWidget(MakeBevel(this));
   page->addLayout(middle);
   CreateNotes(*page);
   page->addStretch();
-  CreateButtons(*page);
-
-  // The grid first, so that Shift+Tab from Next still reaches it at once;
-  // the check box after the buttons.
-  SetTabOrder({imageSymbol, listSymbols, bOk, bExit, Button1, cbLeftToPrinter});
+  page->addSpacing(page->spacing());
+  page->addLayout(CreateButtons());
 
   connect(imageSymbol, &TDotGrid::DotsChanged, this,
           Guarded([this](const TDots& before) { imageSymbolChange(before); }));
@@ -76,9 +72,6 @@ TfrmSymbol::TfrmSymbol(const TCodePage& codePage, QWidget* parent)
           Guarded([this](bool checked) { cbLeftToPrinterClick(checked); }));
   connect(listSymbols, &TSymbolOverview::CodeChosen, this,
           Guarded([this](int code) { listSymbolsChoose(code); }));
-  connect(bOk, &QPushButton::clicked, this, &TfrmSymbol::NextClicked);
-  connect(bExit, &QPushButton::clicked, this, &TfrmSymbol::ExitClicked);
-  connect(Button1, &QPushButton::clicked, this, &TfrmSymbol::BackClicked);
   CreateDrawingCommands();
   CreateGoToCommands();
   ShowSymbol();
@@ -120,7 +113,7 @@ void TfrmSymbol::CreateCaption(QVBoxLayout& column) {
 
 void TfrmSymbol::CreateGrid(QVBoxLayout& column) {
   // The grid with its rows and columns numbered.
-  Panel1 = new TDotGridFrame(this);
+  auto* Panel1 = new TDotGridFrame(this);
   Panel1->setObjectName("Panel1");
   imageSymbol = Panel1->Grid();
   imageSymbol->setObjectName("imageSymbol");
@@ -132,7 +125,7 @@ void TfrmSymbol::CreateGrid(QVBoxLayout& column) {
 
   // Under the grid, the character at the paper's proportions between its neighbours.
   imagePrinted = new TPrintedStrip(this);
-  Label2 = MakeNote(this, "Label2", tr("Как напечатает принтер:"));
+  QLabel* Label2 = MakeNote(this, "Label2", tr("Как напечатает принтер:"));
   Label2->setBuddy(imagePrinted);
 
   column.addWidget(Panel1, 0, Qt::AlignLeft);
@@ -157,17 +150,7 @@ void TfrmSymbol::CreateNotes(QVBoxLayout& page) {
   lines->addWidget(lRecovery);
   lines->addWidget(lAdjacent);
   lines->addStretch();
-  scrollAdjacent = new QScrollArea(this);
-  scrollAdjacent->setObjectName("scrollAdjacent");
-  scrollAdjacent->setFrameShape(QFrame::NoFrame);
-  scrollAdjacent->setFocusPolicy(Qt::NoFocus);
-  scrollAdjacent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scrollAdjacent->setWidgetResizable(true);
-  scrollAdjacent->setWidget(notes);
-  scrollAdjacent->viewport()->setBackgroundRole(QPalette::Window);
-  scrollAdjacent->setFixedHeight(4 * lAdjacent->fontMetrics().lineSpacing());
-  // The lines wrap to the page; they must not widen it.
-  scrollAdjacent->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  scrollAdjacent = MakeNoteArea(this, "scrollAdjacent", notes, NoteLines);
 
   lFontFile = new TPathLabel(this);
   lFontFile->setObjectName("lFontFile");
@@ -175,23 +158,24 @@ void TfrmSymbol::CreateNotes(QVBoxLayout& page) {
   page.addWidget(lFontFile);
 }
 
-void TfrmSymbol::CreateButtons(QVBoxLayout& page) {
+QLayout* TfrmSymbol::CreateButtons() {
   bOk = MakeButton(this, "bOk", tr("Далее >>"));
-  bExit = MakeButton(this, "bExit", tr("Выход"));
-  Button1 = MakeButton(this, "Button1", tr("<< Назад"));
+  QPushButton* bExit = MakeButton(this, "bExit", tr("Выход"));
+  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< Назад"));
+  connect(bOk, &QPushButton::clicked, this, &TfrmSymbol::NextClicked);
+  connect(bExit, &QPushButton::clicked, this, &TfrmSymbol::ExitClicked);
+  connect(Button1, &QPushButton::clicked, this, &TfrmSymbol::BackClicked);
+  // The grid first, so that Shift+Tab from Next still reaches it at once;
+  // the check box after the buttons.
+  SetTabOrder({imageSymbol, listSymbols, bOk, bExit, Button1, cbLeftToPrinter});
+
   lStatus = new TPathLabel(this);
   lStatus->setObjectName("lStatus");
   StatusTimer = new QTimer(this);
   StatusTimer->setSingleShot(true);
   StatusTimer->setInterval(StatusMs);
   connect(StatusTimer, &QTimer::timeout, lStatus, [this] { lStatus->SetPath({}, {}); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(bExit);
-  buttons->addWidget(lStatus, 1);
-  buttons->addWidget(Button1);
-  buttons->addWidget(bOk);
-  page.addSpacing(page.spacing());
-  page.addLayout(buttons);
+  return ButtonRow({bExit}, {Button1, bOk}, lStatus);
 }
 
 // Enter presses Next unless another button has the focus.

@@ -12,14 +12,13 @@
 
 class QAction;
 class QCheckBox;
-class QFrame;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 class TDotGrid;
-class TDotGridFrame;
 class TPathLabel;
 class TPrintedStrip;
 class TSymbolOverview;
@@ -78,7 +77,7 @@ class TfrmSymbol : public QWidget {
   void CreateCaption(QVBoxLayout& column);
   void CreateGrid(QVBoxLayout& column);
   void CreateNotes(QVBoxLayout& page);
-  void CreateButtons(QVBoxLayout& page);
+  QLayout* CreateButtons();
   void CreateDrawingCommands();
   void CreateGoToCommands();
   QAction* AddCommand(const QString& text, const QList<QKeySequence>& keys,
@@ -106,14 +105,10 @@ class TfrmSymbol : public QWidget {
   void ShowLeftToPrinter();
   void UpdateCommands();
 
-  QLabel* Label1;
-  QFrame* Bevel1;
   QLabel* lCode;
   QLabel* lLeftToPrinter;
-  TDotGridFrame* Panel1;
   TDotGrid* imageSymbol;
   QCheckBox* cbLeftToPrinter;
-  QLabel* Label2;
   TPrintedStrip* imagePrinted;
   TSymbolOverview* listSymbols;
   QScrollArea* scrollAdjacent;
@@ -123,8 +118,6 @@ class TfrmSymbol : public QWidget {
   TPathLabel* lStatus;
   QTimer* StatusTimer;
   QPushButton* bOk;
-  QPushButton* bExit;
-  QPushButton* Button1;
 
   const TCodePage& CodePage;
   TESymbol* CurrSymbol = nullptr;

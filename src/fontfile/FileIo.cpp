@@ -152,17 +152,28 @@ bool SyncFolder(int dirFd) {
   return ::fsync(folder.Get()) == 0 || errno == EINVAL;
 }
 
-bool ReplaceFile(int dirFd, const std::string& name, std::string_view bytes,
-                 const std::string& tempPrefix) {
+TReplaceStep ReplaceFile(int dirFd, const std::string& name, std::string_view bytes,
+                         const std::string& tempPrefix,
+                         const std::function<bool(int fd)>& prepare) {
+  TReplaceStep step = TReplaceStep::Done;
   int error = 0;
   {
     TNewFile file(dirFd, tempPrefix);
-    if (file.Get() < 0 || !WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 ||
-        !file.Link() || !file.Close() || !file.RenameTo(name) || !SyncFolder(dirFd)) {
-      error = errno;
+    if (file.Get() < 0) {
+      step = TReplaceStep::Create;
+    } else if (prepare && !prepare(file.Get())) {
+      step = TReplaceStep::Prepare;
+    } else if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 || !file.Link() ||
+               !file.Close()) {
+      step = TReplaceStep::Write;
+    } else if (!file.RenameTo(name)) {
+      step = TReplaceStep::Rename;
+    } else if (!SyncFolder(dirFd)) {
+      step = TReplaceStep::Sync;
     }
+    error = step == TReplaceStep::Done ? 0 : errno;
   }
   // Removing what was left behind must not change the reason.
   errno = error;
-  return error == 0;
+  return step;
 }

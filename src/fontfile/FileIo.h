@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,17 @@ std::string AbsoluteFileName(const std::string& fileName);
 // without this a power cut may lose it. False with errno.
 bool SyncFolder(int dirFd);
 
-// Puts a new file with bytes in place of name in the folder dirFd, in one
-// step: a failure or a crash part way leaves the old file whole. False with
-// errno; nothing is left behind.
-bool ReplaceFile(int dirFd, const std::string& name, std::string_view bytes,
-                 const std::string& tempPrefix);
+// The step at which a replacement stopped, errno saying why; Done when the
+// new file is in place.
+enum class TReplaceStep { Done, Create, Prepare, Write, Rename, Sync };
+
+// The one durable write: puts a new file with bytes in place of name in the
+// folder dirFd in one step. The new file is written beside the old one, made
+// to last (fsync), renamed over it, and the folder synced, so that a failure
+// or a crash part way leaves the old file whole and nothing behind. prepare,
+// when given, sets the new file's owner, mode or attributes before its bytes
+// go in; when it answers false nothing is replaced (Prepare). Its own errors
+// it may raise.
+TReplaceStep ReplaceFile(int dirFd, const std::string& name, std::string_view bytes,
+                         const std::string& tempPrefix,
+                         const std::function<bool(int fd)>& prepare = {});

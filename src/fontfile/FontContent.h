@@ -6,8 +6,9 @@
 #include "FontReader.h"
 #include "SymbolList.h"
 
-// A font as the setup page and the drawing pages hold it: the range, the
-// header commands and the characters, from a file read or from a recovery copy.
+// A font's contents as the document takes them in and gives them out: the
+// range, the header commands and the characters, from a file read or for a
+// recovery copy.
 struct TFontContent {
   int FirstCode = DefaultFirstCode;
   int LastCode = DefaultLastCode;

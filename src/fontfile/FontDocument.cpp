@@ -26,14 +26,14 @@ std::string TFontDocument::FileBytes() const {
 void TFontDocument::Save() {
   SaveFileBytes(Name, FileBytes());
   List.MarkSaved();
-  SetOrigin(TFontOrigin::File, Name);
+  FromFile = AbsoluteFileName(Name);
 }
 
 void TFontDocument::Open(const std::string& fileName, const TDownloadFont& font) {
   PutFont(List, FontContentOf(font), true);
   Name = fileName;
   Header = font.Options;
-  SetOrigin(TFontOrigin::File, fileName);
+  FromFile = AbsoluteFileName(fileName);
 }
 
 void TFontDocument::Restore(const std::string& fileName, const TFontContent& font) {
@@ -41,7 +41,7 @@ void TFontDocument::Restore(const std::string& fileName, const TFontContent& fon
   PutFont(List, font, false);
   Name = fileName;
   Header = font.Options;
-  SetOrigin(TFontOrigin::Recovery, fileName);
+  FromFile = AbsoluteFileName(fileName);
 }
 
 TFontContent TFontDocument::Content() const {
@@ -58,9 +58,4 @@ TFontContent TFontDocument::Content() const {
     }
   }
   return content;
-}
-
-void TFontDocument::SetOrigin(TFontOrigin origin, const std::string& fileName) {
-  From = origin;
-  FromFile = AbsoluteFileName(fileName);
 }

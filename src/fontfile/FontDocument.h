@@ -8,13 +8,6 @@
 #include "FontReader.h"
 #include "SymbolList.h"
 
-// Where a font's drawings came from.
-enum class TFontOrigin {
-  New,       // nothing read or saved yet
-  File,      // read from its file, or saved to it
-  Recovery,  // brought back from a recovery copy, not saved since
-};
-
 // The font being made: the name of its file, its code range, the header
 // commands, the characters, where they came from and whether they are saved.
 // The window holds the one document; the pages, the pass, the fill and the
@@ -47,9 +40,8 @@ class TFontDocument {
   // What its codes stand for.
   const TCodePage& CodePage() const { return Cp866(); }
 
-  TFontOrigin Origin() const { return From; }
-  // The file the drawings are of, absolute: the one read, saved or recovered
-  // for; empty for a new font.
+  // Where the drawings came from: the file, absolute, that they were read
+  // from, saved to or recovered for; empty for a new font.
   const std::string& OriginFile() const { return FromFile; }
   // Whether any drawing differs from what that file holds.
   bool Modified() const { return List.Modified(); }
@@ -70,11 +62,8 @@ class TFontDocument {
   TFontContent Content() const;
 
  private:
-  void SetOrigin(TFontOrigin origin, const std::string& fileName);
-
   std::string Name = "MyFont.fnt";
   HeaderOptions Header;
   TSymbolList List;
-  TFontOrigin From = TFontOrigin::New;
   std::string FromFile;
 };

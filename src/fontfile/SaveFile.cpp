@@ -204,30 +204,33 @@ bool ReplaceAtomically(const std::string& fileName, const fs::path& target, cons
       ResolvedPath(dirFd.Get(), dir.string()) != FolderOf(followed.Path)) {
     RaiseSaveError(fileName, EACCES);
   }
-  TNewFile file(dirFd.Get(), ".dotfont-");
-  if (file.Get() < 0) {
-    if (old != nullptr && FolderRefuses(errno)) return false;
-    RaiseSaveError(fileName, errno);
+  const auto keepOldAttributes = [&](int fd) {
+    // fchown() clears set-id bits, so the mode comes after it.
+    // EPERM: the user is not in the old file's group, which a new file would drop.
+    if (old != nullptr && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+      if (errno == EPERM) return false;
+      RaiseSaveError(fileName, errno);
+    }
+    if (old != nullptr && !CopyAttributes(target, fd)) return false;
+    if (::fchmod(fd, old != nullptr ? old->st_mode & 07777 : NewFileMode()) != 0) {
+      RaiseSaveError(fileName, errno);
+    }
+    return true;
+  };
+  switch (ReplaceFile(dirFd.Get(), target.filename(), bytes, ".dotfont-", keepOldAttributes)) {
+    case TReplaceStep::Done:
+      return true;
+    case TReplaceStep::Prepare:
+      return false;
+    case TReplaceStep::Create:
+    case TReplaceStep::Rename:
+      if (old != nullptr && FolderRefuses(errno)) return false;
+      break;
+    case TReplaceStep::Write:
+    case TReplaceStep::Sync:
+      break;
   }
-
-  // fchown() clears set-id bits, so the mode comes after it.
-  // EPERM: the user is not in the old file's group, which a new file would drop.
-  if (old != nullptr && ::fchown(file.Get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
-    if (errno == EPERM) return false;
-    RaiseSaveError(fileName, errno);
-  }
-  if (old != nullptr && !CopyAttributes(target, file.Get())) return false;
-  const mode_t mode = old != nullptr ? old->st_mode & 07777 : NewFileMode();
-  if (::fchmod(file.Get(), mode) != 0 || !WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 ||
-      !file.Link() || !file.Close()) {
-    RaiseSaveError(fileName, errno);
-  }
-  if (!file.RenameTo(target.filename())) {
-    if (old != nullptr && FolderRefuses(errno)) return false;
-    RaiseSaveError(fileName, errno);
-  }
-  if (!SyncFolder(dirFd.Get())) RaiseSaveError(fileName, errno);
-  return true;
+  RaiseSaveError(fileName, errno);
 }
 
 // Opens the existing file, truncates it and writes it. O_NONBLOCK keeps the

@@ -189,12 +189,6 @@ std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrin
                    "символами, а тем, что окажется в его памяти.");
 }
 
-TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last) {
-  std::string codes;
-  for (int code = first; code <= last; ++code) codes.push_back(static_cast<char>(code));
-  return PrintedTestLine(font, codes);
-}
-
 TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) {
   TPrinterModel printer(font);
   printer.Feed(codes);
@@ -222,8 +216,10 @@ TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes) 
   const auto inRange = [&](const TPrintedCell& cell) {
     return cell.Code >= font.FirstCode && cell.Code <= font.LastCode;
   };
+  // Outside the range the printer prints its own characters where it copied
+  // them to RAM, and the picture shows them; else whatever its RAM holds.
   const bool anyOutside = std::any_of(line.Cells.begin(), line.Cells.end(), [&](const auto& cell) {
-    return cell.LeftToPrinter && !inRange(cell);
+    return cell.LeftToPrinter && !inRange(cell) && cell.Character == 0;
   });
   if (fontUsed && anyOutside) {
     AddSentence(line.Notice,
@@ -261,9 +257,4 @@ TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters) {
     line.Cells.push_back(cell);
   }
   return line;
-}
-
-TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
-                             int last) {
-  return PrintedTestLine(ParseDownloadFont(fileBytes, fileName), first, last);
 }

@@ -58,13 +58,10 @@ struct TPrintedLine {
 // set then has nothing of the printer's own; empty otherwise.
 std::string LeftToPrinterNotice(const HeaderOptions& options, bool anyLeftToPrinter);
 
-// The test line of codes first..last printed after the font's file is sent.
-TPrintedLine PrintedTestLine(const TDownloadFont& font, int first, int last);
-
-// A line of any codes (a sample text) printed after the font's file is sent,
-// with the glyphs its ESC & blocks download; a CR goes back over the line,
-// an LF to the next. Other codes below 32 are the printer's commands and take
-// no room.
+// A line of codes (the range's, or a sample text's) printed after the font's
+// file is sent, with the glyphs its ESC & blocks download; a CR goes back over
+// the line, an LF to the next. Other codes below 32 are the printer's
+// commands and take no room.
 TPrintedLine PrintedTestLine(const TDownloadFont& font, std::string_view codes);
 
 // What a 9-pin printer prints of a whole job's bytes in text mode, from
@@ -77,8 +74,3 @@ TPrintedLine PrintedJob(std::string_view job);
 // character read from a file at the pins its attribute byte selects); one
 // left to the printer prints as the printer's own.
 TPrintedLine PrintedCharacters(const std::vector<TESymbol>& characters);
-
-// The test line from the file's bytes as sent; raises the reader's error
-// naming fileName when they are not a download file.
-TPrintedLine PrintedTestLine(std::string_view fileBytes, const std::string& fileName, int first,
-                             int last);

@@ -1,8 +1,8 @@
 #include "Final.h"
 
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +25,8 @@
 
 namespace {
 
-// How much of the test line the page shows without scrolling.
-constexpr int ShownCells = 12;
-constexpr int ShownLines = 2;
+// How many lines of the paper the page shows without scrolling.
+constexpr int ShownLines = 3;
 // Lines kept for the saved file's name and for what the preview says.
 constexpr int FileNameLines = 3;
 constexpr int NoticeLines = 3;
@@ -50,29 +49,23 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, const TFontDocument& document, QWid
 
   Label1 = new TPathLabel(this, FileNameLines);
   Label1->setObjectName("Label1");
-  Bevel1 = MakeBevel(this);
   bOk = MakeButton(this, "bOk", tr("Завершить"));
-  Button1 = MakeButton(this, "Button1", tr("<< Назад"));
-  bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для текстов…"));
+  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< Назад"));
+  QPushButton* bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для текстов…"));
   bTextPrinter->setToolTip(
       tr("Сделать принтер, который печатает текстовые файлы этим шрифтом (lp файл.txt)"));
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(Label1);
-  page->addWidget(Bevel1);
+  page->addWidget(MakeBevel(this));
   page->addSpacing(page->spacing());
-  CreatePrinting(*page);
+  page->addLayout(CreatePrinting());
   page->addSpacing(page->spacing());
   CreatePreview(*page);
   page->addStretch();
   page->addSpacing(page->spacing());
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(bTextPrinter);
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(bOk);
-  page->addLayout(buttons);
+  page->addLayout(ButtonRow({bTextPrinter}, {Button1, bOk}));
 
   // The buttons keep their order from Finish; the printer, the text and the
   // preview follow them.
@@ -86,74 +79,63 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, const TFontDocument& document, QWid
           Guarded([this] { editSampleTextChange(); }));
 }
 
-void TfrmFinal::CreatePrinting(QVBoxLayout& page) {
-  lPrinter = MakeLabel(this, "lPrinter", tr("Принтер:"));
+QLayout* TfrmFinal::CreatePrinting() {
   comboPrinter = new TPrinterCombo(this);
-  lPrinter->setBuddy(comboPrinter);
-  lSampleText = MakeLabel(this, "lSampleText", tr("Текст для пробы:"));
   editSampleText = new QLineEdit(this);
   editSampleText->setObjectName("editSampleText");
   editSampleText->setPlaceholderText(tr("символы шрифта по порядку"));
   editSampleText->setClearButtonEnabled(true);
-  lSampleText->setBuddy(editSampleText);
   bPrint = MakeButton(this, "bPrint", tr("Напечатать пробную строку"));
   lStatus = new TPathLabel(this);
   lStatus->setObjectName("lStatus");
   lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  auto* fields = new QGridLayout;
-  fields->addWidget(lPrinter, 0, 0);
-  fields->addWidget(comboPrinter, 0, 1);
-  fields->addWidget(lSampleText, 1, 0);
-  fields->addWidget(editSampleText, 1, 1);
+  // Each label names its field.
+  auto* fields = new QFormLayout;
+  fields->addRow(MakeLabel(this, "lPrinter", tr("Принтер:")), comboPrinter);
+  fields->addRow(MakeLabel(this, "lSampleText", tr("Текст для пробы:")), editSampleText);
   auto* print = new QHBoxLayout;
   print->addWidget(lStatus, 1);
   print->addWidget(bPrint, 0, Qt::AlignTop);
-  page.addLayout(fields);
-  page.addLayout(print);
+  auto* printing = new QVBoxLayout;
+  printing->addLayout(fields);
+  printing->addLayout(print);
+  return printing;
 }
 
 void TfrmFinal::CreatePreview(QVBoxLayout& page) {
-  lNotice = MakeLabel(nullptr, "lNotice");
-  lNotice->setWordWrap(true);
+  lNotice = MakeNote(nullptr, "lNotice");
   lNotice->setTextFormat(Qt::PlainText);
-  lNotice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // Room for a few lines, and more scroll, so that the page keeps its size.
-  scrollNotice = new QScrollArea(this);
-  scrollNotice->setObjectName("scrollNotice");
-  scrollNotice->setFrameShape(QFrame::NoFrame);
-  scrollNotice->setFocusPolicy(Qt::NoFocus);
-  scrollNotice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scrollNotice->setWidgetResizable(true);
-  scrollNotice->setWidget(lNotice);
-  scrollNotice->viewport()->setBackgroundRole(QPalette::Window);
-  scrollNotice->setFixedHeight(NoticeLines * lNotice->fontMetrics().lineSpacing());
-  scrollNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  scrollNotice = MakeNoteArea(this, "scrollNotice", lNotice, NoticeLines);
 
   imageTestLine = new TTestLineView;
   scrollTestLine = new QScrollArea(this);
   scrollTestLine->setObjectName("scrollTestLine");
   scrollTestLine->setBackgroundRole(QPalette::Dark);
   scrollTestLine->setWidget(imageTestLine);
-  // The paper fills the view when the line is short.
-  imageTestLine->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+  // The paper fills the view when the text is short.
+  imageTestLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::MinimumExpanding);
   scrollTestLine->setWidgetResizable(true);
-  // Room for two lines of a dozen characters, and for the scroll bar under them.
-  const QSize shown = TTestLineView::PaperSize(
-      ShownCells * Esc9Pin.CellWidth, (ShownLines - 1) * TPrintedLine::LinePitch + Esc9Pin.Pins);
+  // The paper's whole width, and a few of its lines; a longer text scrolls down.
+  scrollTestLine->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollTestLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const QSize shown =
+      imageTestLine->PaperSize((ShownLines - 1) * TPrintedLine::LinePitch + Esc9Pin.Pins);
   const int frame = 2 * scrollTestLine->frameWidth();
   scrollTestLine->setFixedSize(
-      shown.width() + frame,
-      shown.height() + frame + scrollTestLine->horizontalScrollBar()->sizeHint().height());
+      shown.width() + frame + scrollTestLine->verticalScrollBar()->sizeHint().width(),
+      shown.height() + frame);
   QSizePolicy keep = scrollTestLine->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   scrollTestLine->setSizePolicy(keep);
 
-  lLegend = MakeLabel(this, "lLegend", TTestLineView::LegendText());
+  QLabel* lLegend = MakeLabel(this, "lLegend", TTestLineView::LegendText());
   lLegend->setTextFormat(Qt::RichText);
-  page.addWidget(scrollNotice);
+  // What the preview says comes under it, in room kept for it, so that the
+  // paper sits right under the text it shows.
   page.addWidget(scrollTestLine);
   page.addWidget(lLegend);
+  page.addWidget(scrollNotice);
 }
 
 void TfrmFinal::ShowSavedFont() {

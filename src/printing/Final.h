@@ -9,7 +9,7 @@
 #include "GlyphBank.h"
 #include "Spooler.h"
 
-class QFrame;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,7 +41,7 @@ class TfrmFinal : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void CreatePrinting(QVBoxLayout& page);
+  QLayout* CreatePrinting();
   void CreatePreview(QVBoxLayout& page);
   void bPrintClick();
   void bTextPrinterClick();
@@ -50,14 +50,9 @@ class TfrmFinal : public QWidget {
   std::string TestLineCodes() const;
 
   TPathLabel* Label1;
-  QFrame* Bevel1;
   QPushButton* bOk;
   QPushButton* bPrint;
-  QPushButton* Button1;
-  QPushButton* bTextPrinter;
-  QLabel* lPrinter;
   TPrinterCombo* comboPrinter;
-  QLabel* lSampleText;
   QLineEdit* editSampleText;
   // Which printer took the last test print, and the job.
   TPathLabel* lStatus;
@@ -66,7 +61,6 @@ class TfrmFinal : public QWidget {
   QLabel* lNotice;
   QScrollArea* scrollTestLine;
   TTestLineView* imageTestLine;
-  QLabel* lLegend;
 
   TSpoolerSource Spooler;
   const TFontDocument& Document;

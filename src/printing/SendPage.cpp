@@ -36,16 +36,13 @@ TfrmSend::TfrmSend(const TFontDocument& document, TSpoolerSource spooler, QWidge
   auto* printer = new QHBoxLayout;
   printer->addWidget(lPrinter);
   printer->addWidget(comboPrinter, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(bCancel);
-  buttons->addWidget(bSend);
   auto* page = new QVBoxLayout(this);
   page->setSizeConstraint(QLayout::SetFixedSize);
   page->addWidget(Label1);
   page->addLayout(printer);
   page->addSpacing(page->spacing());
-  page->addLayout(buttons);
+  page->addLayout(ButtonRow({}, {bCancel, bSend}));
+  KeepTitleWhole(this, page);
   SetTabOrder({comboPrinter, bSend, bCancel});
 
   connect(bSend, &QPushButton::clicked, this, Guarded([this] { bSendClick(); }));

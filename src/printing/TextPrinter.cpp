@@ -159,13 +159,12 @@ std::vector<TPaperChoice> TextPrinterPapers() {
 
 TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const TGlyphBankMaker& glyphs,
                                const std::string& paper) {
-  std::string font = ReadDownloadFileBytes(fontFile);
-  // Anything else would reach the printer before every text as stray text and commands.
-  const TDownloadFont parsed = ParseDownloadFont(font, fontFile);
+  // Anything but a font would reach the printer before every text as stray text and commands.
+  const TReadFont font = ReadFontFile(fontFile);
   const std::string bank = (glyphs ? glyphs() : TGlyphBank()).Bytes();
   TTextPrinterPpd ppd{
-      TextQueuePpd(font, bank, paper.empty() ? DefaultPaper : std::string_view(paper)), {}};
-  if (!parsed.Options.EnableUpperControlCodes) {
+      TextQueuePpd(font.Bytes, bank, paper.empty() ? DefaultPaper : std::string_view(paper)), {}};
+  if (!font.Font.Options.EnableUpperControlCodes) {
     ppd.Note = Translate("TextPrinter",
                          "В шрифте нет команды ESC 6: очередь посылает её сама перед каждым "
                          "текстом, чтобы заглавные буквы CP866 (коды 128–159) печатались, а не "

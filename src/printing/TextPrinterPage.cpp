@@ -1,5 +1,6 @@
 #include "TextPrinterPage.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "Background.h"
@@ -65,6 +67,9 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   comboDevice->setMinimumContentsLength(40);
   comboDevice->lineEdit()->setPlaceholderText(tr("адрес или устройство, например 192.168.1.20"));
   lDevice->setBuddy(comboDevice);
+  // A device's name comes first in its line; the field shows that end of it.
+  connect(comboDevice, &QComboBox::currentIndexChanged, this,
+          [this] { comboDevice->lineEdit()->setCursorPosition(0); });
   lDeviceHint =
       MakeNote(this, "lDeviceHint",
                tr("Сетевой принтер: его адрес (192.168.1.20 или socket://192.168.1.20:9100). "
@@ -100,9 +105,7 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
 
   cbDefault = MakeCheckBox(this, "cbDefault", tr("Сделать принтером по умолчанию"));
 
-  lStatus = new QLabel(this);
-  lStatus->setObjectName("lStatus");
-  lStatus->setWordWrap(true);
+  lStatus = MakeNote(this, "lStatus");
   lStatus->setTextFormat(Qt::PlainText);
   lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // The device search starts as the dialog shows; the line for its status is
@@ -129,17 +132,14 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   fields->addWidget(comboGlyphs, 5, 1);
   fields->addWidget(bGlyphsFile, 5, 2);
   fields->addWidget(cbDefault, 6, 1, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(bClose);
-  buttons->addWidget(bCreate);
   auto* page = new QVBoxLayout(this);
   page->setSizeConstraint(QLayout::SetFixedSize);
   page->addWidget(Label1);
   page->addLayout(fields);
   page->addWidget(lStatus);
   page->addSpacing(page->spacing());
-  page->addLayout(buttons);
+  page->addLayout(ButtonRow({}, {bClose, bCreate}));
+  KeepTitleWhole(this, page);
   SetTabOrder({editName, comboDevice, comboPaper, editFontFile, bFontFile, comboGlyphs, bGlyphsFile,
                cbDefault, bCreate, bClose});
 
@@ -196,6 +196,10 @@ void TfrmTextPrinter::ShowDevices(const std::vector<TDevice>& devices, const QSt
     const QString info = QString::fromStdString(device.Info);
     comboDevice->addItem(info.isEmpty() || info == uri ? uri : tr("%1 — %2").arg(info, uri), uri);
   }
+  // The list shows each device whole, however narrow the field.
+  comboDevice->view()->setMinimumWidth(
+      comboDevice->view()->sizeHintForColumn(0) +
+      comboDevice->view()->verticalScrollBar()->sizeHint().width());
   // What the user typed while the list was read stays.
   if (const int index = comboDevice->findText(typed); index >= 0) {
     comboDevice->setCurrentIndex(index);

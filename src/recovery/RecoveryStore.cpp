@@ -246,7 +246,9 @@ void TRecoveryStore::Write(const TRecoveryCopy& copy) {
     if (!WriterLock) Fail(failed, std::strerror(EWOULDBLOCK));
   }
   const std::string name = CopyPath(copy.FileName).filename().string();
-  if (!ReplaceFile(folder.Get(), name, bytes, name + ".")) Fail(failed, errno);
+  if (ReplaceFile(folder.Get(), name, bytes, name + ".") != TReplaceStep::Done) {
+    Fail(failed, errno);
+  }
 }
 
 void TRecoveryStore::Remove(const std::string& fileName) {

@@ -23,12 +23,12 @@ struct TTextPage {
 inline constexpr char32_t RawByte = 0x10FF00;
 
 // Text (a column for each character) and printer codes as a 9-pin printer
-// prints them in text mode, piece by piece: lines end in CR LF, tabs stop at every 8th column, long
-// lines wrap (or are cut), and a page ends where its lines do or at a form
-// feed. The paper stands at the top of a form at the start; a form feed is
-// sent only where it does not stand there, so a full page ejects no blank
-// sheet, and the text ends at the top of the next form. The pitch and line
-// spacing that printer codes choose count in the layout.
+// prints them in text mode, piece by piece: lines end in CR LF, tabs stop at
+// every 8th column, long lines wrap (or are cut), and a page ends where its
+// lines do or at a form feed. The paper stands at the top of a form at the
+// start; a form feed is sent only where it does not stand there, so a full
+// page ejects no blank sheet, and the text ends at the top of the next form.
+// The pitch and line spacing that printer codes choose count in the layout.
 class TTextLayout {
  public:
   // reset: what the input's ESC @ becomes (TextAttributesReset and the

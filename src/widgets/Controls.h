@@ -4,8 +4,12 @@
 #include <Qt>
 #include <initializer_list>
 
+class QBoxLayout;
 class QCheckBox;
+class QDialog;
 class QFrame;
+class QHBoxLayout;
+class QScrollArea;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -22,6 +26,20 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text,
                         bool checked = false);
 // The line under a page's first text.
 QFrame* MakeBevel(QWidget* parent);
+// Room for a few lines of notes that wrap to the page, and scroll when there
+// are more, so that the page keeps its size whatever they say.
+QScrollArea* MakeNoteArea(QWidget* parent, const char* name, QWidget* notes, int lines);
+
+// The row of buttons at the foot of a page or dialog: `left` at its left end,
+// `right` at its right end, and between them the room, or `middle` taking it.
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right,
+                       QWidget* middle = nullptr);
 
 // Tab goes from each control to the next in this order.
 void SetTabOrder(std::initializer_list<QWidget*> order);
+
+// Widens a dialog's layout, if need be, so that the desktop's title bar
+// shows its whole title beside the bar's buttons, whose sizes Qt cannot know:
+// room is kept for them, and the dialog's font, bold, stands for the bar's.
+// Call it once the title is set.
+void KeepTitleWhole(QDialog* dialog, QBoxLayout* layout);

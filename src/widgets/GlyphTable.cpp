@@ -15,6 +15,8 @@ constexpr int Gap = 2;
 constexpr int LineGap = 4;
 constexpr int CharacterWidth = SmallDots::Width;
 constexpr int CharacterHeight = SmallDots::Height;
+// The grey frame of a drawn code, in the gap round its picture.
+constexpr int DrawnFrame = 1;
 
 }  // namespace
 
@@ -75,10 +77,18 @@ void TGlyphTable::paintEvent(QPaintEvent* event) {
       painter.fillRect(box, QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
       continue;
     }
-    if (!character.Dots) {
+    if (character.Dots) {
+      SmallDots::Paint(painter, box, *character.Dots, clRed);
+    } else if (character.Drawing) {
+      SmallDots::Paint(painter, box, *character.Drawing, drawn);
+    } else {
       painter.fillRect(box, missing);
-      continue;
     }
-    SmallDots::Paint(painter, box, *character.Dots, character.Drawn ? drawn : clRed);
+    if (character.Drawing) {
+      painter.setPen(QPen(drawn, DrawnFrame));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRectF(box).adjusted(-DrawnFrame / 2.0, -DrawnFrame / 2.0, DrawnFrame / 2.0,
+                                            DrawnFrame / 2.0));
+    }
   }
 }

@@ -14,10 +14,13 @@ class TGlyphTable : public QWidget {
  public:
   static constexpr int PerLine = 16;
 
+  // A code's character: the font's letter in red; where the font lacks it,
+  // the drawing the code has, in grey. A drawn code is framed in grey: a
+  // fill keeps its drawing, a fill of all takes the font's letter.
   struct TCell {
-    std::optional<TDots> Dots;   // none: the font lacks the character
-    bool Drawn = false;          // the user's drawing, which a fill keeps
-    bool LeftToPrinter = false;  // the fill leaves the code to the printer
+    std::optional<TDots> Dots;     // none: the font lacks the character
+    std::optional<TDots> Drawing;  // the user's drawing, if the code has one
+    bool LeftToPrinter = false;    // the fill leaves the code to the printer
   };
 
   explicit TGlyphTable(QWidget* parent = nullptr);

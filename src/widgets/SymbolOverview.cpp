@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DotColours.h"
+#include "FocusRing.h"
 #include "SmallDots.h"
 
 namespace {
@@ -120,11 +121,6 @@ void TSymbolOverview::MarkCurrent(int code, bool marked) {
   it->setForeground(marked ? palette().brush(QPalette::HighlightedText) : QBrush());
 }
 
-QRect TSymbolOverview::CodeRect(int code) const {
-  const QListWidgetItem* it = item(code - First);
-  return it != nullptr ? visualItemRect(it) : QRect();
-}
-
 void TSymbolOverview::keyPressEvent(QKeyEvent* event) {
   // Enter chooses the focused code here; it must not reach the page's Next.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -134,4 +130,23 @@ void TSymbolOverview::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListWidget::keyPressEvent(event);
+}
+
+void TSymbolOverview::paintEvent(QPaintEvent* event) {
+  QListWidget::paintEvent(event);
+  if (!hasFocus()) return;
+  // The list marks its current code whether or not it has the focus; the
+  // ring round it says that the keys go here.
+  QPainter painter(viewport());
+  PaintFocusRing(painter, viewport()->rect(), *this);
+}
+
+void TSymbolOverview::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void TSymbolOverview::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  viewport()->update();
 }

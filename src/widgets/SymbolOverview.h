@@ -24,9 +24,6 @@ class TSymbolOverview : public QListWidget {
 
   int FirstCode() const { return First; }
   int LastCode() const { return First + count() - 1; }
-  int CurrentCode() const { return Current; }
-  // Where a code's item is, in the viewport's pixels.
-  QRect CodeRect(int code) const;
 
   QSize sizeHint() const override;
 
@@ -36,6 +33,9 @@ class TSymbolOverview : public QListWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QIcon Picture(int code, const TSymbolState& character) const;

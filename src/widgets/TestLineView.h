@@ -5,19 +5,22 @@
 
 #include "TestLine.h"
 
-// A picture of the test line as the printer puts it on paper. It is as big as
-// its content; the page puts it in a scroll area.
+// A picture of printed characters as the printer puts them on paper: a
+// strip of a few of them enlarged (under the grid), or a test line at the
+// paper's own size, 80 columns wide, each line of 80 wrapped onto the next as
+// the printer wraps it (on the final page, which puts it in a scroll area).
 class TTestLineView : public QWidget {
   Q_OBJECT
 
  public:
-  // Sizes in logical pixels. A row is 1/72 inch and a half-step 1/120 inch,
-  // so a half-step is 0.6 of a row; a printed dot is about a row across.
-  static constexpr double RowStep = 6.0;
-  static constexpr double HalfStep = RowStep * 72 / 120;
-  static constexpr double Margin = 2 * RowStep;
+  // How the paper is shown, in logical pixels an inch: enlarged six times
+  // the usual screen's, or at its own size on one (96 logical pixels an inch).
+  static constexpr double EnlargedInch = 432;
+  static constexpr double ActualInch = 96;
 
-  explicit TTestLineView(QWidget* parent = nullptr);
+  // The picture `columns` characters wide (at 10 an inch), `inch` pixels an inch.
+  explicit TTestLineView(double inch = ActualInch, int columns = TPrintedLine::LineLength,
+                         QWidget* parent = nullptr);
 
   void SetTestLine(TPrintedLine line);
   const TPrintedLine& TestLine() const { return Line; }
@@ -27,8 +30,15 @@ class TTestLineView : public QWidget {
   // One line of rich text that names the marks in their own colours.
   static QString LegendText();
 
-  // The picture of a test line halfSteps wide and rows high, margins included.
-  static QSize PaperSize(int halfSteps, int rows);
+  // Sizes in logical pixels. A row is 1/72 inch and a half-step 1/120 inch,
+  // so a half-step is 0.6 of a row; a printed dot is about a row across, a
+  // little more as the ink spreads.
+  double RowStep() const { return Inch / 72; }
+  double HalfStep() const { return Inch / 120; }
+  double Margin() const { return 2 * RowStep(); }
+
+  // The picture of the paper's width, rows high, margins included.
+  QSize PaperSize(int rows) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -37,5 +47,10 @@ class TTestLineView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  double PaperX(double halfSteps) const { return Margin() + halfSteps * HalfStep(); }
+  double PaperY(double rows) const { return Margin() + rows * RowStep(); }
+
+  double Inch;
+  int Columns;
   TPrintedLine Line;
 };

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,48 +25,42 @@ TfrmFileName::TfrmFileName(TFontDocument& document, TFontFiles& files, TSpoolerS
   setObjectName("frmFileName");
   setWindowTitle(tr("Подготовка к созданию шрифта"));
 
-  Label1 = MakeNote(this, "Label1",
-                    tr("Введите имя файла для сохранения создаваемого шрифта, коды первого и "
-                       "последнего символов и нажмите кнопку <Далее>:"));
-  Bevel1 = MakeBevel(this);
-
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
-  page->addWidget(Label1);
-  page->addWidget(Bevel1);
-  CreateFields(*page);
-  CreateHeaderBoxes(*page);
+  page->addWidget(MakeNote(this, "Label1",
+                           tr("Введите имя файла для сохранения создаваемого шрифта, коды "
+                              "первого и последнего символов и нажмите кнопку <Далее>:")));
+  page->addWidget(MakeBevel(this));
+  page->addLayout(CreateFields());
+  page->addWidget(CreateHeaderBoxes());
   page->addStretch();
-  CreateButtons(*page);
-  SetTabOrder({editFileName, seditFirstCode, seditLastCode, cb1, cb5, cb2, cb3, cb4, bOk, bExit,
-               bOpen, bFromFont, bSend});
+  page->addWidget(lStatus = new TPathLabel(this));
+  page->addSpacing(page->spacing());
+  page->addLayout(CreateButtons());
+  lStatus->setObjectName("lStatus");
+  lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ShowDocument();
 
-  connect(bOk, &QPushButton::clicked, this, Guarded([this] { bOkClick(); }));
-  connect(bExit, &QPushButton::clicked, this, &TfrmFileName::ExitClicked);
-  connect(bOpen, &QPushButton::clicked, this, Guarded([this] { bOpenClick(); }));
-  connect(bFromFont, &QPushButton::clicked, this, Guarded([this] { bFromFontClick(); }));
-  connect(bSend, &QPushButton::clicked, this, Guarded([this] { bSendClick(); }));
   connect(editFileName, &QLineEdit::textChanged, this, Guarded([this] { editFileNameChange(); }));
-  connect(seditFirstCode, &QSpinBox::valueChanged, this,
-          Guarded([this] { seditFirstCodeChange(); }));
-  connect(seditLastCode, &QSpinBox::valueChanged, this, Guarded([this] { seditLastCodeChange(); }));
-  for (const auto& [box, flag] : HeaderBoxes()) {
+  for (TSpinEdit* code : {seditFirstCode, seditLastCode}) {
+    connect(code, &QSpinBox::valueChanged, this, Guarded([this] { seditLastCodeChange(); }));
+  }
+  for (const auto& [box, flag] : HeaderBoxes) {
     connect(box, &QCheckBox::toggled, this, Guarded([this] { cbHeaderClick(); }));
   }
 }
 
-void TfrmFileName::CreateFields(QVBoxLayout& page) {
-  Label2 = MakeLabel(this, "Label2", tr("Имя файла:"));
+QLayout* TfrmFileName::CreateFields() {
+  QLabel* Label2 = MakeLabel(this, "Label2", tr("Имя файла:"));
   editFileName = new QLineEdit(this);
   editFileName->setObjectName("editFileName");
   Label2->setBuddy(editFileName);
 
-  Label3 = MakeLabel(this, "Label3", tr("Код 1-го символа:"));
+  QLabel* Label3 = MakeLabel(this, "Label3", tr("Код 1-го символа:"));
   seditFirstCode = new TSpinEdit(MinCode, MaxCode, Document.FirstCode(), this);
   seditFirstCode->setObjectName("seditFirstCode");
   Label3->setBuddy(seditFirstCode);
-  Label4 = MakeLabel(this, "Label4", tr("Код посл. символа:"));
+  QLabel* Label4 = MakeLabel(this, "Label4", tr("Код посл. символа:"));
   seditLastCode = new TSpinEdit(MinCode, MaxCode, Document.LastCode(), this);
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);
@@ -81,50 +74,53 @@ void TfrmFileName::CreateFields(QVBoxLayout& page) {
   codes->addWidget(seditFirstCode, 1, 0);
   codes->addWidget(Label4, 0, 1);
   codes->addWidget(seditLastCode, 1, 1);
-  page.addWidget(Label2);
-  page.addWidget(editFileName);
-  page.addLayout(codes);
-  page.addWidget(lRangeError);
+  auto* fields = new QVBoxLayout;
+  fields->addWidget(Label2);
+  fields->addWidget(editFileName);
+  fields->addLayout(codes);
+  fields->addWidget(lRangeError);
+  return fields;
 }
 
-void TfrmFileName::CreateHeaderBoxes(QVBoxLayout& page) {
-  GroupBox1 = new TGroupBox(tr("Команды в заголовке файла"), this);
+QWidget* TfrmFileName::CreateHeaderBoxes() {
+  auto* GroupBox1 = new TGroupBox(tr("Команды в заголовке файла"), this);
   GroupBox1->setObjectName("GroupBox1");
-  cb1 = MakeCheckBox(GroupBox1, "cb1", "select draft mode");
-  cb5 = MakeCheckBox(GroupBox1, "cb5", "copy ROM to RAM");
-  cb2 = MakeCheckBox(GroupBox1, "cb2", "select user-defined set");
-  cb3 = MakeCheckBox(GroupBox1, "cb3", "enable printing codes 128 - 159");
-  cb4 = MakeCheckBox(GroupBox1, "cb4", "define user-defined character");
+  // In tab order; cb5 is the second box, on the first line.
+  HeaderBoxes = {
+      {{MakeCheckBox(GroupBox1, "cb1", "select draft mode"), &HeaderOptions::SelectDraftMode},
+       {MakeCheckBox(GroupBox1, "cb5", "copy ROM to RAM"), &HeaderOptions::CopyRomToRam},
+       {MakeCheckBox(GroupBox1, "cb2", "select user-defined set"),
+        &HeaderOptions::SelectUserDefinedSet},
+       {MakeCheckBox(GroupBox1, "cb3", "enable printing codes 128 - 159"),
+        &HeaderOptions::EnableUpperControlCodes},
+       {MakeCheckBox(GroupBox1, "cb4", "define user-defined character"),
+        &HeaderOptions::DefineUserDefinedCharacters}}};
   auto* boxes = new QGridLayout(GroupBox1);
-  boxes->addWidget(cb1, 0, 0);
-  boxes->addWidget(cb5, 0, 1);
-  boxes->addWidget(cb2, 1, 0);
-  boxes->addWidget(cb3, 2, 0, 1, 2);
-  boxes->addWidget(cb4, 3, 0, 1, 2);
-  page.addWidget(GroupBox1);
+  boxes->addWidget(HeaderBoxes[0].first, 0, 0);
+  boxes->addWidget(HeaderBoxes[1].first, 0, 1);
+  boxes->addWidget(HeaderBoxes[2].first, 1, 0);
+  boxes->addWidget(HeaderBoxes[3].first, 2, 0, 1, 2);
+  boxes->addWidget(HeaderBoxes[4].first, 3, 0, 1, 2);
+  return GroupBox1;
 }
 
-void TfrmFileName::CreateButtons(QVBoxLayout& page) {
-  bOk = MakeButton(this, "bOk", tr("Далее >>"));
-  bExit = MakeButton(this, "bExit", tr("Выход"));
-  bOpen = MakeButton(this, "bOpen", tr("Открыть…"));
-  bFromFont = MakeButton(this, "bFromFont", tr("Из шрифта…"));
-  bSend = MakeButton(this, "bSend", tr("Отправить…"));
+QLayout* TfrmFileName::CreateButtons() {
+  bOk = MakeButton(this, "bOk", tr("&Далее >>"));
+  QPushButton* bExit = MakeButton(this, "bExit", tr("&Выход"));
+  QPushButton* bOpen = MakeButton(this, "bOpen", tr("&Открыть…"));
+  bFromFont = MakeButton(this, "bFromFont", tr("Из &шрифта…"));
+  bSend = MakeButton(this, "bSend", tr("О&тправить…"));
   bSend->setToolTip(tr("Отправить сохранённый шрифт на принтер, например после его включения"));
-  lStatus = new TPathLabel(this);
-  lStatus->setObjectName("lStatus");
-  lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(bOpen);
-  buttons->addWidget(bFromFont);
-  buttons->addWidget(bSend);
-  buttons->addStretch();
-  buttons->addWidget(bExit);
-  buttons->addWidget(bOk);
-  page.addWidget(lStatus);
-  page.addSpacing(page.spacing());
-  page.addLayout(buttons);
+  // The buttons as the row shows them, left to right.
+  SetTabOrder({editFileName, seditFirstCode, seditLastCode, HeaderBoxes[0].first,
+               HeaderBoxes[1].first, HeaderBoxes[2].first, HeaderBoxes[3].first,
+               HeaderBoxes[4].first, bOpen, bFromFont, bSend, bExit, bOk});
+  connect(bOk, &QPushButton::clicked, this, Guarded([this] { bOkClick(); }));
+  connect(bExit, &QPushButton::clicked, this, &TfrmFileName::ExitClicked);
+  connect(bOpen, &QPushButton::clicked, this, Guarded([this] { bOpenClick(); }));
+  connect(bFromFont, &QPushButton::clicked, this, Guarded([this] { bFromFontClick(); }));
+  connect(bSend, &QPushButton::clicked, this, Guarded([this] { bSendClick(); }));
+  return ButtonRow({bOpen, bFromFont, bSend}, {bExit, bOk});
 }
 
 // Enter presses Next unless another button has the focus.
@@ -134,15 +130,6 @@ void TfrmFileName::showEvent(QShowEvent* event) {
 }
 
 void TfrmFileName::FocusFirst() { editFileName->setFocus(Qt::OtherFocusReason); }
-
-// Which header option each check box sets; cb5 is the second box, on the first line.
-std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> TfrmFileName::HeaderBoxes() const {
-  return {{{cb1, &HeaderOptions::SelectDraftMode},
-           {cb5, &HeaderOptions::CopyRomToRam},
-           {cb2, &HeaderOptions::SelectUserDefinedSet},
-           {cb3, &HeaderOptions::EnableUpperControlCodes},
-           {cb4, &HeaderOptions::DefineUserDefinedCharacters}}};
-}
 
 void TfrmFileName::ShowDocument() {
   // What the fields show is the document's already: nothing goes back into it.
@@ -155,7 +142,7 @@ void TfrmFileName::ShowDocument() {
   }
   seditFirstCode->setValue(Document.FirstCode());
   seditLastCode->setValue(Document.LastCode());
-  for (const auto& [box, flag] : HeaderBoxes()) {
+  for (const auto& [box, flag] : HeaderBoxes) {
     const QSignalBlocker blockBox(box);
     box->setChecked(Document.Options().*flag);
   }
@@ -182,17 +169,15 @@ void TfrmFileName::editFileNameChange() {
   emit FontChanged();
 }
 
-void TfrmFileName::seditFirstCodeChange() {
+void TfrmFileName::seditLastCodeChange() {
   Document.SetRange(seditFirstCode->value(), seditLastCode->value());
   UpdateNextEnabled();
   emit FontChanged();
 }
 
-void TfrmFileName::seditLastCodeChange() { seditFirstCodeChange(); }
-
 void TfrmFileName::cbHeaderClick() {
   HeaderOptions options;
-  for (const auto& [box, flag] : HeaderBoxes()) options.*flag = box->isChecked();
+  for (const auto& [box, flag] : HeaderBoxes) options.*flag = box->isChecked();
   Document.SetOptions(options);
   emit FontChanged();
 }

@@ -9,12 +9,10 @@
 #include "FontFiles.h"
 
 class QCheckBox;
-class QFrame;
-class TGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 class TPathLabel;
 class TSpinEdit;
 
@@ -47,39 +45,27 @@ class TfrmFileName : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void CreateFields(QVBoxLayout& page);
-  void CreateHeaderBoxes(QVBoxLayout& page);
-  void CreateButtons(QVBoxLayout& page);
+  QLayout* CreateFields();
+  QWidget* CreateHeaderBoxes();
+  QLayout* CreateButtons();
 
   void bOkClick();
   void bOpenClick();
   void bFromFontClick();
   void bSendClick();
   void editFileNameChange();
-  void seditFirstCodeChange();
+  // Both spin edits' change.
   void seditLastCodeChange();
   void cbHeaderClick();
   void UpdateNextEnabled();
-  std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> HeaderBoxes() const;
 
-  QLabel* Label1;
-  QFrame* Bevel1;
-  QLabel* Label2;
   QLineEdit* editFileName;
-  QLabel* Label3;
   TSpinEdit* seditFirstCode;
-  QLabel* Label4;
   TSpinEdit* seditLastCode;
   QLabel* lRangeError;
-  TGroupBox* GroupBox1;
-  QCheckBox* cb1;
-  QCheckBox* cb5;
-  QCheckBox* cb2;
-  QCheckBox* cb3;
-  QCheckBox* cb4;
+  // Each header command's check box (cb1, cb5, cb2, cb3, cb4), with the option it sets.
+  std::array<std::pair<QCheckBox*, bool HeaderOptions::*>, 5> HeaderBoxes{};
   QPushButton* bOk;
-  QPushButton* bExit;
-  QPushButton* bOpen;
   QPushButton* bFromFont;
   QPushButton* bSend;
   // Which printer took the font that "Отправить…" sent, and the job.

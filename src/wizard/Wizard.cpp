@@ -38,7 +38,7 @@ TfrmWizard::TfrmWizard(TSpoolerSource spooler, QWidget* parent)
   Pages->addWidget(frmFileName);
 
   connect(frmFileName, &TfrmFileName::NextClicked, this, Guarded([this] { frmFileNameNext(); }));
-  connect(frmFileName, &TfrmFileName::ExitClicked, this, Guarded([this] { Leave(); }));
+  connect(frmFileName, &TfrmFileName::ExitClicked, this, Stepping(&TWizardPass::Exit));
   connect(frmFileName, &TfrmFileName::FontChanged, this, Guarded([this] { FontChanged(); }));
   UpdateTitle();
 }
@@ -52,11 +52,13 @@ TfrmSymbol* TfrmWizard::SymbolPage() {
   frmSymbol->ShowRecoveryNote(RecoveryNote);
   frmSymbol->hide();
   Pages->addWidget(frmSymbol);
-  connect(frmSymbol, &TfrmSymbol::NextClicked, this, Guarded([this] { frmSymbolNext(); }));
-  connect(frmSymbol, &TfrmSymbol::BackClicked, this, Guarded([this] { frmSymbolBack(); }));
-  connect(frmSymbol, &TfrmSymbol::ExitClicked, this, Guarded([this] { Leave(); }));
-  connect(frmSymbol, &TfrmSymbol::CodeChosen, this,
-          Guarded([this](int code) { frmSymbolGoTo(code); }));
+  connect(frmSymbol, &TfrmSymbol::NextClicked, this, Stepping(&TWizardPass::Next));
+  connect(frmSymbol, &TfrmSymbol::BackClicked, this, Stepping(&TWizardPass::Back));
+  connect(frmSymbol, &TfrmSymbol::ExitClicked, this, Stepping(&TWizardPass::Exit));
+  connect(frmSymbol, &TfrmSymbol::CodeChosen, this, Guarded([this](int code) {
+            Pass.GoTo(code);
+            ShowPass();
+          }));
   connect(frmSymbol, &TfrmSymbol::SaveClicked, this, Guarded([this] { frmSymbolSave(); }));
   connect(frmSymbol, &TfrmSymbol::SymbolChanged, this, Guarded([this] { FontChanged(); }));
   return frmSymbol;
@@ -67,8 +69,8 @@ TfrmFinal* TfrmWizard::FinalPage() {
   frmFinal = new TfrmFinal(Spooler, Document);
   frmFinal->hide();
   Pages->addWidget(frmFinal);
-  connect(frmFinal, &TfrmFinal::FinishClicked, this, Guarded([this] { Leave(); }));
-  connect(frmFinal, &TfrmFinal::BackClicked, this, Guarded([this] { frmFinalBack(); }));
+  connect(frmFinal, &TfrmFinal::FinishClicked, this, Stepping(&TWizardPass::Exit));
+  connect(frmFinal, &TfrmFinal::BackClicked, this, Stepping(&TWizardPass::Back));
   return frmFinal;
 }
 
@@ -106,21 +108,6 @@ void TfrmWizard::frmFileNameNext() {
   ShowPass();
 }
 
-void TfrmWizard::frmSymbolNext() {
-  Pass.Next();
-  ShowPass();
-}
-
-void TfrmWizard::frmSymbolBack() {
-  Pass.Back();
-  ShowPass();
-}
-
-void TfrmWizard::frmSymbolGoTo(int code) {
-  Pass.GoTo(code);
-  ShowPass();
-}
-
 void TfrmWizard::frmSymbolSave() {
   if (Pass.Save()) {
     frmSymbol->ShowSaved(ShownAbsolutePath(Document.FileName()));
@@ -128,19 +115,14 @@ void TfrmWizard::frmSymbolSave() {
   UpdateTitle();
 }
 
-void TfrmWizard::frmFinalBack() {
-  Pass.Back();
-  ShowPass();
+std::function<void()> TfrmWizard::Stepping(void (TWizardPass::*step)()) {
+  return Guarded([this, step] {
+    (Pass.*step)();
+    ShowPass();
+  });
 }
 
-void TfrmWizard::Leave() {
-  Pass.Exit();
-  ShowPass();
-}
-
-void TfrmWizard::reject() {
-  RunGuarded([this] { Leave(); });
-}
+void TfrmWizard::reject() { Stepping (&TWizardPass::Exit)(); }
 
 void TfrmWizard::closeEvent(QCloseEvent* event) {
   if (Pass.Page() != TWizardPage::Ended) RunGuarded([this] { Pass.Exit(); });

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,12 +52,9 @@ class TfrmWizard : public QDialog, private TPassHost, private TFontFilesHost {
 
  private:
   void frmFileNameNext();
-  void frmSymbolNext();
-  void frmSymbolBack();
-  void frmSymbolGoTo(int code);
   void frmSymbolSave();
-  void frmFinalBack();
-  void Leave();
+  // A handler for a button or key: the step of the pass, then the page it leads to.
+  std::function<void()> Stepping(void (TWizardPass::*step)());
 
   void ShowPage(QWidget* page);
   TfrmSymbol* SymbolPage();
