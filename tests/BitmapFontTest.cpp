@@ -343,6 +343,25 @@ TEST(BitmapFont, AFontCostsWhatItsGlyphsAreAndNoMore) {
   }
 }
 
+// A table of many empty entries, none with a sequence, is read in one pass
+// over it, at once: before, each entry looked for a sequence as far as the
+// file's end, and this 8 MB font took minutes.
+TEST(BitmapFont, ATableOfManyEntriesIsReadInOnePass) {
+  constexpr std::uint32_t count = 4'000'000;
+  std::string bytes =
+      "\x72\xB5\x4A\x86" + Le32(0) + Le32(32) + Le32(1) + Le32(count) + Le32(1) + Le32(1) + Le32(1);
+  bytes += std::string(count, '\x80');  // one-dot glyphs of one row
+  bytes += "A\xFF";                     // the first stands for A
+  bytes += std::string(count - 1, '\xFF');
+  auto reading =
+      std::async(std::launch::async, [&] { return ParseBitmapFont(bytes, "many.psfu"); });
+  // Only to catch a read that takes far longer than the second it needs.
+  ASSERT_EQ(reading.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  const TBitmapFont font = reading.get();
+  EXPECT_EQ(font.Characters.size(), 1u);
+  EXPECT_NE(font.Find(U'A'), nullptr);
+}
+
 // A FIFO is refused at once, not waited on for a writer.
 TEST(BitmapFont, AFifoIsRefusedAtOnce) {
   TTempDir dir;

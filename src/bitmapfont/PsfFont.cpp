@@ -144,8 +144,10 @@ TBitmapFont ParsePsf2(std::string_view bytes, const std::string& fileName) {
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t end = bytes.find('\xFF', at);
     if (end == std::string_view::npos) Refuse(fileName, CutShort());
-    // Single characters come first, then sequences, each opened by 0xFE.
-    const std::string_view singles = bytes.substr(at, std::min(bytes.find('\xFE', at), end) - at);
+    // Single characters come first, then sequences, each opened by 0xFE;
+    // looked for within the entry alone, so a table without one costs no more.
+    const std::string_view entry = bytes.substr(at, end - at);
+    const std::string_view singles = entry.substr(0, entry.find('\xFE'));
     const auto characters = DecodeUtf8(singles);
     if (!characters) Refuse(fileName, Translate("BitmapFont", "таблица Unicode испорчена"));
     for (char32_t c : *characters) glyphs.Map(c, i);
