@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterCodes.h"
 #include "PrivateCups.h"
 #include "QueueGlyphs.h"
 #include "QueuePpd.h"
@@ -19,15 +20,22 @@
 inline const std::string Font = RussianFontBytes();
 inline const std::string Glyphs = TestBank().Bytes();
 
-// What goes between the font and the text: 1/6-inch lines, the page length
-// in them, and codes 128..159 printed as characters.
-inline std::string PageSetup(int lines) {
-  return "\x1B"
-         "2"
-         "\x1B"
-         "C" +
-         std::string(1, static_cast<char>(lines)) + "\x1B" + "6";
+// The text attributes as the test font leaves them: its ESC x 0 chose draft.
+inline const TTextAttributes Draft = [] {
+  TTextAttributes draft;
+  draft.Quality = 0;
+  return draft;
+}();
+
+// What goes before each copy's text: the text attributes reset, 1/6-inch
+// lines, the page length in them, and codes 128..159 printed as characters.
+inline std::string PageSetup(int lines, const TTextAttributes& start = Draft) {
+  return TextAttributesReset(start) + "\x1B" + "C" + std::string(1, static_cast<char>(lines)) +
+         "\x1B" + "6";
 }
+
+// What ends a job: the text attributes reset, so the next job starts as this one did.
+inline const std::string JobEnd = TextAttributesReset(Draft);
 
 // `count` lines of `text`, each ending in CR LF.
 inline std::string Lines(int count, const std::string& text) {
@@ -77,6 +85,7 @@ inline TPaper FeedPaper(const std::string& printed, int pageLength) {
       if (command == '3') spacing = parameter();
       if (command == 'A') spacing = parameter() * 3;
       if (command == '$') i += 2;
+      if (std::string_view("-SUWx").find(command) != std::string_view::npos) ++i;
       if (command == 'J') {
         y += parameter();
         if (y >= height) endSheet();

@@ -141,7 +141,7 @@ TEST_F(TextPages, AProgramsPrinterCodesReachThePrinterAndItsTextIsPrintedAsText)
            report +
            "\x1B"
            "F\r\n",
-       std::string(TextAttributesReset) + "\x1Bx" + std::string(1, '\0') +
+       TextAttributesReset(Draft) +
            "\x1B"
            "E" +
            report +
@@ -205,7 +205,7 @@ TEST_F(TextPages, AProgramsPrinterCodesReachThePrinterAndItsTextIsPrintedAsText)
     SCOPED_TRACE(c.Name);
     const TProgramRun run = Filter(c.Text, c.Options);
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, Font + PageSetup(70) + c.Printed);
+    EXPECT_EQ(run.Out, Font + PageSetup(70) + c.Printed + JobEnd);
     EXPECT_EQ(Messages(run.Err), c.Warnings);
   }
 }
@@ -214,7 +214,7 @@ TEST_F(TextPages, TheCapitalLettersOfCp866NeverBecomePrinterCommands) {
   // Ы is 0x9B, which a printer without ESC 6 takes for ESC: "Ы@" would reset it.
   const TProgramRun run = Filter("Ы@ ЫK\x05Ш\n");
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, Font + PageSetup(70) + "\x9B@ \x9BK\x98\r\n\f");
+  EXPECT_EQ(run.Out, Font + PageSetup(70) + "\x9B@ \x9BK\x98\r\n\f" + JobEnd);
 }
 
 TEST_F(TextPages, DataThatIsNoTextIsRefusedAndSendsNothing) {
@@ -282,7 +282,7 @@ TEST_F(TextPages, TheQueuesDefaultsApplyAndTheJobsOwnOptionsWin) {
     SCOPED_TRACE(c.Options);
     const TProgramRun run = Filter(c.Text, c.Options);
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, Font + PageSetup(c.PageLength) + c.Printed);
+    EXPECT_EQ(run.Out, Font + PageSetup(c.PageLength) + c.Printed + JobEnd);
   }
 }
 
@@ -373,10 +373,10 @@ TEST_F(TextPages, CopiesStreamOneAfterAnotherFromAPipe) {
   EXPECT_GE(early.size(), head + text.size() / 2) << "the first copy waited for the data's end";
   writer.join();
   filter.CloseInput();
-  const std::string printed =
-      filter.ReadAtLeast(head + 2 * text.size() + 1, std::chrono::seconds(60));
+  const std::string whole = Font + PageSetup(70) + text + PageSetup(70) + text + JobEnd;
+  const std::string printed = filter.ReadAtLeast(whole.size() + 1, std::chrono::seconds(60));
   EXPECT_EQ(filter.Wait(), 0);
-  EXPECT_TRUE(printed == Font + PageSetup(70) + text + text) << "printed bytes differ";
+  EXPECT_TRUE(printed == whole) << "printed bytes differ";
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ const std::string NoUpperCodes =
 // What a queue made on the printer's socket prints on: no SNMP, so a job waits for no answer.
 std::string QueueDevice(const TSocketPrinter& printer) { return printer.Uri() + "/?snmp=false"; }
 
-// What the printer gets for a text: the font, the page set-up, then the text.
+// What the printer gets for a text: the font, the page set-up, the text, the job's end.
 std::string Printed(const std::string& font, int lines, const std::string& text) {
-  return font + PageSetup(lines) + text;
+  return font + PageSetup(lines) + text + JobEnd;
 }
 
 // The private print service with the built filter, and dotfont's MIME type
@@ -178,7 +178,7 @@ TEST_F(TextQueue, TextsPrintWithTheFontPdfsAsGraphicsRawAsItIs) {
   ASSERT_EQ(Lp(cups, {"-o", "PageSize=A4", Dir / "letter.txt"}), 0);
   jobs = printer.WaitForJobs(5);
   ASSERT_EQ(jobs.size(), 5u) << cups.ErrorLog();
-  EXPECT_TRUE(jobs[4].starts_with(Printed(OtherFont, 70, "")));
+  EXPECT_TRUE(jobs[4].starts_with(OtherFont + PageSetup(70, {})));
 
   // cups-filters' usual chain makes the raster of a PDF.
   const std::string filters = "/usr/lib/cups/filter/";
@@ -220,8 +220,7 @@ TEST_F(TextQueue, AProgramsPrinterOutputPrintsWithTheFontAndItsCodes) {
   const std::vector<Case> cases = {
       // CUPS alone takes these for raw data; dotfont.types names them.
       // The font selects draft mode, which the reset keeps too.
-      {"starting with a reset", "\x1B@" + body,
-       std::string(TextAttributesReset) + "\x1Bx" + std::string(1, '\0') + body},
+      {"starting with a reset", "\x1B@" + body, TextAttributesReset(Draft) + body},
       {"starting with bold", body, body},
       // CUPS alone takes this for no type at all.
       {"starting with text", "Ok\r\n" + body, "Ok\r\n" + body},

@@ -96,7 +96,7 @@ TEST_F(TextToDotfont, PrintsTextAfterTheFontAsThePrinterExpectsIt) {
       SCOPED_TRACE(std::string(c.Name) + (fromFile ? ", from a file" : ", on stdin"));
       const TProgramRun run = Filter(c.Text, c.Options, fromFile);
       EXPECT_EQ(run.Status, 0) << run.Err;
-      EXPECT_TRUE(run.Out == Font + PageSetup(c.PageLength) + c.Printed)
+      EXPECT_TRUE(run.Out == Font + PageSetup(c.PageLength) + c.Printed + JobEnd)
           << testing::PrintToString(run.Out.substr(std::min(run.Out.size(), Font.size())));
       EXPECT_EQ(Messages(run.Err), c.Warnings);
     }
@@ -114,7 +114,7 @@ TEST_F(TextToDotfont, ALongTextStreamsThroughAndCountsItsPages) {
   printed += "\f";
   const TProgramRun run = Filter(text);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_TRUE(run.Out == Font + PageSetup(70) + printed) << "printed bytes differ";
+  EXPECT_TRUE(run.Out == Font + PageSetup(70) + printed + JobEnd) << "printed bytes differ";
   EXPECT_NE(run.Err.find("PAGE: 29 1\n"), std::string::npos) << run.Err;
 }
 
@@ -127,7 +127,7 @@ TEST_F(TextToDotfont, AnotherScriptIsNamedInPart) {
   }
   const TProgramRun run = Filter(text + "\n");
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, Font + PageSetup(70) + std::string(40, '?') + "\r\n\f");
+  EXPECT_EQ(run.Out, Font + PageSetup(70) + std::string(40, '?') + "\r\n\f" + JobEnd);
   EXPECT_NE(run.Err.find("WARNING: Символы, которых нет ни в шрифте, ни в принтере, ни в наборе "
                          "глифов, напечатаны как «?»: U+4E00 一, U+4E01 丁, "),
             std::string::npos)
@@ -140,19 +140,48 @@ TEST_F(TextToDotfont, CopiesRepeatTheTextAfterOneFont) {
     SCOPED_TRACE(fromFile ? "from a file" : "on stdin");
     TProgramRun run = Filter("ab\n", "", fromFile, "3");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, Font + PageSetup(70) + "ab\r\n\fab\r\n\fab\r\n\f");
+    EXPECT_EQ(run.Out, Font + PageSetup(70) + "ab\r\n\f" + PageSetup(70) + "ab\r\n\f" +
+                           PageSetup(70) + "ab\r\n\f" + JobEnd);
     // Each copy starts at a form's top: a full page needs no form feed.
     run = Filter(Lines(70, "x"), "", fromFile, "2");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, Font + PageSetup(70) + Lines(140, "x"));
+    EXPECT_EQ(run.Out,
+              Font + PageSetup(70) + Lines(70, "x") + PageSetup(70) + Lines(70, "x") + JobEnd);
     EXPECT_NE(run.Err.find("PAGE: 1 2\n"), std::string::npos) << run.Err;
   }
   // Each copy's characters are coded anew: the glyphs the last one left are used.
   const TProgramRun glyphs = Filter("░\n№\n", "", false, "2");
   EXPECT_EQ(glyphs.Status, 0) << glyphs.Err;
-  EXPECT_TRUE(glyphs.Out ==
-              Font + PageSetup(70) + "\xB0\r\n" + Block(177, U"№") + "\xB1\r\n\f\xB0\r\n\xB1\r\n\f")
+  EXPECT_TRUE(glyphs.Out == Font + PageSetup(70) + "\xB0\r\n" + Block(177, U"№") + "\xB1\r\n\f" +
+                                PageSetup(70) + "\xB0\r\n\xB1\r\n\f" + JobEnd)
       << testing::PrintToString(glyphs.Out.substr(Font.size()));
+}
+
+TEST_F(TextToDotfont, ATextsAttributesEndWithItsCopyAndItsJob) {
+  // Bold and italics left on at the end of the text: each copy starts with
+  // the reset, and so does the next job.
+  const std::string text =
+      "\x1B"
+      "Ebold \x1B"
+      "4italic\n";
+  const std::string printed =
+      "\x1B"
+      "Ebold \x1B"
+      "4italic\r\n\f";
+  const TProgramRun run = Filter(text, "", false, "2");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, Font + PageSetup(70) + printed + PageSetup(70) + printed + JobEnd);
+  // The reset ends each of them, and condensed, double width and the rest.
+  const std::string reset = TextAttributesReset(Draft);
+  for (const char* code : {"\x1B"
+                           "F",
+                           "\x1B"
+                           "5",
+                           "\x1B-0", "\x1BH", "\x1BT", "\x1BW0", "\x12", "\x14", "\x1BP", "\x1Bx0",
+                           "\x1B"
+                           "2"}) {
+    EXPECT_NE(reset.find(code), std::string::npos) << testing::PrintToString(std::string(code));
+  }
 }
 
 // The printer's table, as the queue's option dotfont-rom names it: PC437 by
@@ -189,7 +218,7 @@ TEST_F(TextToDotfont, ThePrintersTableIsTheQueuesOption) {
     WriteFileBytes(Ppd, ppd);
     const TProgramRun run = Filter("Є№░П\n", c.Options);
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_TRUE(run.Out == c.Printed) << testing::PrintToString(run.Out);
+    EXPECT_TRUE(run.Out == c.Printed + JobEnd) << testing::PrintToString(run.Out);
   }
 }
 

@@ -126,6 +126,12 @@ class TPrinterModel {
       case 'x':
       case 'C':
         return at + (byte(2) == 0 && byte(1) == 'C' ? 4 : 3);
+      // Text attributes with a parameter, as a job's reset sends them.
+      case '-':
+      case 'S':
+      case 'U':
+      case 'W':
+        return at + 3;
       case '@':
         *this = TPrinterModel{};
         return at + 2;

@@ -239,6 +239,102 @@ std::string TPrinterCode::Name() const {
                           : "ESC " + name(static_cast<unsigned char>(Bytes[1]));
 }
 
+void TTextAttributes::Apply(const TPrinterCode& code) {
+  if (code.Kind != TPrinterCode::Pass || code.Bytes.empty()) return;
+  const char command =
+      code.Bytes[0] == Esc && code.Bytes.size() > 1 ? code.Bytes[1] : code.Bytes[0];
+  const bool on = code.Bytes.size() > 2 && (At(code.Bytes, 2) & 1) != 0;
+  switch (code.Effect) {
+    case TCodeEffect::Pica:
+      Elite = false;
+      return;
+    case TCodeEffect::Elite:
+      Elite = true;
+      return;
+    case TCodeEffect::Condensed:
+      Condensed = code.Value != 0;
+      return;
+    case TCodeEffect::DoubleWidth:
+      DoubleWidth = code.Value != 0;
+      return;
+    case TCodeEffect::LineDoubleWidth:
+      LineDoubleWidth = code.Value != 0;
+      return;
+    case TCodeEffect::MasterSelect:
+      Elite = (code.Value & 0x01) != 0;
+      Condensed = (code.Value & 0x04) != 0;
+      Bold = (code.Value & 0x08) != 0;
+      DoubleStrike = (code.Value & 0x10) != 0;
+      DoubleWidth = (code.Value & 0x20) != 0;
+      Italic = (code.Value & 0x40) != 0;
+      Underline = (code.Value & 0x80) != 0;
+      return;
+    case TCodeEffect::None:
+      break;
+    default:
+      return;
+  }
+  switch (command) {
+    case 'E':
+    case 'F':
+      Bold = command == 'E';
+      break;
+    case 'G':
+    case 'H':
+      DoubleStrike = command == 'G';
+      break;
+    case '4':
+    case '5':
+      Italic = command == '4';
+      break;
+    case '-':
+      Underline = on;
+      break;
+    case 'S':
+      Script = on ? 1 : 0;
+      break;
+    case 'T':
+      Script = -1;
+      break;
+    case 'U':
+      Unidirectional = on;
+      break;
+    case 'x':
+      Quality = on ? 1 : 0;
+      break;
+    default:
+      break;
+  }
+}
+
+std::string TTextAttributes::Codes() const {
+  const auto flag = [](bool on) { return on ? '1' : '0'; };
+  std::string codes = {
+      Esc, Bold ? 'E' : 'F', Esc, DoubleStrike ? 'G' : 'H', Esc, Italic ? '4' : '5', Esc,
+      '-', flag(Underline)};
+  if (Script < 0) {
+    codes += {Esc, 'T'};
+  } else {
+    codes += {Esc, 'S', flag(Script == 1)};
+  }
+  codes += {Esc,
+            'W',
+            flag(DoubleWidth),
+            LineDoubleWidth ? So : Dc4,
+            Condensed ? Si : Dc2,
+            Esc,
+            Elite ? 'M' : 'P',
+            Esc,
+            'U',
+            flag(Unidirectional)};
+  if (Quality >= 0) codes += {Esc, 'x', flag(Quality == 1)};
+  return codes;
+}
+
+std::string TextAttributesReset(const TTextAttributes& start) {
+  return start.Codes() + std::string{Esc, '2'};
+}
+
 void TPrinterCodes::Split(std::string_view piece, TSink& sink) {
   std::string joined;
   std::string_view input = piece;

@@ -42,14 +42,32 @@ struct TPrinterCode {
   std::string Name() const;
 };
 
-// What ESC @ becomes: the text attributes a printer's reset ends (bold,
-// double-strike, italics, underline, super- and subscript, double width,
-// condensed), pica and 1/6-inch lines, without the reset itself.
-inline constexpr char TextAttributesResetBytes[] = {
-    '\x1B', 'F',    '\x1B', 'H', '\x1B', '5',    '\x1B', '-', '0',    '\x1B',
-    'T',    '\x1B', 'W',    '0', '\x14', '\x12', '\x1B', 'P', '\x1B', '2'};
-inline constexpr std::string_view TextAttributesReset(TextAttributesResetBytes,
-                                                      sizeof(TextAttributesResetBytes));
+// The text attributes that printer codes set and that last until other codes
+// change them: what each copy starts with, and what a pass over a line
+// already printed must bring back.
+struct TTextAttributes {
+  bool Bold = false;             // ESC E, ESC F
+  bool DoubleStrike = false;     // ESC G, ESC H
+  bool Italic = false;           // ESC 4, ESC 5
+  bool Underline = false;        // ESC - n
+  int Script = -1;               // ESC S n: 0 super-, 1 subscript; ESC T: -1
+  bool DoubleWidth = false;      // ESC W n
+  bool LineDoubleWidth = false;  // SO to the line's end, DC4
+  bool Condensed = false;        // SI, DC2
+  bool Elite = false;            // ESC M, ESC P
+  bool Unidirectional = false;   // ESC U n
+  int Quality = -1;  // ESC x n: 0 draft, 1 letter quality; -1 as the printer's panel says
+
+  void Apply(const TPrinterCode& code);
+  // The codes that set these attributes, whatever the printer's were.
+  std::string Codes() const;
+  bool operator==(const TTextAttributes&) const = default;
+};
+
+// What ESC @ becomes, and what starts each copy and ends the job: the
+// attributes a printer's reset brings back, pica and 1/6-inch lines, without
+// the reset itself, which would put the printer's own characters back.
+std::string TextAttributesReset(const TTextAttributes& start = {});
 
 // Splits a printer's input, piece by piece, into text and printer codes; a
 // code cut at the end of a piece waits for the next one.

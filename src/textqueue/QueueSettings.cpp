@@ -94,9 +94,8 @@ TJobSettings ReadJobSettings(const char* jobOptions) {
   settings.Definitions = ReadFont(ppd.get(), path, settings.Font);
   const TDownloadFont& font = settings.Definitions;
   settings.Glyphs = ReadGlyphs(ppd.get(), path);
-  // The printer's own reset would also end the draft mode the font chose.
-  settings.Reset = std::string(TextAttributesReset) +
-                   (font.Options.SelectDraftMode ? std::string("\x1Bx\0", 3) : std::string());
+  // The draft mode the font chose is the queue's; a text's ESC x ends with its job.
+  if (font.Options.SelectDraftMode) settings.Attributes.Quality = 0;
 
   const ppd_size_t* size = ppdPageSize(ppd.get(), nullptr);
   const int paperLines = size != nullptr ? PageLines(size->length) : 66;

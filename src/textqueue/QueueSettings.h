@@ -5,6 +5,7 @@
 
 #include "FontReader.h"
 #include "GlyphBank.h"
+#include "PrinterCodes.h"
 #include "QueuePpd.h"
 #include "TextOptions.h"
 
@@ -21,7 +22,8 @@ struct TJobSettings {
   TGlyphBank Glyphs;
   const TRomTable* Rom = &RomTables().front();
   TTextSettings Text;
-  std::string Reset;  // what the text's ESC @ becomes
+  // What each copy starts with and the job ends with, and the text's ESC @ brings back.
+  TTextAttributes Attributes;
 };
 
 // From the queue's PPD (named by $PPD) and the job's options (argv[5]): each

@@ -29,8 +29,11 @@ void Raw(std::string_view bytes, std::u32string& out) {
 
 }  // namespace
 
-TTextLayout::TTextLayout(const TTextPage& page, std::string_view reset)
-    : Length(std::clamp(page.Lines, 1, MaxPageLength)), Wrap(page.Wrap), Reset(reset) {
+TTextLayout::TTextLayout(const TTextPage& page, const TTextAttributes& start)
+    : Length(std::clamp(page.Lines, 1, MaxPageLength)),
+      Wrap(page.Wrap),
+      Start(start),
+      Attributes(start) {
   // Each margin within what the page and the margins before it leave, so a
   // line of one column and a page of one line remain.
   const int columns = std::clamp(page.Columns, 1, MaxColumns);
@@ -45,7 +48,7 @@ TTextLayout::TTextLayout(const TTextPage& page, std::string_view reset)
 }
 
 std::string TTextLayout::Setup() const {
-  return {Esc, '2', Esc, 'C', static_cast<char>(Length), Esc, '6'};
+  return TextAttributesReset(Start) + std::string{Esc, 'C', static_cast<char>(Length), Esc, '6'};
 }
 
 void TTextLayout::Put(std::u32string_view codes, std::u32string& out) {
@@ -114,8 +117,8 @@ void TTextLayout::Code(const TPrinterCode& code, std::u32string& out) {
     case TPrinterCode::Drop:
       return;
     case TPrinterCode::Reset:
-      Raw(Reset, out);
-      Elite = Condensed = DoubleWidth = LineDoubleWidth = false;
+      Raw(TextAttributesReset(Start), out);
+      Attributes = Start;
       Spacing = LineHeight;
       return;
     case TPrinterCode::Pass:
@@ -125,27 +128,8 @@ void TTextLayout::Code(const TPrinterCode& code, std::u32string& out) {
 }
 
 void TTextLayout::Apply(const TPrinterCode& code, std::u32string& out) {
+  Attributes.Apply(code);
   switch (code.Effect) {
-    case TCodeEffect::Pica:
-      Elite = false;
-      break;
-    case TCodeEffect::Elite:
-      Elite = true;
-      break;
-    case TCodeEffect::Condensed:
-      Condensed = code.Value != 0;
-      break;
-    case TCodeEffect::DoubleWidth:
-      DoubleWidth = code.Value != 0;
-      break;
-    case TCodeEffect::LineDoubleWidth:
-      LineDoubleWidth = code.Value != 0;
-      break;
-    case TCodeEffect::MasterSelect:
-      Elite = (code.Value & 0x01) != 0;
-      Condensed = (code.Value & 0x04) != 0;
-      DoubleWidth = (code.Value & 0x20) != 0;
-      break;
     case TCodeEffect::LineSpacing:
       Spacing = code.Value;
       break;
@@ -170,7 +154,7 @@ void TTextLayout::Apply(const TPrinterCode& code, std::u32string& out) {
       Raw(code.Bytes, out);
       X = std::max(X + code.Value, 0);
       return;
-    case TCodeEffect::None:
+    default:
       break;
   }
   Raw(code.Bytes, out);
@@ -187,8 +171,9 @@ void TTextLayout::Finish(std::u32string& out) {
 
 int TTextLayout::CharWidth() const {
   // Pica 10 and elite 12 characters an inch; condensed 17 and 20.
-  int width = Condensed ? (Elite ? 36 : 42) : (Elite ? 60 : ColumnWidth);
-  if (DoubleWidth || LineDoubleWidth) width *= 2;
+  const TTextAttributes& a = Attributes;
+  int width = a.Condensed ? (a.Elite ? 36 : 42) : (a.Elite ? 60 : ColumnWidth);
+  if (a.DoubleWidth || a.LineDoubleWidth) width *= 2;
   return width;
 }
 
@@ -228,7 +213,7 @@ void TTextLayout::EndLine(std::u32string& out) {
   if (!LineStarted) BeginLine(out);
   out += U"\r\n";
   LineStarted = false;
-  LineDoubleWidth = false;
+  Attributes.LineDoubleWidth = false;
   X = 0;
   Advance(Spacing);
 }
@@ -255,7 +240,7 @@ void TTextLayout::Feed(int amount, std::u32string& out) {
 }
 
 void TTextLayout::NewPage(std::u32string& out) {
-  LineDoubleWidth = false;
+  Attributes.LineDoubleWidth = false;
   // At the top of a form with nothing on it the paper is where a form feed would take it.
   if (Y == 0 && !PageStarted) return;
   out.push_back(U'\f');

@@ -31,14 +31,15 @@ inline constexpr char32_t RawByte = 0x10FF00;
 // The pitch and line spacing that printer codes choose count in the layout.
 class TTextLayout {
  public:
-  // reset: what the input's ESC @ becomes (TextAttributesReset and the
-  // font's own mode).
-  explicit TTextLayout(const TTextPage& page, std::string_view reset = TextAttributesReset);
+  // start: the attributes each copy starts with, and the input's ESC @
+  // brings back (the font's own mode among them).
+  explicit TTextLayout(const TTextPage& page, const TTextAttributes& start = {});
 
-  // What goes before the text: 1/6-inch lines, the page length in them, and
-  // codes 128..159 printed as characters (the capital letters of CP866), not
-  // taken as control codes. Never ESC @, which would put the printer's own
-  // characters back.
+  // What goes before each copy's text: the attributes of the start, so that
+  // nothing of the last copy or job lasts, 1/6-inch lines, the page length in
+  // them, and codes 128..159 printed as characters (the capital letters of
+  // CP866), not taken as control codes. Never ESC @, which would put the
+  // printer's own characters back.
   std::string Setup() const;
   void Put(std::u32string_view text, std::u32string& out);
   void Code(const TPrinterCode& code, std::u32string& out);
@@ -74,15 +75,12 @@ class TTextLayout {
   int TextBottom;
   int Height;
   bool Wrap;
-  std::string Reset;
+  TTextAttributes Start;
 
   int X = 0;  // from the left margin
   int Y = 0;  // from the top of the form
   int Spacing = 36;
-  bool Elite = false;
-  bool Condensed = false;
-  bool DoubleWidth = false;
-  bool LineDoubleWidth = false;
+  TTextAttributes Attributes;
   bool LineStarted = false;
   bool PageStarted = false;
   bool PendingCr = false;

@@ -173,10 +173,12 @@ class TCopy : TPrinterCodes::TSink {
  public:
   TCopy(const TJobSettings& settings, TCodeAllocation& codes)
       : Decoder(settings.Text.Charset, [&codes](char32_t c) { return codes.Has(c); }),
-        Layout(settings.Text.Page, settings.Reset),
+        Layout(settings.Text.Page, settings.Attributes),
         Allocation(codes),
         FindCodes(KeepsControlBytes(settings.Text.Charset)) {}
 
+  // The copy's set-up, before its text.
+  void Start() { Out += Layout.Setup(); }
   void Put(std::string_view piece) {
     if (FindCodes) {
       Codes.Split(piece, *this);
@@ -279,7 +281,7 @@ int Run(int argc, char** argv) {
   for (int copy = 0; copy < copies; ++copy) {
     if (copy > 0) input.Rewind();
     TCopy text(settings, codes);
-    if (copy == 0) output.Add(text.Layout.Setup());
+    text.Start();
     const auto judge = [&] {
       sample.NulCharacters = text.NulCharacters;
       sample.InvalidBytes = text.Decoder.InvalidBytes();
@@ -304,6 +306,8 @@ int Run(int argc, char** argv) {
     WarnMissing(text.Decoder, settings.Text.Charset);
     WarnDropped(text.Dropped);
   }
+  // A text's own attributes end with its job.
+  output.Add(TextAttributesReset(settings.Attributes));
   if (std::fflush(stdout) != 0) {
     throw EFilterError(FormatText(Translate("TextToDotfont", "Не удалось передать данные: %1"),
                                   {std::strerror(errno)}));
