@@ -100,6 +100,88 @@ TEST(CodeAllocation, EachLineTakesItsCharactersFromTheFirstSourceThatHasThem) {
   }
 }
 
+// A printer code as the layout passes it among a line's characters.
+std::u32string Raw(std::string_view bytes) {
+  std::u32string raw;
+  for (const char byte : bytes) raw.push_back(RawByte + static_cast<unsigned char>(byte));
+  return raw;
+}
+
+TEST(CodeAllocation, ALaterPassOverALinePlacesItsCharactersAsTheFirstDid) {
+  // Five free codes, 251..255: a line of six glyphs or more takes passes.
+  struct Case {
+    const char* Name;
+    std::u32string Line;
+    std::string Printed;
+  };
+  const std::string graphics = "\x1BK" + Codes({3, 0, 1, 2, 3});  // 3 columns at 60 an inch
+  const std::string reset = TTextAttributes{}.Codes();
+  const std::string first = Block(251, U"αβγδε");
+  const std::string second = "\r" + Block(251, U"ζ");
+  const std::vector<Case> cases = {
+      {"graphics become a move of their width, in 1/120 inch", Raw(graphics) + U"αβγδεζ",
+       first + graphics + Codes({251, 252, 253, 254, 255}) + second + "\x1B\\" + Codes({6, 0}) +
+           "     " + Codes({251})},
+      {"the paper is fed once, the line spacing set once",
+       U"αβγ" +
+           Raw("\x1BJ\x10\x1B"
+               "3\x18") +
+           U"δεζ",
+       first + Codes({251, 252, 253}) +
+           "\x1BJ\x10\x1B"
+           "3\x18" +
+           Codes({254, 255}) + second + "     " + Codes({251})},
+      {"a code's last byte is no space to cut",
+       U"αβγδεζ" + Raw("\x1B"
+                       "3 "),
+       first + Codes({251, 252, 253, 254, 255}) +
+           " \x1B"
+           "3 " +
+           second + "     " + Codes({251})},
+      {"bold in the line: the later pass starts as the line did",
+       U"α" +
+           Raw("\x1B"
+               "E") +
+           U"βγδεζ",
+       first + Codes({251}) +
+           "\x1B"
+           "E" +
+           Codes({252, 253, 254, 255}) + "\r" + reset + Block(251, U"ζ") +
+           " \x1B"
+           "E    " +
+           Codes({251})},
+      {"pitch, width and positions again",
+       Raw("\x1BM") + U"α" + Raw("\x1BW1") + U"β" + Raw("\x1B$" + Codes({10, 0})) + U"γ" +
+           Raw("\x1B\\" + Codes({0xF4, 0xFF})) + U"δεζ",
+       first + "\x1BM" + Codes({251}) + "\x1BW1" + Codes({252}) + "\x1B$" + Codes({10, 0}) +
+           Codes({253}) + "\x1B\\" + Codes({0xF4, 0xFF}) + Codes({254, 255}) + "\r" + reset +
+           Block(251, U"ζ") + "\x1BM \x1BW1 \x1B$" + Codes({10, 0}) + " \x1B\\" +
+           Codes({0xF4, 0xFF}) + "  " + Codes({251})},
+      {"as many passes as it takes", U"αβγδεζηθικλμ",
+       first + Codes({251, 252, 253, 254, 255}) + "\r" + Block(251, U"ζηθικ") + "     " +
+           Codes({251, 252, 253, 254, 255}) + "\r" + Block(251, U"λμ") + std::string(10, ' ') +
+           Codes({251, 252})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCodeAllocation allocation(FontOf(128, 250), nullptr, Bank());
+    std::string out;
+    allocation.Pass(c.Line, out);
+    EXPECT_EQ(out, c.Printed);
+  }
+  // Codes sent between passes count too: after a reset, a line that changes
+  // nothing needs nothing brought back.
+  TCodeAllocation allocation(FontOf(128, 250), nullptr, Bank());
+  std::string out;
+  allocation.Pass(Raw("\x1B"
+                      "E"),
+                  out);
+  allocation.Raw(TextAttributesReset(), out);
+  out.clear();
+  allocation.Pass(U"αβγδεζ", out);
+  EXPECT_EQ(out, first + Codes({251, 252, 253, 254, 255}) + second + "     " + Codes({251}));
+}
+
 TEST(CodeAllocation, TellsWhichCharactersASourceHas) {
   const TCodeAllocation russian(Russian, &Pc437(), Bank());
   for (const char32_t c : std::u32string(U" A~бЯ░ⁿ€№α")) EXPECT_TRUE(russian.Has(c)) << int(c);

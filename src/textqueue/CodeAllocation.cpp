@@ -9,7 +9,77 @@ constexpr int FirstUpper = 128;
 constexpr int LastUpperControl = 159;
 constexpr int LastCode = 255;
 
+constexpr char Esc = '\x1B';
+// ESC \\ moves at most this far to the right, in 1/120 inch.
+constexpr int MaxMove = 0x7FFF;
+
 bool IsAscii(char32_t character) { return character >= 0x20 && character < 0x7F; }
+
+void AppendRaw(std::u32string& pass, std::string_view bytes) {
+  for (const char byte : bytes) pass.push_back(RawByte + static_cast<unsigned char>(byte));
+}
+
+// A pass's characters in turn, its printer codes (RawByte) split as the
+// printer reads them.
+template <class TOnCode, class TOnCharacter>
+void SplitPass(std::u32string_view pass, TOnCode onCode, TOnCharacter onCharacter) {
+  struct TSink : TPrinterCodes::TSink {
+    explicit TSink(TOnCode& on) : On(on) {}
+    void Text(std::string_view) override {}
+    void Code(const TPrinterCode& code) override { On(code); }
+    TOnCode& On;
+  } sink(onCode);
+  std::string bytes;
+  for (std::size_t i = 0; i < pass.size();) {
+    if (pass[i] < RawByte) {
+      onCharacter(pass[i++]);
+      continue;
+    }
+    bytes.clear();
+    for (; i < pass.size() && pass[i] >= RawByte; ++i) {
+      bytes.push_back(static_cast<char>(pass[i] - RawByte));
+    }
+    TPrinterCodes codes;
+    codes.Split(bytes, sink);
+    codes.Finish(sink);
+  }
+}
+
+// ESC \\ to the right by a width in 1/720 inch, in as many moves as it takes.
+std::string MoveRight(int width) {
+  std::string moves;
+  for (int units = (width + 3) / 6; units > 0; units -= MaxMove) {
+    const int move = std::min(units, MaxMove);
+    moves += {Esc, '\\', static_cast<char>(move & 0xFF), static_cast<char>(move >> 8)};
+  }
+  return moves;
+}
+
+// A later pass over a line: the characters it prints, spaces for the others,
+// and the line's printer codes that place them as the first pass did: those
+// of pitch, attributes and position again, graphics as a move of their
+// width, no feed of the paper (the first pass made it) and no line spacing.
+std::u32string LaterPass(std::u32string_view pass, std::u32string_view later) {
+  std::u32string rest;
+  SplitPass(
+      pass,
+      [&](const TPrinterCode& code) {
+        if (code.Kind != TPrinterCode::Pass) return;
+        switch (code.Effect) {
+          case TCodeEffect::Feed:
+          case TCodeEffect::LineSpacing:
+            return;
+          case TCodeEffect::Graphics:
+            AppendRaw(rest, MoveRight(code.Value));
+            return;
+          default:
+            AppendRaw(rest, code.Bytes);
+        }
+      },
+      [&](char32_t c) { rest.push_back(later.find(c) != std::u32string_view::npos ? c : U' '); });
+  rest.erase(rest.find_last_not_of(U' ') + 1);
+  return rest;
+}
 
 }  // namespace
 
@@ -101,6 +171,24 @@ void TCodeAllocation::Download(const std::vector<char32_t>& glyphs, std::vector<
 }
 
 void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
+  // A later pass starts from the line's start: the attributes too.
+  const std::string start = Printer.Codes();
+  const TTextAttributes atStart = Printer;
+  std::u32string pass(characters);
+  std::u32string later;
+  for (;;) {
+    PassOnce(pass, later, out);
+    Track(pass);
+    if (later.empty()) return;
+    out.push_back('\r');
+    if (Printer != atStart) Send(start, out);
+    pass.swap(later);
+  }
+}
+
+void TCodeAllocation::PassOnce(std::u32string_view characters, std::u32string& later,
+                               std::string& out) {
+  later.clear();
   ++Clock;
   // Most passes have every character where it is already: coded at once.
   const std::size_t start = out.size();
@@ -128,38 +216,21 @@ void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
   }
   FindVictims();
   const std::size_t now = std::min(Wanted.size(), Victims.size());
-  // Kept apart: a pass of the rest finds its own.
-  const std::vector<char32_t> wanted = Wanted;
-  Download({wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(now)},
+  Download({Wanted.begin(), Wanted.begin() + static_cast<std::ptrdiff_t>(now)},
            {Victims.begin(), Victims.begin() + static_cast<std::ptrdiff_t>(now)}, out);
 
-  const std::u32string_view later(wanted.data() + now, wanted.size() - now);
-  const auto isLater = [&](char32_t c) { return later.find(c) != std::u32string_view::npos; };
+  const std::u32string_view rest(Wanted.data() + now, Wanted.size() - now);
+  const auto isLater = [&](char32_t c) { return rest.find(c) != std::u32string_view::npos; };
   std::size_t printed = out.size();
   for (const char32_t c : characters) {
     const int code = isLater(c) ? ' ' : CodeOf(c);
     out.push_back(code >= 0 ? static_cast<char>(code) : '?');
-    if (code != ' ') printed = out.size();
+    // Spaces at the end go, never a code's byte.
+    if (code != ' ' || c >= RawByte) printed = out.size();
   }
-  if (later.empty()) return;
-  // The rest in a pass of its own over the same line.
+  if (rest.empty()) return;
   out.resize(printed);
-  out.push_back('\r');
-  // The printer codes again, all but a feed of the paper (ESC J), which the
-  // first pass made: the carriage stands where the line's codes put it.
-  std::u32string rest;
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    const char32_t c = characters[i];
-    if (c == RawByte + 0x1B && i + 1 < characters.size() && characters[i + 1] == RawByte + 'J') {
-      i += 2;
-    } else if (c >= RawByte) {
-      rest.push_back(c);
-    } else {
-      rest.push_back(isLater(c) ? c : U' ');
-    }
-  }
-  rest.erase(rest.find_last_not_of(U' ') + 1);
-  Pass(rest, out);
+  later = LaterPass(characters, rest);
 }
 
 void TCodeAllocation::Put(std::u32string_view text, std::string& out) {
@@ -180,6 +251,8 @@ void TCodeAllocation::Put(std::u32string_view text, std::string& out) {
       Pass(text.substr(from, end - from), out);
     }
     out.push_back(static_cast<char>(text[end]));
+    // A line's double width ends with the line.
+    if (text[end] == '\n' || text[end] == '\f') Printer.LineDoubleWidth = false;
     from = end + 1;
   }
 }
@@ -188,4 +261,21 @@ void TCodeAllocation::Finish(std::string& out) {
   if (Open.empty()) return;
   Pass(Open, out);
   Open.clear();
+}
+
+void TCodeAllocation::Raw(std::string_view bytes, std::string& out) {
+  Finish(out);
+  Send(bytes, out);
+}
+
+void TCodeAllocation::Send(std::string_view bytes, std::string& out) {
+  out += bytes;
+  std::u32string codes;
+  AppendRaw(codes, bytes);
+  Track(codes);
+}
+
+void TCodeAllocation::Track(std::u32string_view pass) {
+  SplitPass(
+      pass, [this](const TPrinterCode& code) { Printer.Apply(code); }, [](char32_t) {});
 }

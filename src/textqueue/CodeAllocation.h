@@ -9,6 +9,7 @@
 #include "CodePage.h"
 #include "FontReader.h"
 #include "GlyphBank.h"
+#include "PrinterCodes.h"
 #include "TextLayout.h"
 
 // Which code prints each character of a text, from three sources in turn:
@@ -38,9 +39,11 @@ class TCodeAllocation {
   // One pass of the head over a line: printable characters only. Appends
   // an ESC & 0 block for each run of codes that bank glyphs go onto, then
   // the pass's codes. A pass that needs more glyphs than there are codes
-  // for prints in several passes over the line, each after a CR and the
-  // downloads it needs, the others' characters as spaces. A character no
-  // source has prints as '?'.
+  // for prints in several passes over the line, each after a CR, the text
+  // attributes the line started with and the downloads it needs, the
+  // others' characters as spaces. Its printer codes come again where they
+  // change the pitch, the attributes or the position, graphics as a move of
+  // their width; feeds do not. A character no source has prints as '?'.
   void Pass(std::u32string_view characters, std::string& out);
 
   // Text as the layout ends its lines: control codes pass as they are, and
@@ -50,6 +53,9 @@ class TCodeAllocation {
   void Put(std::u32string_view text, std::string& out);
   // The end of the text: a pass still open is printed.
   void Finish(std::string& out);
+  // Bytes that go to the printer as they are, after the passes so far (a
+  // copy's set-up): their text attributes count for the passes after them.
+  void Raw(std::string_view bytes, std::string& out);
 
  private:
   struct TCode {
@@ -64,6 +70,12 @@ class TCodeAllocation {
   // The free codes this pass does not print, those to define anew first.
   void FindVictims();
   void Download(const std::vector<char32_t>& glyphs, std::vector<int> codes, std::string& out);
+  // Prints what it can of a pass; `later` gets the pass over the same line
+  // for the rest, empty when there is none.
+  void PassOnce(std::u32string_view characters, std::u32string& later, std::string& out);
+  // Codes as they are, and what they leave the printer's attributes.
+  void Send(std::string_view bytes, std::string& out);
+  void Track(std::u32string_view pass);
 
   TGlyphBank Bank;
   std::array<TCode, 256> Codes{};
@@ -72,7 +84,8 @@ class TCodeAllocation {
   std::vector<std::int16_t> Resident;
   std::vector<std::uint8_t> Printable;
   long Clock = 0;
-  std::u32string Open;  // the pass Put gathers
+  std::u32string Open;      // the pass Put gathers
+  TTextAttributes Printer;  // as the codes so far leave them
   // A pass's glyphs to download and the codes for them, kept for the next.
   std::vector<char32_t> Wanted;
   std::vector<int> Victims;

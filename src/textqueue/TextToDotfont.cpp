@@ -178,7 +178,7 @@ class TCopy : TPrinterCodes::TSink {
         FindCodes(KeepsControlBytes(settings.Text.Charset)) {}
 
   // The copy's set-up, before its text.
-  void Start() { Out += Layout.Setup(); }
+  void Start() { Allocation.Raw(Layout.Setup(), Out); }
   void Put(std::string_view piece) {
     if (FindCodes) {
       Codes.Split(piece, *this);
