@@ -210,6 +210,38 @@ TEST_F(TextPages, AProgramsPrinterCodesReachThePrinterAndItsTextIsPrintedAsText)
   }
 }
 
+TEST_F(TextPages, CodesThatMoveTheCarriageFarKeepItOnTheLine) {
+  struct Case {
+    const char* Name;
+    std::string Options;
+    std::string Text;
+    std::string Printed;  // after the font and the page set-up
+  };
+  const std::string right = "\x1B\\" + Bytes({0xFF, 0x7F});  // 32767/120 inch
+  const std::string farRight = Repeat(20000, right);
+  const std::string widest = "\x1BK" + Bytes({0xFF, 0xFF}) + std::string(65535, '\x01');
+  const std::string back = "\x1B\\" + Bytes({0x9C, 0xFF});  // 100/120 inch to the left
+  const std::string lastPlace = "\x1B$" + Bytes({0xFF, 0xFF});
+  const std::vector<Case> cases = {
+      {"far to the right, then text on the next line", "", farRight + "ab\n",
+       farRight + "\r\nab\r\n\f"},
+      {"a tab there too", "", farRight + "\tb\n", farRight + "\r\n        b\r\n\f"},
+      {"far to the left stops at the margin", "", "\x1B\\" + Bytes({0, 0x80}) + "ab\n",
+       "\x1B\\" + Bytes({0, 0x80}) + "ab\r\n\f"},
+      {"graphics past the line's end, then back", "", widest + back + "a\n",
+       widest + back + "a\r\n\f"},
+      {"the last place ESC $ reaches, past the left margin", "page-left=5", lastPlace + "a\n",
+       "     " + lastPlace + "\r\n     a\r\n\f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TProgramRun run = Filter(c.Text, c.Options);
+    ASSERT_EQ(run.Status, 0) << run.Err.substr(0, 2000);
+    EXPECT_TRUE(run.Out == Font + PageSetup(70) + c.Printed + JobEnd)
+        << testing::PrintToString(run.Out.substr(Font.size(), 200));
+  }
+}
+
 TEST_F(TextPages, TheCapitalLettersOfCp866NeverBecomePrinterCommands) {
   // Ы is 0x9B, which a printer without ESC 6 takes for ESC: "Ы@" would reset it.
   const TProgramRun run = Filter("Ы@ ЫK\x05Ш\n");

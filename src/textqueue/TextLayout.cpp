@@ -15,9 +15,10 @@ constexpr int LineHeight = 36;
 // ESC J moves at most this far.
 constexpr int MaxFeed = 255;
 
-// ESC $: the carriage to a place from the paper's left edge, in 1/720 inch.
+// ESC $: the carriage to a place from the paper's left edge, in 1/720 inch,
+// as far as the command reaches.
 std::string PositionFromEdge(int at) {
-  const int sixtieths = at / 12;
+  const int sixtieths = std::clamp(at / 12, 0, 0xFFFF);
   return {Esc, '$', static_cast<char>(sixtieths & 0xFF),
           static_cast<char>((sixtieths >> 8) & 0xFF)};
 }
@@ -140,19 +141,19 @@ void TTextLayout::Apply(const TPrinterCode& code, std::u32string& out) {
     case TCodeEffect::Graphics:
       StartLine(out);
       Raw(code.Bytes, out);
-      X += code.Value;
+      MoveTo(static_cast<long long>(X) + code.Value);
       return;
     case TCodeEffect::PositionAbsolute: {
       StartLine(out);
       // The program counts from the left margin, the printer from the paper's edge.
       Raw(PositionFromEdge(code.Value + Left * ColumnWidth), out);
-      X = code.Value;
+      MoveTo(code.Value);
       return;
     }
     case TCodeEffect::PositionRelative:
       StartLine(out);
       Raw(code.Bytes, out);
-      X = std::max(X + code.Value, 0);
+      MoveTo(static_cast<long long>(X) + code.Value);
       return;
     default:
       break;
@@ -167,6 +168,11 @@ void TTextLayout::Finish(std::u32string& out) {
   }
   if (LineStarted) EndLine(out);
   NewPage(out);
+}
+
+void TTextLayout::MoveTo(long long x) {
+  // The carriage stops at the line's ends, however far codes would move it.
+  X = static_cast<int>(std::clamp<long long>(x, 0, Width));
 }
 
 int TTextLayout::CharWidth() const {

@@ -59,6 +59,7 @@ class TTextLayout {
   void StartLine(std::u32string& out);
   void EndLine(std::u32string& out);
   void NewPage(std::u32string& out);
+  void MoveTo(long long x);
   void Advance(int amount);
   void Feed(int amount, std::u32string& out);
   void CarriageReturn(std::u32string& out);
