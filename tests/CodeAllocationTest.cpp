@@ -195,6 +195,17 @@ TEST(CodeAllocation, TellsWhichCharactersASourceHas) {
   EXPECT_FALSE(full.Has(U'ⁿ'));
 }
 
+TEST(CodeAllocation, ALineWithoutEndIsCodedInParts) {
+  TCodeAllocation allocation(Russian, &Pc437(), Bank());
+  std::string out;
+  const std::u32string piece(1 << 16, U'a');
+  for (int i = 0; i < 32; ++i) allocation.Put(piece, out);
+  // Some of it is coded already, not all of it held for the line's end.
+  EXPECT_GT(out.size(), 0u);
+  allocation.Finish(out);
+  EXPECT_EQ(out, std::string(32 << 16, 'a'));
+}
+
 TEST(CodeAllocation, TextAsTheLayoutEndsItsLinesIsCodedPassByPass) {
   TCodeAllocation allocation(Russian, &Pc437(), Bank());
   std::string out;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -409,6 +410,31 @@ TEST_F(TextPages, CopiesStreamOneAfterAnotherFromAPipe) {
   const std::string printed = filter.ReadAtLeast(whole.size() + 1, std::chrono::seconds(60));
   EXPECT_EQ(filter.Wait(), 0);
   EXPECT_TRUE(printed == whole) << "printed bytes differ";
+}
+
+TEST_F(TextPages, ALineWithoutEndIsPrintedAsItComes) {
+  // Two letters and a move back over them, again and again, on one line:
+  // what the printer gets comes while the line still does, nothing holds it.
+  const std::string unit = "ab\x1B\\" + Bytes({0xE8, 0xFF});  // 24/120 inch to the left
+  const std::string piece = Repeat(1 << 16, unit);
+  constexpr int Pieces = 20;
+  TRunningFilter filter(Ppd, "1");
+  std::atomic<bool> written = false;
+  std::thread writer([&] {
+    for (int i = 0; i < Pieces; ++i) filter.Write(piece);
+    written = true;
+    filter.CloseInput();
+  });
+  const std::size_t head = Font.size() + PageSetup(70).size();
+  const std::size_t half = head + Pieces / 2 * piece.size();
+  EXPECT_GE(filter.ReadAtLeast(half, std::chrono::seconds(60)).size(), half);
+  EXPECT_FALSE(written) << "the line was held until its end";
+  const std::size_t whole =
+      head + Pieces * piece.size() + std::string("\r\n\f").size() + JobEnd.size();
+  const std::string printed = filter.ReadAtLeast(whole + 1, std::chrono::seconds(60));
+  writer.join();
+  EXPECT_EQ(filter.Wait(), 0);
+  EXPECT_EQ(printed.size(), whole);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ constexpr int LastUpperControl = 159;
 constexpr int LastCode = 255;
 
 constexpr char Esc = '\x1B';
+// A pass gathered from the layout's pieces is printed in parts beyond this
+// many characters and codes, so that a line without end holds no more; it
+// is more than the longest printer code.
+constexpr std::size_t MaxOpenPass = std::size_t{1} << 20;
 // ESC \\ moves at most this far to the right, in 1/120 inch.
 constexpr int MaxMove = 0x7FFF;
 
@@ -239,8 +243,10 @@ void TCodeAllocation::Put(std::u32string_view text, std::string& out) {
     std::size_t end = from;
     while (end < text.size() && text[end] >= 0x20) ++end;
     if (end == text.size()) {
-      // The pass goes on in the next piece.
+      // The pass goes on in the next piece; a line without end is printed
+      // in parts (a part's later passes, if any, start at the line's start).
       Open.append(text.substr(from));
+      if (Open.size() > MaxOpenPass) Finish(out);
       return;
     }
     if (!Open.empty()) {
