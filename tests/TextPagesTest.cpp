@@ -73,6 +73,20 @@ TEST_F(TextPages, AreAsThePaperHasThemWithNoBlankSheet) {
       {"a text that ends in a form feed", "", Repeat(30, x) + "\f", 70, {30}},
       {"only form feeds", "", "\f\f", 70, {}},
       {"a page of empty lines is a page", "", Repeat(70, "\n") + x, 70, {0, 1}},
+      {"1/8-inch lines: 93 on A4",
+       "",
+       "\x1B"
+       "0" +
+           Repeat(120, x),
+       70,
+       {93, 27}},
+      {"1/8-inch lines: 96 fill a 12-inch form",
+       "page-length=72",
+       "\x1B"
+       "0" +
+           Repeat(192, x),
+       72,
+       {96, 96}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -119,6 +133,48 @@ TEST_F(TextPages, MarginsStayOnThePage) {
       ASSERT_LE(std::count_if(line.begin(), line.end(), [](char c) { return c >= ' '; }), 80);
     }
     EXPECT_TRUE(FeedPaper(printed, c.PageLength).EndsAtTopOfForm);
+  }
+}
+
+TEST_F(TextPages, SayWhereThePaperOrTheMarginsAreNotAsAsked) {
+  struct Case {
+    std::string Options;
+    std::string Warnings;
+  };
+  const auto paper = [](const std::string& mm, const std::string& lines) {
+    return FormatText(
+        "WARNING: Длина бумаги (%1 мм) — не целое число строк по 1/6 дюйма: на странице %2 "
+        "строк, и место отрыва будет смещаться от страницы к странице. Длину страницы в строках "
+        "задаёт -o page-length=…\n",
+        {mm, lines});
+  };
+  const auto margins = [](int left, int right, int top, int bottom) {
+    return FormatText(
+        "WARNING: Поля не помещаются на странице и урезаны: слева %1, справа %2 "
+        "столбцов, сверху %3, снизу %4 строк\n",
+        {std::to_string(left), std::to_string(right), std::to_string(top), std::to_string(bottom)});
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"PageSize=Letter", ""},
+      {"media=A5", paper("210", "50")},
+      {"media=A5 page-length=50", ""},
+      {"media=Custom.8x6.1in", paper("155", "37")},
+      {"media=Custom.8x6.03in", ""},
+      {"page-left=10 page-right=10 page-top=10 page-bottom=10", ""},
+      {"page-left=100", margins(79, 0, 0, 0)},
+      {"page-left=70 page-right=20", margins(70, 9, 0, 0)},
+      {"page-top=80 page-bottom=3", margins(0, 0, 69, 0)},
+      {"page-length=36 page-top=30 page-bottom=10", margins(0, 0, 30, 5)},
+      {"page-left=-3", margins(0, 0, 0, 0)},
+      {"media=A5 page-right=2147483647", paper("210", "50") + margins(0, 79, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Options);
+    const TProgramRun run = Filter("x\n", c.Options, false, "2");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    // Once for the job, not for each copy.
+    EXPECT_EQ(Messages(run.Err), c.Warnings);
   }
 }
 

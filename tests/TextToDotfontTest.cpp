@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -397,12 +398,32 @@ TEST(QueuePpd, CarriesTheFontAndPassesCupsTestppd) {
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
 }
 
-TEST(QueuePpd, PageLinesAreSixAnInch) {
-  EXPECT_EQ(PageLines(792), 66);   // Letter
-  EXPECT_EQ(PageLines(842), 70);   // A4
-  EXPECT_EQ(PageLines(1008), 84);  // Legal
-  EXPECT_EQ(PageLines(12), 1);
-  EXPECT_EQ(PageLines(11.9), 0);
+TEST(QueuePpd, PageLinesAreSixAnInchToTheNearestLine) {
+  struct Case {
+    double Points;
+    int Lines;
+    bool Fits;  // the form of those lines is the paper's, within a quarter line
+  };
+  const std::vector<Case> cases = {
+      {792, 66, true},        // Letter
+      {842, 70, true},        // A4, 70.17 lines
+      {1008, 84, true},       // Legal
+      {595, 50, false},       // A5, 49.58 lines
+      {439.2, 37, false},     // 6.1 inches, 36.6 lines
+      {434.16, 36, true},     // 6.03 inches
+      {12, 1, true},          // one line
+      {11.9, 1, true},        // a line, all but a bit
+      {5.9, 0, false},        // less than half of one
+      {0, 0, true},           // none
+      {-12, 0, false},        // none either
+      {1e300, 83333, false},  // far beyond any form
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Points);
+    EXPECT_EQ(PageLines(c.Points), c.Lines);
+    EXPECT_EQ(FormFitsPaper(PageLines(c.Points), c.Points), c.Fits);
+  }
+  EXPECT_EQ(PageLines(std::nan("")), 0);
 }
 
 }  // namespace

@@ -1038,6 +1038,14 @@ Menu key or Shift+F10: list of commands</translation>
         <source>Символы, которых нет ни в шрифте, ни в принтере, ни в наборе глифов, напечатаны как «?»: %1</source>
         <translation>Characters neither the font, nor the printer, nor the glyphs have printed as “?”: %1</translation>
     </message>
+    <message>
+        <source>Длина бумаги (%1 мм) — не целое число строк по 1/6 дюйма: на странице %2 строк, и место отрыва будет смещаться от страницы к странице. Длину страницы в строках задаёт -o page-length=…</source>
+        <translation>The paper&apos;s length (%1 mm) is not a whole number of 1/6-inch lines: a page has %2 lines, and the tear-off place will drift from page to page. -o page-length=… gives the page length in lines</translation>
+    </message>
+    <message>
+        <source>Поля не помещаются на странице и урезаны: слева %1, справа %2 столбцов, сверху %3, снизу %4 строк</source>
+        <translation>The margins do not fit on the page and are cut: left %1, right %2 columns, top %3, bottom %4 lines</translation>
+    </message>
 </context>
 <context>
     <name>TfrmFileName</name>

@@ -1,7 +1,9 @@
 #include "QueuePpd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "TextOptions.h"
 
@@ -115,9 +117,18 @@ void AddTextOptions(std::string& ppd) {
 
 }  // namespace
 
+namespace {
+constexpr double LinePoints = 12.0;
+}
+
 int PageLines(double lengthPoints) {
-  // 12 points a line; a part of a line at the bottom is no line.
-  return static_cast<int>(lengthPoints / 12.0 + 1e-9);
+  // Far beyond any form; NaN is none.
+  if (!(lengthPoints > 0)) return 0;
+  return static_cast<int>(std::lround(std::min(lengthPoints, 1e6) / LinePoints));
+}
+
+bool FormFitsPaper(int lines, double lengthPoints) {
+  return std::abs(lengthPoints / LinePoints - lines) <= 0.25;
 }
 
 const std::array<TRomTable, 3>& RomTables() {

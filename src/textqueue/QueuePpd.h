@@ -77,8 +77,12 @@ const TRomTable* FindRomTable(std::string_view name);
 // so, and the queue prints it with the font; other queues get it raw.
 inline constexpr std::string_view PrinterOutputType = "application/vnd.dotfont-escp-text";
 
-// Text prints 6 lines an inch: the lines of a page of this length in points.
+// Text prints 6 lines an inch: the lines of a page of this length in
+// points, to the nearest line.
 int PageLines(double lengthPoints);
+// Whether a form of `lines` is as long as the paper, within a quarter of a
+// line: else the top of form drifts from page to page on continuous paper.
+bool FormFitsPaper(int lines, double lengthPoints);
 
 // The queue's PPD, carrying the download file's bytes and the glyph bank's,
 // with the paper (a PaperSizes name) as its default.

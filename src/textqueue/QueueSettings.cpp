@@ -98,6 +98,7 @@ TJobSettings ReadJobSettings(const char* jobOptions) {
   if (font.Options.SelectDraftMode) settings.Attributes.Quality = 0;
 
   const ppd_size_t* size = ppdPageSize(ppd.get(), nullptr);
+  settings.PaperLength = size != nullptr ? size->length : 0;
   const int paperLines = size != nullptr ? PageLines(size->length) : 66;
   settings.Text = ReadTextOptions(
       [&](std::string_view keyword) -> std::string {

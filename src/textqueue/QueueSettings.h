@@ -22,6 +22,7 @@ struct TJobSettings {
   TGlyphBank Glyphs;
   const TRomTable* Rom = &RomTables().front();
   TTextSettings Text;
+  double PaperLength = 0;  // the paper's, in points; 0 where the PPD has no size
   // What each copy starts with and the job ends with, and the text's ESC @ brings back.
   TTextAttributes Attributes;
 };

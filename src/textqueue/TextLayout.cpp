@@ -46,6 +46,7 @@ TTextLayout::TTextLayout(const TTextPage& page, const TTextAttributes& start)
   TextTop = top * LineHeight;
   TextBottom = (Length - bottom) * LineHeight;
   Height = Length * LineHeight;
+  Bounded = {Length, columns, Left, right, top, bottom, Wrap};
 }
 
 std::string TTextLayout::Setup() const {

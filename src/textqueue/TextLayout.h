@@ -49,6 +49,8 @@ class TTextLayout {
   int Pages() const { return PageCount; }
   // The page length in lines, as sent.
   int PageLength() const { return Length; }
+  // The page as laid out: its margins bounded so that text fits on it.
+  const TTextPage& Page() const { return Bounded; }
 
  private:
   int CharWidth() const;
@@ -76,6 +78,7 @@ class TTextLayout {
   int TextBottom;
   int Height;
   bool Wrap;
+  TTextPage Bounded;
   TTextAttributes Start;
 
   int X = 0;  // from the left margin

@@ -96,7 +96,9 @@ TTextSettings ReadTextOptions(const std::function<std::string(std::string_view)>
   page.Right = Number(value("page-right")).value_or(0);
   page.Top = Number(value("page-top")).value_or(0);
   page.Bottom = Number(value("page-bottom")).value_or(0);
-  page.Lines = Number(value("page-length")).value_or(paperLines);
+  const std::optional<int> lines = Number(value("page-length"));
+  settings.LinesFromPaper = !lines;
+  page.Lines = lines.value_or(paperLines);
   if (std::string rom = value("dotfont-rom"); !rom.empty()) settings.Rom = std::move(rom);
   return settings;
 }

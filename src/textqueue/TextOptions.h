@@ -46,7 +46,8 @@ const TOptionChoice* FindChoice(const TTextOption& option, std::string_view valu
 struct TTextSettings {
   std::string Charset = "UTF-8";
   TTextPage Page;
-  std::string Rom = "pc437";  // what the printer's ROM holds above 127 (RomTables)
+  bool LinesFromPaper = true;  // no page-length of the job's or the queue's
+  std::string Rom = "pc437";   // what the printer's ROM holds above 127 (RomTables)
 };
 
 // The settings from each option's value, as `value` gives it for a keyword

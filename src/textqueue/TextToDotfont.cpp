@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "CodeAllocation.h"
 #include "CodePage.h"
 #include "PrinterCodes.h"
+#include "QueuePpd.h"
 #include "QueueSettings.h"
 #include "TextCheck.h"
 #include "TextDecoder.h"
@@ -263,6 +265,31 @@ void WarnDropped(const TNames& dropped) {
                      {dropped.All()}));
 }
 
+// What of the page the printer cannot have as the options ask.
+void WarnPage(const TJobSettings& settings, const TTextLayout& layout) {
+  const TTextPage& asked = settings.Text.Page;
+  const TTextPage& page = layout.Page();
+  if (settings.Text.LinesFromPaper && settings.PaperLength > 0 &&
+      !FormFitsPaper(page.Lines, settings.PaperLength)) {
+    Message("WARNING",
+            FormatText(Translate("TextToDotfont",
+                                 "Длина бумаги (%1 мм) — не целое число строк по 1/6 дюйма: на "
+                                 "странице %2 строк, и место отрыва будет смещаться от страницы "
+                                 "к странице. Длину страницы в строках задаёт -o page-length=…"),
+                       {std::to_string(std::lround(settings.PaperLength * 25.4 / 72)),
+                        std::to_string(page.Lines)}));
+  }
+  if (page.Left != asked.Left || page.Right != asked.Right || page.Top != asked.Top ||
+      page.Bottom != asked.Bottom) {
+    Message("WARNING",
+            FormatText(Translate("TextToDotfont",
+                                 "Поля не помещаются на странице и урезаны: слева %1, справа %2 "
+                                 "столбцов, сверху %3, снизу %4 строк"),
+                       {std::to_string(page.Left), std::to_string(page.Right),
+                        std::to_string(page.Top), std::to_string(page.Bottom)}));
+  }
+}
+
 int Run(int argc, char** argv) {
   const TJobSettings settings = ReadJobSettings(argv[5]);
   const int copies = std::max(std::atoi(argv[4]), 1);
@@ -281,6 +308,7 @@ int Run(int argc, char** argv) {
   for (int copy = 0; copy < copies; ++copy) {
     if (copy > 0) input.Rewind();
     TCopy text(settings, codes);
+    if (copy == 0) WarnPage(settings, text.Layout);
     text.Start();
     const auto judge = [&] {
       sample.NulCharacters = text.NulCharacters;
