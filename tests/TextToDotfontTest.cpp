@@ -66,8 +66,9 @@ TEST_F(TextToDotfont, PrintsTextAfterTheFontAsThePrinterExpectsIt) {
       {"top and bottom margins", "page-top=2 page-bottom=3", Lines(66, "x"), 70,
        "\r\n\r\n" + Lines(65, "x") + "\f" + "\r\n\r\n" + "x\r\n\f", ""},
       {"a form feed of the text", "", "a\fb\n\f", 70, "a\r\n\fb\r\n\f", ""},
-      {"a form feed at a form's top moves nothing", "", "\f" + Lines(70, "x") + "\f\fb\n", 70,
-       Lines(70, "x") + "b\r\n\f", ""},
+      {"a form feed where line feeds or the start left the paper at a form's top moves nothing, "
+       "a second one ejects a sheet",
+       "", "\f" + Lines(70, "x") + "\f\fb\n", 70, Lines(70, "x") + "\fb\r\n\f", ""},
       {"typography as its own glyphs, stand-ins where the glyphs lack it", "",
        "— – ‒ «а» „б“ ”‘’‚ …\u00A0|\u2009|\u202F|\u2007|\n", 70,
        Block(176, U"—«»…") + "\xB0 - - \xB1\xA0\xB2 \"\xA1\" \"''' \xB3 | | | |\r\n\f", ""},

@@ -87,7 +87,7 @@ void TTextLayout::Put(std::u32string_view codes, std::u32string& out) {
         break;
       case '\f':
         if (LineStarted) EndLine(out);
-        NewPage(out);
+        FormFeed(out);
         break;
       default:
         // Other control codes would reach the printer as commands.
@@ -198,6 +198,7 @@ void TTextLayout::BeginLine(std::u32string& out) {
   if (PageStarted && Y > TextTop && Y + Spacing > TextBottom) NewPage(out);
   if (!PageStarted) {
     PageStarted = true;
+    FormFed = false;
     if (Y < TextTop) Feed(TextTop - Y, out);
   }
 }
@@ -231,6 +232,7 @@ void TTextLayout::Advance(int amount) {
   while (Y >= Height) {
     Y -= Height;
     PageStarted = false;
+    FormFed = false;
     ++PageCount;
   }
 }
@@ -250,9 +252,26 @@ void TTextLayout::NewPage(std::u32string& out) {
   Attributes.LineDoubleWidth = false;
   // At the top of a form with nothing on it the paper is where a form feed would take it.
   if (Y == 0 && !PageStarted) return;
+  Eject(out);
+}
+
+void TTextLayout::FormFeed(std::u32string& out) {
+  Attributes.LineDoubleWidth = false;
+  // Right after line feeds filled a page, or at the start, the paper stands
+  // where the text's form feed would take it: no blank sheet. After another
+  // form feed it ejects one, as the text asks.
+  if (Y == 0 && !PageStarted && !FormFed) {
+    FormFed = true;
+    return;
+  }
+  Eject(out);
+}
+
+void TTextLayout::Eject(std::u32string& out) {
   out.push_back(U'\f');
   Y = 0;
   PageStarted = false;
+  FormFed = true;
   ++PageCount;
 }
 

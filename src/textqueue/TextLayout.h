@@ -26,8 +26,10 @@ inline constexpr char32_t RawByte = 0x10FF00;
 // prints them in text mode, piece by piece: lines end in CR LF, tabs stop at
 // every 8th column, long lines wrap (or are cut), and a page ends where its
 // lines do or at a form feed. The paper stands at the top of a form at the
-// start; a form feed is sent only where it does not stand there, so a full
-// page ejects no blank sheet, and the text ends at the top of the next form.
+// start; the layout sends a form feed only where it does not stand there, so
+// a full page ejects no blank sheet, and the text ends at the top of the
+// next form. The text's own form feeds eject a sheet each, but the first at
+// the start or right after a full page.
 // The pitch and line spacing that printer codes choose count in the layout.
 class TTextLayout {
  public:
@@ -60,7 +62,11 @@ class TTextLayout {
   void BeginLine(std::u32string& out);
   void StartLine(std::u32string& out);
   void EndLine(std::u32string& out);
+  // The layout's own form feed, where the paper is not at a form's top.
   void NewPage(std::u32string& out);
+  // The text's form feed.
+  void FormFeed(std::u32string& out);
+  void Eject(std::u32string& out);
   void MoveTo(long long x);
   void Advance(int amount);
   void Feed(int amount, std::u32string& out);
@@ -87,6 +93,7 @@ class TTextLayout {
   TTextAttributes Attributes;
   bool LineStarted = false;
   bool PageStarted = false;
+  bool FormFed = false;  // the paper is at this form's top by a form feed
   bool PendingCr = false;
   int PageCount = 0;
 };
