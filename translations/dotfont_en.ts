@@ -302,14 +302,6 @@
 <context>
     <name>CupsQueues</name>
     <message>
-        <source>нет связи со службой печати (%1)</source>
-        <translation>no connection to the print service (%1)</translation>
-    </message>
-    <message>
-        <source>служба печати (%1) не отвечает</source>
-        <translation>the print service (%1) does not answer</translation>
-    </message>
-    <message>
         <source>служба печати не разрешает пользователю %1 управлять принтерами. Это могут члены группы lpadmin: добавьте пользователя в неё (sudo adduser %1 lpadmin) и войдите в систему заново</source>
         <translation>the print service does not let the user %1 manage printers. Members of the lpadmin group may: add the user to it (sudo adduser %1 lpadmin) and log in again</translation>
     </message>
