@@ -33,6 +33,10 @@
         <source>Шрифт «%1» не установлен</source>
         <translation>The font “%1” is not installed</translation>
     </message>
+    <message>
+        <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/FullCyrSlav-VGA8.psf.gz.</source>
+        <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/FullCyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
+    </message>
 </context>
 <context>
     <name>BitmapFont</name>
@@ -232,7 +236,7 @@
     </message>
     <message>
         <source>Вывести PPD принтера для текстов со шрифтом FILE (для lpadmin -P).</source>
-        <translation>Write the PPD of a printer for texts with the font FILE (for lpadmin -P).</translation>
+        <translation>Write the PPD of a text printer with the font FILE (for lpadmin -P).</translation>
     </message>
     <message>
         <source>%1 и %2 не сочетаются</source>
@@ -281,10 +285,6 @@
     <message>
         <source>Заменить принтером из --add-printer и принтер с тем же именем, сделанный не программой dotfont.</source>
         <translation>Let the printer of --add-printer replace a printer of that name that dotfont did not make.</translation>
-    </message>
-    <message>
-        <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/CyrSlav-VGA8.psf.gz.</source>
-        <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/CyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
     </message>
     <message>
         <source>%1 (коды %2)</source>
@@ -1204,10 +1204,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The font has every character of the range.</translation>
     </message>
     <message>
-        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки).</source>
-        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample).</translation>
-    </message>
-    <message>
         <source>Заменить уже нарисованные символы?</source>
         <translation>Replace the characters already drawn?</translation>
     </message>
@@ -1246,6 +1242,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Уже нарисовано символов: %1. На образце они в серой рамке, с буквой шрифта: «Заполнить» оставит их рисунки, «Заполнить все» заменит их буквами шрифта.</source>
         <translation>Characters already drawn: %1. The sample shows them in a grey frame, with the font’s letter: “Fill” keeps their drawings, “Fill all” replaces them with the font’s letters.</translation>
+    </message>
+    <message>
+        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки): коды %3.</source>
+        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample): codes %3.</translation>
     </message>
 </context>
 <context>
@@ -1406,11 +1406,11 @@ Menu key or Shift+F10: list of commands</translation>
     <name>TfrmTextPrinter</name>
     <message>
         <source>Принтер для текстов</source>
-        <translation>Printer for texts</translation>
+        <translation>Text printer</translation>
     </message>
     <message>
         <source>Принтер для текстов печатает текстовые файлы (lp -d ИМЯ файл.txt) в текстовом режиме этим шрифтом: шрифт уходит на принтер перед каждым текстом. Документы PDF и другие он печатает графикой.</source>
-        <translation>A printer for texts prints text files (lp -d NAME file.txt) in text mode with this font: the font goes to the printer before each text. PDF and other documents it prints as graphics.</translation>
+        <translation>A text printer prints text files (lp -d NAME file.txt) in text mode with this font: the font goes to the printer before each text. It prints PDFs and other documents as graphics.</translation>
     </message>
     <message>
         <source>Имя принтера:</source>
