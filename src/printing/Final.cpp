@@ -163,17 +163,21 @@ void TfrmFinal::FocusFirst() { bOk->setFocus(Qt::OtherFocusReason); }
 void TfrmFinal::ShowPreview() {
   QString notice = ReadError;
   imageTestLine->SetTestLine({});
+  // A file that cannot be read may be mended meanwhile: the button reads it again.
+  Printable = true;
   if (ShownFont) {
     try {
       imageTestLine->SetTestLine(PrintedTestLine(*ShownFont, TestLineCodes()));
       notice = imageTestLine->NoticeText();
     } catch (const std::exception& e) {
-      // A text that cannot be printed: why, over an empty line.
+      // A text that cannot be printed: why, over an empty line, and no button to try it.
       notice = QString::fromUtf8(e.what());
+      Printable = false;
     }
   }
   scrollTestLine->setVisible(ShownFont.has_value());
   lNotice->setText(notice);
+  EnablePrint();
 }
 
 std::string TfrmFinal::TestLineCodes() const {
@@ -193,6 +197,8 @@ void TfrmFinal::keyPressEvent(QKeyEvent* event) {
 void TfrmFinal::bTextPrinterClick() {
   TfrmTextPrinter frmTextPrinter(Document.FileName(), Spooler(), window());
   frmTextPrinter.exec();
+  // The queue it made is one to send to.
+  comboPrinter->Fill(Spooler().GetPrinterList());
 }
 
 void TfrmFinal::bPrintClick() {
@@ -202,7 +208,8 @@ void TfrmFinal::bPrintClick() {
   TSpooler& spooler = Spooler();
   const std::string printer = comboPrinter->Printer();
   const std::string fileName = Document.FileName();
-  bPrint->setEnabled(false);
+  Sending = true;
+  EnablePrint();
   setCursor(Qt::BusyCursor);
   lStatus->SetPath("%1", tr("Отправка на принтер…"));
   RunInBackground<TRawJob>(
@@ -216,6 +223,9 @@ void TfrmFinal::bPrintClick() {
       [this] {
         lStatus->SetPath({}, {});
         unsetCursor();
-        bPrint->setEnabled(true);
+        Sending = false;
+        EnablePrint();
       });
 }
+
+void TfrmFinal::EnablePrint() { bPrint->setEnabled(Printable && !Sending); }
