@@ -496,7 +496,7 @@ TEST_F(FontFillPages, RussianSetKeepsThePrintersPseudographics) {
       EXPECT_TRUE(Child<QCheckBox>(dialog, "cbKeepPseudographics")->isVisibleTo(dialog));
       EXPECT_TRUE(Child<QCheckBox>(dialog, "cbKeepPseudographics")->isChecked());
       EXPECT_EQ(Child<QCheckBox>(dialog, "cbKeepPseudographics")->text(),
-                "Псевдографику (176–223) оставить принтеру");
+                "Псевдографику (176–223) оставить п&ринтеру");
       Child<QFontComboBox>(dialog, "comboFont")->setCurrentFont(QFont(Mono));
       missing = Child<QLabel>(dialog, "lMissing")->text();
       Child<QPushButton>(dialog, "bFill")->click();

@@ -95,7 +95,7 @@ void TfrmFontFill::CreateSource(QGridLayout& fields) {
   editFontFile->setPlaceholderText(tr("путь к файлу PSF или BDF, затем Enter"));
   // Enter here reads the file typed; it must not fill from the source before it.
   editFontFile->installEventFilter(this);
-  bFontFile = MakeButton(this, "bFontFile", tr("Вы&брать…"));
+  bFontFile = MakeButton(this, "bFontFile", tr("Выбр&ать…"));
   lFontFileError = MakeLabel(this, "lFontFileError", "");
   lFontFileError->setWordWrap(true);
   lFontFileError->setVisible(false);
@@ -129,7 +129,7 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
   fields.addWidget(seditBaseline, 3, 1, Qt::AlignLeft);
   fields.addWidget(lTails, 4, 1, 1, 2);
 
-  cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить принтеру"), this);
+  cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить п&ринтеру"), this);
   cbKeepPseudographics->setObjectName("cbKeepPseudographics");
   cbKeepPseudographics->setChecked(true);
   cbKeepPseudographics->setToolTip(
@@ -178,10 +178,10 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
 }
 
 void TfrmFontFill::CreateButtons(QVBoxLayout& page) {
-  auto* bFill = MakeButton(this, "bFill", tr("Заполнить"));
+  auto* bFill = MakeButton(this, "bFill", tr("&Заполнить"));
   bFill->setDefault(true);
-  auto* bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
-  auto* bCancel = MakeButton(this, "bCancel", tr("Отмена"));
+  auto* bFillAll = MakeButton(this, "bFillAll", tr("Заполнить &все"));
+  auto* bCancel = MakeButton(this, "bCancel", tr("О&тмена"));
   SetTabOrder({comboFont, cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline,
                cbKeepPseudographics, ScrollBox1, bFill, bFillAll, bCancel});
   // Enter presses Заполнить, whichever button has the focus.

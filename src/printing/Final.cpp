@@ -49,9 +49,9 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, const TFontDocument& document, QWid
 
   Label1 = new TPathLabel(this, FileNameLines);
   Label1->setObjectName("Label1");
-  bOk = MakeButton(this, "bOk", tr("Завершить"));
-  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< Назад"));
-  QPushButton* bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для текстов…"));
+  bOk = MakeButton(this, "bOk", tr("&Завершить"));
+  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< &Назад"));
+  QPushButton* bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для &текстов…"));
   bTextPrinter->setToolTip(
       tr("Сделать принтер, который печатает текстовые файлы этим шрифтом (lp файл.txt)"));
 
@@ -85,15 +85,15 @@ QLayout* TfrmFinal::CreatePrinting() {
   editSampleText->setObjectName("editSampleText");
   editSampleText->setPlaceholderText(tr("символы шрифта по порядку"));
   editSampleText->setClearButtonEnabled(true);
-  bPrint = MakeButton(this, "bPrint", tr("Напечатать пробную строку"));
+  bPrint = MakeButton(this, "bPrint", tr("Напечатать п&робную строку"));
   lStatus = new TPathLabel(this);
   lStatus->setObjectName("lStatus");
   lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // Each label names its field.
   auto* fields = new QFormLayout;
-  fields->addRow(MakeLabel(this, "lPrinter", tr("Принтер:")), comboPrinter);
-  fields->addRow(MakeLabel(this, "lSampleText", tr("Текст для пробы:")), editSampleText);
+  fields->addRow(MakeLabel(this, "lPrinter", tr("&Принтер:")), comboPrinter);
+  fields->addRow(MakeLabel(this, "lSampleText", tr("Т&екст для пробы:")), editSampleText);
   auto* print = new QHBoxLayout;
   print->addWidget(lStatus, 1);
   print->addWidget(bPrint, 0, Qt::AlignTop);
