@@ -30,7 +30,13 @@ TCupsConnection::TCupsConnection(std::chrono::milliseconds patience,
   // Silence ends a call at once after the deadline.
   httpSetTimeout(Http, 0.25, OnSilence, this);
   NoteSocket();
-  Watchdog = std::thread([this] { Watch(); });
+  try {
+    Watchdog = std::thread([this] { Watch(); });
+  } catch (...) {
+    // No destructor runs for a connection that was never made.
+    httpClose(Http);
+    throw;
+  }
 }
 
 void TCupsConnection::NoteSocket() {
