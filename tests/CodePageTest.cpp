@@ -160,6 +160,8 @@ TEST(TextDecoder, WhatThePrinterLacksIsItsStandInOrAQuestionMarkAndIsNamedAtOnce
       // Typography gets its stand-ins, also where CP866 has a code (255) for it.
       {"— – ‒ « » „ “ ” ‘ ’ ‚ …", U"- - - \" \" \" \" \" ' ' ' ...", ""},
       {"a\u00A0b\u2009c\u202Fd\u2007e", U"a b c d e", ""},
+      // So do signs that few fonts have.
+      {"20 ℃, 68 ℉; 5 ₼ 3 ₾", U"20 °C, 68 °F; 5 AZN 3 GEL", ""},
       {"Ж€ä€", U"Ж???",
        "Символов «€» (U+20AC), «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
       {"ä", U"?", "Символа «ä» (U+00E4) нет ни в шрифте, ни в принтере, ни в наборе глифов"},
@@ -177,18 +179,24 @@ TEST(TextDecoder, WhatThePrinterLacksIsItsStandInOrAQuestionMarkAndIsNamedAtOnce
   }
   // A printer with the typography's own glyphs prints them; spaces stay spaces.
   const auto any = [](char32_t) { return true; };
-  EXPECT_EQ(Decoded("— «а» …", any), U"— «а» …");
+  EXPECT_EQ(Decoded("— «а» … ℃ ₼", any), U"— «а» … ℃ ₼");
   EXPECT_EQ(Decoded("a\u00A0b", any), U"a b");
+  EXPECT_EQ(Decoded("℃₼", [](char32_t c) { return c < 0x80 || c == U'℃'; }), U"℃AZN");
   // A stand-in the printer cannot print either is no help.
   EXPECT_EQ(Decoded("—", [](char32_t c) { return c < 0x80 && c != U'-'; }), U"?");
+  EXPECT_EQ(Decoded("℃", [](char32_t c) { return c < 0x80; }), U"?");
 }
 
-TEST(TypographyStandIn, OrdinaryTypographyOnly) {
-  EXPECT_EQ(TypographyStandIn(0x2014), "-");
-  EXPECT_EQ(TypographyStandIn(0x00AB), "\"");
-  EXPECT_EQ(TypographyStandIn(0x2026), "...");
-  EXPECT_EQ(TypographyStandIn(0x00A0), " ");
-  for (const char32_t kept : {U'№', U'Ё', U'ё', U'€', U'A'}) EXPECT_EQ(TypographyStandIn(kept), "");
+TEST(TypographyStandIn, OrdinaryTypographyAndRareSignsOnly) {
+  const std::pair<char32_t, std::u32string_view> cases[] = {
+      {0x2014, U"-"}, {0x00AB, U"\""}, {0x2026, U"..."}, {0x00A0, U" "},
+      {U'℃', U"°C"},  {U'℉', U"°F"},   {U'₼', U"AZN"}, {U'₾', U"GEL"},
+      {U'№', U""},    {U'Ё', U""},     {U'ё', U""},      {U'€', U""},
+      {U'₽', U""},  {U'™', U""},     {U'A', U""},      {U'°', U""},
+  };
+  for (const auto& [character, standIn] : cases) {
+    EXPECT_EQ(TypographyStandIn(character), standIn) << static_cast<std::uint32_t>(character);
+  }
 }
 
 using TMissing = TTextDecoder::TMissing;

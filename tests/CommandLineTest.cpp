@@ -517,7 +517,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
        "dotfont: шрифт «" + Dir / "tall.psf" +
            "» высотой 16 строк пересчитан на 8 строк символа, и точки его букв сдвинуты или "
            "потеряны; точка в точку на сетку ложится шрифт высотой 8 строк, например "
-           "/usr/share/consolefonts/CyrSlav-VGA8.psf.gz.\n"},
+           "/usr/share/consolefonts/FullCyrSlav-VGA8.psf.gz.\n"},
       {"an unknown family",
        {"--make", out, "--from", "No Such Family"},
        1,

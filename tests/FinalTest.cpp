@@ -83,6 +83,9 @@ TEST_F(TestPrint, ASampleTextGetsGlyphsForWhatTheFontAndThePrinterLack) {
   // What no source has is named, and nothing is sent.
   Control<QLineEdit>("editSampleText")->setText("😀");
   EXPECT_EQ(Notice(), "Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов");
+  EXPECT_FALSE(Control("bPrint")->isEnabled());
+  Control<QLineEdit>("editSampleText")->setText("Аб");
+  EXPECT_TRUE(Control("bPrint")->isEnabled());
 }
 
 // A print service that takes its time does not hold the window up.
@@ -165,9 +168,12 @@ TEST_F(TestPrint, TheTextPrinterDialogTakesTheFontJustSaved) {
   TModalAnswers answers;
   answers.When<TfrmTextPrinter>([this](TfrmTextPrinter* dialog) {
     EXPECT_EQ(Child<QLineEdit>(dialog, "editFontFile")->text().toStdString(), FontFile);
+    // The queue it makes is on the page's list once it closes.
+    Spooler.List = {{"Epson LX-300", "MyFont"}, 0};
     dialog->reject();
   });
   Click("bTextPrinter");
+  EXPECT_EQ(Control<QComboBox>("comboPrinter")->count(), 2);
 }
 
 TEST_F(TestPrint, PreviewSaysWhatThePrinterPrintsInstead) {

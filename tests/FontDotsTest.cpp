@@ -145,4 +145,68 @@ TEST_F(FontDotsOfMono, ATailShowsHowItEndsOnTheLowestPin) {
   EXPECT_GT(std::count(crossed.begin(), crossed.end(), 1), 1);
 }
 
+// The lowest pin with a dot.
+int BottomPin(const TDots& dots) {
+  const auto pins = PrintedPinRows(dots);
+  for (std::size_t pin = pins.size(); pin > 0; --pin) {
+    if (!Blank(pins[pin - 1])) return static_cast<int>(pin);
+  }
+  return 0;
+}
+
+// How much of the room for dots in its box a character inks: a row of n
+// columns holds at most (n + 1) / 2 dots, none adjacent.
+double Inked(const TDots& dots) {
+  const auto pins = PrintedPinRows(dots);
+  int first = Esc9Pin.Columns, last = -1, set = 0;
+  for (const auto& row : pins) {
+    for (int c = 0; c < Esc9Pin.Columns; ++c) {
+      if (row[c] == 0) continue;
+      first = std::min(first, c);
+      last = std::max(last, c);
+      ++set;
+    }
+  }
+  const int height = BottomPin(dots) - TopPin(dots) + 1;
+  return static_cast<double>(set) / (height * ((last - first + 2) / 2));
+}
+
+// № © ® ™ print as what they are, not as blots: the parts a reader tells
+// them by apart, the letter inside a ring, ™ raised above the line.
+TEST_F(FontDotsOfMono, SignsPrintTheirPartsApart) {
+  struct Case {
+    char32_t Sign;
+    int Pieces;
+    int Counters;
+    const char* Parts;
+  };
+  const Case cases[] = {
+      {U'№', 3, 0, "N, its raised o and the bar under it"},
+      {U'©', 2, 1, "a ring with C inside"},
+      {U'®', 2, 2, "a ring with R inside, R's bowl closed"},
+      {U'™', 2, 0, "T and M"},
+  };
+  const TDots capital = Of(U'Н');
+  std::vector<TDots> signs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Parts);
+    const TDots dots = Of(c.Sign);
+    const TShape shape = PrintedShape(dots);
+    EXPECT_EQ(shape.Pieces, c.Pieces);
+    EXPECT_EQ(shape.Counters, c.Counters);
+    EXPECT_LE(Inked(dots), 0.6);
+    for (const TDots& other : signs) EXPECT_NE(dots, other);
+    signs.push_back(dots);
+  }
+  // № stands on the line as high as a capital, © and ® reach past both, ™ is raised.
+  EXPECT_EQ(TopPin(Of(U'№')), TopPin(capital));
+  EXPECT_EQ(BottomPin(Of(U'№')), BottomPin(capital));
+  for (const char32_t ringed : {U'©', U'®'}) {
+    EXPECT_LT(TopPin(Of(ringed)), TopPin(capital));
+    EXPECT_GT(BottomPin(Of(ringed)), BottomPin(capital));
+  }
+  EXPECT_EQ(TopPin(Of(U'™')), TopPin(capital));
+  EXPECT_LT(BottomPin(Of(U'™')), BottomPin(capital) - 1);
+}
+
 }  // namespace

@@ -496,7 +496,7 @@ TEST_F(FontFillPages, RussianSetKeepsThePrintersPseudographics) {
       EXPECT_TRUE(Child<QCheckBox>(dialog, "cbKeepPseudographics")->isVisibleTo(dialog));
       EXPECT_TRUE(Child<QCheckBox>(dialog, "cbKeepPseudographics")->isChecked());
       EXPECT_EQ(Child<QCheckBox>(dialog, "cbKeepPseudographics")->text(),
-                "Псевдографику (176–223) оставить принтеру");
+                "Псевдографику (176–223) оставить п&ринтеру");
       Child<QFontComboBox>(dialog, "comboFont")->setCurrentFont(QFont(Mono));
       missing = Child<QLabel>(dialog, "lMissing")->text();
       Child<QPushButton>(dialog, "bFill")->click();
@@ -589,6 +589,18 @@ TEST(FontFillDialog, AFileNameTypedIntoItsFieldIsReadOnEnter) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), 0);
   EXPECT_EQ(document.Symbols().ForCode(128).Dots, TDots{}) << "Enter in the field fills nothing";
+  EXPECT_FALSE(Child<QLabel>(&dialog, "lMissing")->text().contains("пересчитан"));
+
+  // A console font of 16 rows is scaled, and the dialog says what that costs.
+  std::string tall = std::string("\x36\x04\x00\x10", 4) + std::string(256 * 16, '\0');
+  tall.replace(4 + 128 * 16 + 2, 12, std::string(12, '\x7E'));
+  WriteFileBytes(dir / "tall.psf", tall);
+  type(dir / "tall.psf");
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lMissing")
+                  ->text()
+                  .contains("\nШрифт «" + QString::fromStdString(dir / "tall.psf") +
+                            "» высотой 16 строк пересчитан на 8 строк"));
+  type(name);
   Child<QPushButton>(&dialog, "bFill")->click();
   EXPECT_NE(document.Symbols().ForCode(128).Dots, TDots{});
 }
@@ -622,9 +634,12 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
                   ->text()
                   .startsWith("Символов, которых нет в шрифте: 1 из 2."))
       << "the file has no Б";
-  // A second bad file leaves the good one the source.
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lMissing")->text().endsWith(": коды 129."));
+  // A second bad file leaves the good one the source, and its name in the field.
   EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "missing.psf")));
   EXPECT_TRUE(Child<QCheckBox>(&dialog, "cbFontFile")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(&dialog, "editFontFile")->text().toStdString(), dir / "a.psfu");
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lFontFileError")->text().contains("missing.psf"));
   Child<QPushButton>(&dialog, "bFill")->click();
   const TDots fromFile = symbols.ForCode(128).Dots;
   EXPECT_NE(fromFile, TDots{});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AdjacentDots.h"
+#include "DrawnSigns.h"
 #include "GlyphPlacement.h"
 #include "TestLine.h"
 
@@ -116,4 +117,24 @@ TEST(GlyphPlacement, ALineToTheCellsEdgeKeepsItsEdgeDot) {
   symbol.Dots = dots;
   EXPECT_TRUE(IsSet(dots, 11, 5));  // pin 5 is row 5 without the attribute bit
   EXPECT_TRUE(AdjacentDots(symbol).empty());
+}
+
+// The signs drawn by hand keep the head's rule, and are drawn for the
+// capitals of the default baseline only.
+TEST(DrawnSigns, KeepTheAdjacentDotRuleAndTheDefaultPlacement) {
+  const TPrintedBaseline standard = PrintedBaseline(DefaultBaselineRow);
+  for (const char32_t sign : std::u32string_view(U"№©®™")) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(sign));
+    const auto dots = DrawnSignDots(sign, standard);
+    ASSERT_TRUE(dots.has_value());
+    TESymbol symbol(0);
+    symbol.Dots = *dots;
+    EXPECT_EQ(AdjacentDots(symbol), std::vector<TAdjacentDots>{});
+    for (int row = 1; row <= Esc9Pin.Rows; ++row) {
+      if (PrintedBaseline(row) == standard) continue;
+      EXPECT_FALSE(DrawnSignDots(sign, PrintedBaseline(row))) << row;
+    }
+  }
+  for (const char32_t other : {U'N', U'°', U'℃', U'€'})
+    EXPECT_FALSE(DrawnSignDots(other, standard));
 }

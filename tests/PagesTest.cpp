@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "FontBytes.h"
+#include "FontFill.h"
 #include "Guard.h"
 #include "WizardUi.h"
 
@@ -32,14 +33,25 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
       TabChain(Edit("editFileName"), SetupPage()),
       (std::vector<QString>{"editFileName", "seditFirstCode", "seditLastCode", "cb1", "cb5", "cb2",
                             "cb3", "cb4", "bOpen", "bFromFont", "bSend", "bExit", "bOk"}));
-  // Each button has an Alt key of its own.
-  std::set<int> keys;
-  for (const char* name : {"bOpen", "bFromFont", "bSend", "bExit", "bOk"}) {
-    const QKeySequence key = QKeySequence::mnemonic(Control<QPushButton>(name)->text());
-    EXPECT_FALSE(key.isEmpty()) << name;
-    keys.insert(key[0].toCombined());
+}
+
+// Each button and labelled field of a page has an Alt key of its own.
+TEST_F(Pages, EveryButtonAndFieldHasAnAltKeyOfItsOwn) {
+  EXPECT_EQ(MnemonicFaults(SetupPage()), std::vector<QString>{});
+  {
+    TModalAnswers answers;
+    answers.When<TfrmFontFill>([](TfrmFontFill* dialog) {
+      EXPECT_EQ(MnemonicFaults(dialog), std::vector<QString>{});
+      dialog->reject();
+    });
+    Click("bFromFont");
   }
-  EXPECT_EQ(keys.size(), 5u);
+  Start(65, 66);
+  EXPECT_EQ(MnemonicFaults(SymbolPage()), std::vector<QString>{});
+  Click("bOk");
+  Click("bOk");
+  ASSERT_EQ(Shown(), "frmFinal");
+  EXPECT_EQ(MnemonicFaults(FinalPage()), std::vector<QString>{});
 }
 
 TEST_F(Pages, EachHeaderBoxSetsItsCommandAlone) {

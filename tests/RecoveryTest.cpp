@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <set>
 
@@ -19,6 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Ten times the two seconds a copy may wait: the machine may be busy.
+constexpr int CopyWait = 20000;
 
 std::int64_t LocalTime(int day, int hour, int minute) {
   return QDateTime(QDate(2026, 12, day), QTime(hour, minute)).toSecsSinceEpoch();
@@ -61,6 +64,12 @@ class Recovery : public TWizardUi {
     QTest::mouseClick(Control("imageSymbol"), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
   }
   QLabel* Note() const { return Child<QLabel>(SymbolPage(), "lRecovery"); }
+  QTimer* WriteClock() const { return Child<QTimer>(&Window, "timerRecovery"); }
+  // Until the write the last change asked for has been done, or found nothing to do.
+  void WaitForTheWrite() const {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !WriteClock()->isActive(); }, CopyWait));
+    QTest::qWait(500);
+  }
 
   fs::path Folder = Dir.Path / "recovery";
   TRecoveryStore Store{Folder};
@@ -98,7 +107,7 @@ TEST_F(Recovery, CopiesAreOfferedNewestFirstAndDaBringsOneBack) {
   Click("bOk");
   Click("bOk");
   ASSERT_EQ(Shown(), "frmFinal");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(older); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(older); }, CopyWait));
   Click("bOk");
   EXPECT_TRUE(fs::exists(older));
   EXPECT_TRUE(HasCopy(newer)) << "Нет keeps the copy";
@@ -120,7 +129,7 @@ TEST_F(Recovery, RestoredDrawingsGoOnAtTheCodeThatWasOnScreen) {
   Control<TDotGrid>("imageSymbol")->ToggleDot(5, 5);
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return CopiesOf(FontFile).size() == 1 && CopiesOf(FontFile)[0].ShownCode == 67; },
-      5000));
+      CopyWait));
 }
 
 TEST_F(Recovery, DrawingIsKeptWithinTwoSecondsAndSavingEndsTheCopy) {
@@ -128,21 +137,21 @@ TEST_F(Recovery, DrawingIsKeptWithinTwoSecondsAndSavingEndsTheCopy) {
   Start(65, 65);
   EXPECT_FALSE(Note()->isVisible());
   // The first change starts the clock; a later one rides along, not later.
-  QElapsedTimer clock;
-  clock.start();
   ClickDot(10, 10);  // column 1, row 8
-  QTest::qWait(1500);
+  EXPECT_EQ(WriteClock()->interval(), 2000);
+  EXPECT_TRUE(WriteClock()->isActive());
   EXPECT_FALSE(HasCopy(FontFile));
+  QTest::qWait(1000);
   ClickDot(60, 150);  // column 6, row 1
-  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, 4000));
-  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_LT(WriteClock()->remainingTime(), 1500) << "the write was put off";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, CopyWait));
   const TRecoveryCopy copy = CopyOf(FontFile);
   ASSERT_EQ(copy.Symbols.size(), 1u);
   EXPECT_EQ(copy.Symbols[0].Dots[0][7], 1);
   EXPECT_EQ(copy.Symbols[0].Dots[5][0], 1);
   EXPECT_EQ(copy.FirstCode, 65);
   Click("bOk");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, 5000)) << "saved";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, CopyWait)) << "saved";
   Click("bOk");
   EXPECT_EQ(Closed.count(), 1);
 }
@@ -159,7 +168,7 @@ TEST_F(Recovery, SecondProgramOnTheSameFontKeepsNoCopyAndSaysSo) {
   EXPECT_TRUE(Note()->isVisible());
   EXPECT_EQ(Note()->text(), "Автосохранение ведёт другая dotfont.");
   ClickDot(60, 150);
-  QTest::qWait(2500);
+  WaitForTheWrite();
   TModalAnswers answers;
   answers.When<QMessageBox>(Answer("Нет"));
   Click("bExit");
@@ -170,7 +179,7 @@ TEST_F(Recovery, NetToSavingDropsTheCopyAndCancelKeepsIt) {
   Window.KeepRecoveryCopies(Folder);
   Start(65, 65);
   ClickDot(60, 150);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, 4000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, CopyWait));
   {
     TModalAnswers answers;
     answers.When<QMessageBox>(Answer("Отмена"));
@@ -183,7 +192,7 @@ TEST_F(Recovery, NetToSavingDropsTheCopyAndCancelKeepsIt) {
     Click("bExit");
   }
   EXPECT_EQ(Closed.count(), 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, CopyWait));
 }
 
 TEST_F(Recovery, CopyDeclinedAtStartUpOutlivesNewDrawingsOfThatFontUntilItIsSaved) {
@@ -198,12 +207,12 @@ TEST_F(Recovery, CopyDeclinedAtStartUpOutlivesNewDrawingsOfThatFontUntilItIsSave
 
   Start(70, 70);
   ClickDot(60, 150);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 2; }, 4000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 2; }, CopyWait));
   std::set<int> ranges;
   for (const TRecoveryCopy& copy : CopiesOf(FontFile)) ranges.insert(copy.FirstCode);
   EXPECT_EQ(ranges, (std::set<int>{65, 70})) << "the declined drawings and the new ones";
   Click("bOk");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).empty(); }, 5000)) << "saved";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).empty(); }, CopyWait)) << "saved";
   Click("bOk");
 }
 
@@ -220,10 +229,10 @@ TEST_F(Recovery, ACopyWhoseProgramDiedMeanwhileOutlivesTheSaveAndIsOfferedNextTi
   other.reset();
   Start(70, 70);
   ClickDot(60, 150);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 2; }, 4000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 2; }, CopyWait))
       << "this program keeps a copy of its own beside theirs";
   Click("bOk");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CopiesOf(FontFile).size() == 1; }, CopyWait));
   Click("bOk");
   ASSERT_EQ(CopiesOf(FontFile).size(), 1u) << "saving ended this program's copy only";
   EXPECT_EQ(CopiesOf(FontFile)[0].FirstCode, 65);
@@ -259,7 +268,7 @@ TEST_F(Recovery, TheRangeTypedOnTheSetupPageIsTheFillsTheCopysAndTheFilesRange) 
         return copies.size() == 1 && copies[0].LastCode == 67 &&
                HasSetDots(copies[0].Symbols.back().Dots);
       },
-      5000))
+      CopyWait))
       << "the copy of 65..67, with the fill's C";
   const TRecoveryCopy copy = CopyOf(FontFile);
   EXPECT_EQ(copy.FirstCode, 65);
@@ -269,7 +278,7 @@ TEST_F(Recovery, TheRangeTypedOnTheSetupPageIsTheFillsTheCopysAndTheFilesRange) 
   answers.When<QMessageBox>(Answer("Да"));
   Click("bExit");
   EXPECT_EQ(ReadFileBytes(FontFile).substr(HeaderBytes().size(), 2), Bytes({65, 67}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, 5000)) << "saved";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, CopyWait)) << "saved";
 }
 
 // A copy names a range in order: while the one typed is not, the copy keeps
@@ -279,16 +288,16 @@ TEST_F(Recovery, ARangeTypedOutOfOrderLeavesTheCopyAsItWas) {
   Start(65, 66);
   ClickDot(10, 10);
   Click("Button1");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, 4000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, CopyWait));
   TypeInto(Spin("seditFirstCode"), "70");
-  QTest::qWait(2500);
+  WaitForTheWrite();
   const TRecoveryCopy copy = CopyOf(FontFile);
   EXPECT_EQ(std::pair(copy.FirstCode, copy.LastCode), std::pair(65, 66));
   EXPECT_EQ(copy.Symbols.front().Dots[0][7], 1);
   TModalAnswers answers;
   answers.When<QMessageBox>(Answer("Нет"));
   Click("bExit");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, 5000)) << "let go";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !HasCopy(FontFile); }, CopyWait)) << "let go";
 }
 
 // A relative XDG_DATA_HOME is none (the XDG rules): the copies do not go

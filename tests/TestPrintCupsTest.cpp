@@ -207,9 +207,8 @@ TEST_F(TestPrintThroughCups, TheChosenPrinterGetsTheFontTheSampleTextAndIsRememb
   text->setText("A😀");
   const std::string missing =
       "Символа «😀» (U+1F600) нет ни в шрифте, ни в принтере, ни в наборе глифов";
-  EXPECT_EQ(print(), QString::fromStdString(missing));
-  EXPECT_EQ(status->accessibleName(), "") << "no confirmation for what was not sent";
   EXPECT_EQ(Child<QLabel>(page.get(), "lNotice")->text().toStdString(), missing);
+  EXPECT_FALSE(Child<QPushButton>(page.get(), "bPrint")->isEnabled()) << "nothing it could send";
   text->clear();
 
   // An instance's options go with its jobs.

@@ -72,6 +72,11 @@ TEST_F(TextToDotfont, PrintsTextAfterTheFontAsThePrinterExpectsIt) {
       {"typography as its own glyphs, stand-ins where the glyphs lack it", "",
        "— – ‒ «а» „б“ ”‘’‚ …\u00A0|\u2009|\u202F|\u2007|\n", 70,
        Block(176, U"—«»…") + "\xB0 - - \xB1\xA0\xB2 \"\xA1\" \"''' \xB3 | | | |\r\n\f", ""},
+      {"signs the glyphs lack as their usual spelling", "", "20 ℃, 68 ℉; 5 ₼ 3 ₾\n", 70,
+       "20 \xF8"
+       "C, 68 \xF8"
+       "F; 5 AZN 3 GEL\r\n\f",
+       ""},
       {"what no source has prints as ?", "", "€5, ä€\u0085\n", 70,
        Block(176, U"ä") + "?5, \xB0??\r\n\f",
        "WARNING: Символы, которых нет ни в шрифте, ни в принтере, ни в наборе глифов, напечатаны "

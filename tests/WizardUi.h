@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 #include <vector>
 
 #include "Application.h"
@@ -44,6 +46,32 @@ inline std::vector<QString> TabChain(QWidget* first, QWidget* page = nullptr) {
     w = w->nextInFocusChain();
   } while (w != first);
   return chain;
+}
+
+// What is wrong with the Alt keys of a page: the buttons and the labels of
+// fields that take the focus that have none, and the keys that two controls share. Check boxes need
+// none, but one they have must be their own.
+inline std::vector<QString> MnemonicFaults(const QWidget* page) {
+  std::vector<QString> faults;
+  std::map<int, QString> owners;
+  const auto take = [&](const QWidget* control, const QString& text, bool needed) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (key.isEmpty()) {
+      if (needed) faults.push_back(control->objectName() + " has no Alt key");
+      return;
+    }
+    const auto [it, fresh] = owners.emplace(key[0].toCombined(), control->objectName());
+    if (!fresh) faults.push_back(control->objectName() + " shares its Alt key with " + it->second);
+  };
+  for (const auto* button : page->findChildren<QAbstractButton*>()) {
+    if (button->isVisibleTo(page) && !button->text().isEmpty())
+      take(button, button->text(), qobject_cast<const QPushButton*>(button) != nullptr);
+  }
+  for (const auto* label : page->findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr && label->isVisibleTo(page))
+      take(label, label->text(), label->buddy()->focusPolicy() != Qt::NoFocus);
+  }
+  return faults;
 }
 
 // Lets the print-service work started in the background end and hand its

@@ -33,6 +33,10 @@
         <source>Шрифт «%1» не установлен</source>
         <translation>The font “%1” is not installed</translation>
     </message>
+    <message>
+        <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/FullCyrSlav-VGA8.psf.gz.</source>
+        <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/FullCyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
+    </message>
 </context>
 <context>
     <name>BitmapFont</name>
@@ -232,7 +236,7 @@
     </message>
     <message>
         <source>Вывести PPD принтера для текстов со шрифтом FILE (для lpadmin -P).</source>
-        <translation>Write the PPD of a printer for texts with the font FILE (for lpadmin -P).</translation>
+        <translation>Write the PPD of a text printer with the font FILE (for lpadmin -P).</translation>
     </message>
     <message>
         <source>%1 и %2 не сочетаются</source>
@@ -283,10 +287,6 @@
         <translation>Let the printer of --add-printer replace a printer of that name that dotfont did not make.</translation>
     </message>
     <message>
-        <source>шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и точки его букв сдвинуты или потеряны; точка в точку на сетку ложится шрифт высотой %3 строк, например /usr/share/consolefonts/CyrSlav-VGA8.psf.gz.</source>
-        <translation>the font “%1”, %2 rows high, was scaled to the character’s %3 rows, and dots of its letters moved or were lost; a font %3 rows high, such as /usr/share/consolefonts/CyrSlav-VGA8.psf.gz, goes onto the grid dot for pixel.</translation>
-    </message>
-    <message>
         <source>%1 (коды %2)</source>
         <translation>%1 (codes %2)</translation>
     </message>
@@ -301,14 +301,6 @@
 </context>
 <context>
     <name>CupsQueues</name>
-    <message>
-        <source>нет связи со службой печати (%1)</source>
-        <translation>no connection to the print service (%1)</translation>
-    </message>
-    <message>
-        <source>служба печати (%1) не отвечает</source>
-        <translation>the print service (%1) does not answer</translation>
-    </message>
     <message>
         <source>служба печати не разрешает пользователю %1 управлять принтерами. Это могут члены группы lpadmin: добавьте пользователя в неё (sudo adduser %1 lpadmin) и войдите в систему заново</source>
         <translation>the print service does not let the user %1 manage printers. Members of the lpadmin group may: add the user to it (sudo adduser %1 lpadmin) and log in again</translation>
@@ -1058,18 +1050,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Enter the name of the file to save the new font in, the codes of the first and last characters, and press &lt;Next&gt;:</translation>
     </message>
     <message>
-        <source>Имя файла:</source>
-        <translation>File name:</translation>
-    </message>
-    <message>
-        <source>Код 1-го символа:</source>
-        <translation>First code:</translation>
-    </message>
-    <message>
-        <source>Код посл. символа:</source>
-        <translation>Last code:</translation>
-    </message>
-    <message>
         <source>Команды в заголовке файла</source>
         <translation>Commands in the file header</translation>
     </message>
@@ -1105,32 +1085,24 @@ Menu key or Shift+F10: list of commands</translation>
         <source>О&amp;тправить…</source>
         <translation>&amp;Send…</translation>
     </message>
+    <message>
+        <source>&amp;Имя файла:</source>
+        <translation>Fi&amp;le name:</translation>
+    </message>
+    <message>
+        <source>&amp;Код 1-го символа:</source>
+        <translation>Fi&amp;rst code:</translation>
+    </message>
+    <message>
+        <source>Код посл. &amp;символа:</source>
+        <translation>L&amp;ast code:</translation>
+    </message>
 </context>
 <context>
     <name>TfrmFinal</name>
     <message>
         <source>Создание шрифта завершено</source>
         <translation>The font is finished</translation>
-    </message>
-    <message>
-        <source>Завершить</source>
-        <translation>Finish</translation>
-    </message>
-    <message>
-        <source>Напечатать пробную строку</source>
-        <translation>Print a test line</translation>
-    </message>
-    <message>
-        <source>&lt;&lt; Назад</source>
-        <translation>&lt;&lt; Back</translation>
-    </message>
-    <message>
-        <source>Принтер:</source>
-        <translation>Printer:</translation>
-    </message>
-    <message>
-        <source>Текст для пробы:</source>
-        <translation>Sample text:</translation>
     </message>
     <message>
         <source>символы шрифта по порядку</source>
@@ -1141,16 +1113,36 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The font is finished! The font file is saved as %1</translation>
     </message>
     <message>
-        <source>Принтер для текстов…</source>
-        <translation>Text printer…</translation>
-    </message>
-    <message>
         <source>Сделать принтер, который печатает текстовые файлы этим шрифтом (lp файл.txt)</source>
         <translation>Make a printer that prints text files with this font (lp file.txt)</translation>
     </message>
     <message>
         <source>Отправка на принтер…</source>
         <translation>Sending to the printer…</translation>
+    </message>
+    <message>
+        <source>&amp;Завершить</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Назад</source>
+        <translation>&lt;&lt; &amp;Back</translation>
+    </message>
+    <message>
+        <source>Принтер для &amp;текстов…</source>
+        <translation>&amp;Text printer…</translation>
+    </message>
+    <message>
+        <source>Напечатать п&amp;робную строку</source>
+        <translation>Print a test &amp;line</translation>
+    </message>
+    <message>
+        <source>&amp;Принтер:</source>
+        <translation>&amp;Printer:</translation>
+    </message>
+    <message>
+        <source>Т&amp;екст для пробы:</source>
+        <translation>Sample te&amp;xt:</translation>
     </message>
 </context>
 <context>
@@ -1165,15 +1157,11 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>&amp;Шрифт:</source>
-        <translation>&amp;Font:</translation>
+        <translation>F&amp;ont:</translation>
     </message>
     <message>
         <source>&amp;Полужирный</source>
         <translation>&amp;Bold</translation>
-    </message>
-    <message>
-        <source>Псевдографику (176–223) оставить принтеру</source>
-        <translation>Leave the box drawing characters (176–223) to the printer</translation>
     </message>
     <message>
         <source>Рамки и линии принтер напечатает своими символами, а файл их не изменит.</source>
@@ -1181,7 +1169,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>&amp;Базовая линия на строке:</source>
-        <translation>&amp;Baseline on row:</translation>
+        <translation>Base&amp;line on row:</translation>
     </message>
     <message>
         <source>Строка, на которой стоят буквы; заглавные доходят до строки 8, строки ниже остаются для хвостов букв, как у «у» и «р».</source>
@@ -1204,24 +1192,8 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>The characters with codes %1–%2 as the fill will draw them, 16 to a row.</translation>
     </message>
     <message>
-        <source>Заполнить</source>
-        <translation>Fill</translation>
-    </message>
-    <message>
-        <source>Заполнить все</source>
-        <translation>Fill all</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>В шрифте есть все символы диапазона.</source>
         <translation>The font has every character of the range.</translation>
-    </message>
-    <message>
-        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки).</source>
-        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample).</translation>
     </message>
     <message>
         <source>Заменить уже нарисованные символы?</source>
@@ -1237,7 +1209,7 @@ Menu key or Shift+F10: list of commands</translation>
     </message>
     <message>
         <source>Из &amp;файла:</source>
-        <translation>From a &amp;file:</translation>
+        <translation>From a f&amp;ile:</translation>
     </message>
     <message>
         <source>Растровый шрифт PSF (шрифт консоли, можно сжатый gzip) или BDF; шрифт высотой 8 строк ложится на сетку точка в точку.</source>
@@ -1246,10 +1218,6 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Файл шрифта</source>
         <translation>Font file</translation>
-    </message>
-    <message>
-        <source>Вы&amp;брать…</source>
-        <translation>C&amp;hoose…</translation>
     </message>
     <message>
         <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
@@ -1262,6 +1230,30 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Уже нарисовано символов: %1. На образце они в серой рамке, с буквой шрифта: «Заполнить» оставит их рисунки, «Заполнить все» заменит их буквами шрифта.</source>
         <translation>Characters already drawn: %1. The sample shows them in a grey frame, with the font’s letter: “Fill” keeps their drawings, “Fill all” replaces them with the font’s letters.</translation>
+    </message>
+    <message>
+        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки): коды %3.</source>
+        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample): codes %3.</translation>
+    </message>
+    <message>
+        <source>Выбр&amp;ать…</source>
+        <translation>C&amp;hoose…</translation>
+    </message>
+    <message>
+        <source>Псевдографику (176–223) оставить п&amp;ринтеру</source>
+        <translation>Leave the box drawing characters (176–223) to the p&amp;rinter</translation>
+    </message>
+    <message>
+        <source>&amp;Заполнить</source>
+        <translation>&amp;Fill</translation>
+    </message>
+    <message>
+        <source>Заполнить &amp;все</source>
+        <translation>Fill &amp;all</translation>
+    </message>
+    <message>
+        <source>О&amp;тмена</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -1308,18 +1300,6 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Как напечатает принтер:</source>
         <translation>As the printer will print it:</translation>
-    </message>
-    <message>
-        <source>Далее &gt;&gt;</source>
-        <translation>Next &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>Выход</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>&lt;&lt; Назад</source>
-        <translation>&lt;&lt; Back</translation>
     </message>
     <message>
         <source>Отменить</source>
@@ -1417,16 +1397,32 @@ Menu key or Shift+F10: list of commands</translation>
         <source>«%1» не код и не символ %2.</source>
         <translation>“%1” is neither a code nor a %2 character.</translation>
     </message>
+    <message>
+        <source>&amp;Оставить символ принтера</source>
+        <translation>&amp;Leave the printer&apos;s character</translation>
+    </message>
+    <message>
+        <source>&amp;Далее &gt;&gt;</source>
+        <translation>&amp;Next &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Назад</source>
+        <translation>&lt;&lt; &amp;Back</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTextPrinter</name>
     <message>
         <source>Принтер для текстов</source>
-        <translation>Printer for texts</translation>
+        <translation>Text printer</translation>
     </message>
     <message>
         <source>Принтер для текстов печатает текстовые файлы (lp -d ИМЯ файл.txt) в текстовом режиме этим шрифтом: шрифт уходит на принтер перед каждым текстом. Документы PDF и другие он печатает графикой.</source>
-        <translation>A printer for texts prints text files (lp -d NAME file.txt) in text mode with this font: the font goes to the printer before each text. PDF and other documents it prints as graphics.</translation>
+        <translation>A text printer prints text files (lp -d NAME file.txt) in text mode with this font: the font goes to the printer before each text. It prints PDFs and other documents as graphics.</translation>
     </message>
     <message>
         <source>Имя принтера:</source>

@@ -180,3 +180,13 @@ TGlyphSource GlyphSource(const std::string& source, const TFamilyDots& family) {
   }
   return *dots;
 }
+
+std::string ScaledFontNote(const std::string& name, int height) {
+  if (height == Esc9Pin.Rows) return {};
+  return FormatText(Translate("BitmapDots",
+                              "шрифт «%1» высотой %2 строк пересчитан на %3 строк символа, и "
+                              "точки его букв сдвинуты или потеряны; точка в точку на сетку "
+                              "ложится шрифт высотой %3 строк, например "
+                              "/usr/share/consolefonts/FullCyrSlav-VGA8.psf.gz."),
+                    {name, std::to_string(height), std::to_string(Esc9Pin.Rows)});
+}

@@ -36,6 +36,10 @@ class TBitmapDots {
   int CapTop = 0;        // the top row of its capitals
 };
 
+// What a fill from a font of that height loses: empty for one that lies on
+// the grid dot for pixel; else a sentence that names a font that does.
+std::string ScaledFontNote(const std::string& name, int height);
+
 // The dots of a glyph given by pins: its rows on the head's 9 pins, pin 1 on
 // top, a pixel one dot wide. Its columns go to the 11 half-step columns as
 // TBitmapDots says; with `tile`, they spread over the whole cell and lines

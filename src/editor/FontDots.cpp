@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DrawnSigns.h"
 #include "PrintedPins.h"
 
 namespace {
@@ -337,6 +338,9 @@ std::optional<TDots> TFontDots::Dots(int code) const {
 }
 
 std::optional<TDots> TFontDots::CharacterDots(char32_t character) const {
+  if (Raw.supportsCharacter(character)) {
+    if (auto sign = DrawnSignDots(character, Baseline)) return sign;
+  }
   auto dots = DotsOf(character, {});
   const QString text = QString::fromUcs4(&character, 1);
   if (!dots || TilesWithNeighbours(character) || !text.front().isLetter()) return dots;

@@ -24,7 +24,8 @@
 // counter closed or opened, a mark run into the letter, Ю falling apart into
 // I and O) is rasterised again, shifted by a fraction of a column, with
 // another threshold or a little smaller, and of the rasters that keep the
-// most of its shape the one that looks most like the glyph is taken.
+// most of its shape the one that looks most like the glyph is taken. The
+// signs that no raster keeps legible (DrawnSignDots) are drawn by hand.
 class TFontDots {
  public:
   // Rendering pixels per half-step column and per dot row. The pixels are

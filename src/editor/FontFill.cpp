@@ -95,7 +95,7 @@ void TfrmFontFill::CreateSource(QGridLayout& fields) {
   editFontFile->setPlaceholderText(tr("путь к файлу PSF или BDF, затем Enter"));
   // Enter here reads the file typed; it must not fill from the source before it.
   editFontFile->installEventFilter(this);
-  bFontFile = MakeButton(this, "bFontFile", tr("Вы&брать…"));
+  bFontFile = MakeButton(this, "bFontFile", tr("Выбр&ать…"));
   lFontFileError = MakeLabel(this, "lFontFileError", "");
   lFontFileError->setWordWrap(true);
   lFontFileError->setVisible(false);
@@ -129,7 +129,7 @@ void TfrmFontFill::CreatePlacement(QGridLayout& fields) {
   fields.addWidget(seditBaseline, 3, 1, Qt::AlignLeft);
   fields.addWidget(lTails, 4, 1, 1, 2);
 
-  cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить принтеру"), this);
+  cbKeepPseudographics = new QCheckBox(tr("Псевдографику (176–223) оставить п&ринтеру"), this);
   cbKeepPseudographics->setObjectName("cbKeepPseudographics");
   cbKeepPseudographics->setChecked(true);
   cbKeepPseudographics->setToolTip(
@@ -178,10 +178,10 @@ void TfrmFontFill::CreatePreview(QVBoxLayout& page) {
 }
 
 void TfrmFontFill::CreateButtons(QVBoxLayout& page) {
-  auto* bFill = MakeButton(this, "bFill", tr("Заполнить"));
+  auto* bFill = MakeButton(this, "bFill", tr("&Заполнить"));
   bFill->setDefault(true);
-  auto* bFillAll = MakeButton(this, "bFillAll", tr("Заполнить все"));
-  auto* bCancel = MakeButton(this, "bCancel", tr("Отмена"));
+  auto* bFillAll = MakeButton(this, "bFillAll", tr("Заполнить &все"));
+  auto* bCancel = MakeButton(this, "bCancel", tr("О&тмена"));
   SetTabOrder({comboFont, cbBold, cbFontFile, editFontFile, bFontFile, seditBaseline,
                cbKeepPseudographics, ScrollBox1, bFill, bFillAll, bCancel});
   // Enter presses Заполнить, whichever button has the focus.
@@ -229,22 +229,30 @@ void TfrmFontFill::comboFontChange() {
       characters.begin(), characters.end(), [](const auto& c) { return !c.LeftToPrinter; }));
   imageGlyphs->SetCharacters(Document.FirstCode(), std::move(characters));
 
-  const int missing = MissingCount();
-  lMissing->setText(missing == 0 ? tr("В шрифте есть все символы диапазона.")
-                                 : tr("Символов, которых нет в шрифте: %1 из %2. Они "
-                                      "останутся как есть (на образце — пустые клетки).")
-                                       .arg(missing)
-                                       .arg(toFill));
+  const std::vector<int> missing = MissingCodes();
+  QString text = missing.empty()
+                     ? tr("В шрифте есть все символы диапазона.")
+                     : tr("Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на "
+                          "образце — пустые клетки): коды %3.")
+                           .arg(missing.size())
+                           .arg(toFill)
+                           .arg(QString::fromStdString(CodeRuns(missing)));
+  if (fromFile) {
+    QString note =
+        QString::fromStdString(ScaledFontNote(FontFileName.toStdString(), FontFile->Height));
+    if (!note.isEmpty()) text += "\n" + note.left(1).toUpper() + note.mid(1);
+  }
+  lMissing->setText(text);
 }
 
 // Esc and the close box cancel, as the button does.
 void TfrmFontFill::reject() { QDialog::reject(); }
 
-int TfrmFontFill::MissingCount() const {
-  int missing = 0;
+std::vector<int> TfrmFontFill::MissingCodes() const {
+  std::vector<int> missing;
   for (int code = Document.FirstCode(); code <= Document.LastCode(); ++code) {
     if (!Glyphs[static_cast<std::size_t>(code - Document.FirstCode())] && !LeavesToPrinter(code))
-      ++missing;
+      missing.push_back(code);
   }
   return missing;
 }
@@ -287,6 +295,8 @@ bool TfrmFontFill::UseFontFile(const QString& fileName) {
     lFontFileError->setText(QString::fromStdString(e.what()));
     lFontFileError->setVisible(true);
     cbFontFile->setChecked(cbFontFile->isChecked() && FontFile.has_value());
+    // The field names the file in use, as the sample shows it; the line under it, the one refused.
+    if (FontFile) editFontFile->setText(FontFileName);
     return false;
   }
   lFontFileError->setVisible(false);

@@ -46,8 +46,8 @@ class TfrmFontFill : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // How many characters of the range to fill the chosen font lacks.
-  int MissingCount() const;
+  // The codes of the range to fill whose characters the chosen font lacks.
+  std::vector<int> MissingCodes() const;
   void CreateSource(QGridLayout& fields);
   void CreatePlacement(QGridLayout& fields);
   void CreatePreview(QVBoxLayout& page);

@@ -118,7 +118,7 @@ void TfrmSymbol::CreateGrid(QVBoxLayout& column) {
   imageSymbol = Panel1->Grid();
   imageSymbol->setObjectName("imageSymbol");
 
-  cbLeftToPrinter = new QCheckBox(tr("Оставить символ принтера"), this);
+  cbLeftToPrinter = new QCheckBox(tr("&Оставить символ принтера"), this);
   cbLeftToPrinter->setObjectName("cbLeftToPrinter");
   cbLeftToPrinter->setToolTip(
       tr("Файл не будет описывать этот код: принтер напечатает свой символ."));
@@ -159,9 +159,9 @@ void TfrmSymbol::CreateNotes(QVBoxLayout& page) {
 }
 
 QLayout* TfrmSymbol::CreateButtons() {
-  bOk = MakeButton(this, "bOk", tr("Далее >>"));
-  QPushButton* bExit = MakeButton(this, "bExit", tr("Выход"));
-  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< Назад"));
+  bOk = MakeButton(this, "bOk", tr("&Далее >>"));
+  QPushButton* bExit = MakeButton(this, "bExit", tr("&Выход"));
+  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< &Назад"));
   connect(bOk, &QPushButton::clicked, this, &TfrmSymbol::NextClicked);
   connect(bExit, &QPushButton::clicked, this, &TfrmSymbol::ExitClicked);
   connect(Button1, &QPushButton::clicked, this, &TfrmSymbol::BackClicked);

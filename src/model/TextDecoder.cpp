@@ -7,26 +7,29 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 #include "CodePage.h"
 #include "Translate.h"
 
 namespace {
 
-// Typography that code pages lack, and spaces that they have only among the
-// codes a printer's own set or a download font may show as anything.
+// Typography that code pages lack, signs that few fonts have, and spaces
+// that code pages have only among the codes a printer's own set or a
+// download font may show as anything. In order of the code points.
 struct TStandIn {
   char32_t CodePoint;
-  std::string_view Text;
+  std::u32string_view Text;
 };
 constexpr TStandIn StandIns[] = {
-    {0x2012, "-"},   {0x2013, "-"},  {0x2014, "-"},   // figure dash, en dash, em dash
-    {0x00AB, "\""},  {0x00BB, "\""}, {0x201E, "\""},  // « » „
-    {0x201C, "\""},  {0x201D, "\""},                  // “ ”
-    {0x2018, "'"},   {0x2019, "'"},  {0x201A, "'"},   // ‘ ’ ‚
-    {0x2026, "..."},                                  // …
-    {0x00A0, " "},   {0x2007, " "},  {0x202F, " "},   // no-break spaces
-    {0x2009, " "},                                    // thin space
+    {0x00A0, U" "},   {0x00AB, U"\""},  {0x00BB, U"\""},  // no-break space, « »
+    {0x2007, U" "},   {0x2009, U" "},                     // figure space, thin space
+    {0x2012, U"-"},   {0x2013, U"-"},   {0x2014, U"-"},   // figure dash, en dash, em dash
+    {0x2018, U"'"},   {0x2019, U"'"},   {0x201A, U"'"},   // ‘ ’ ‚
+    {0x201C, U"\""},  {0x201D, U"\""},  {0x201E, U"\""},  // “ ” „
+    {0x2026, U"..."}, {0x202F, U" "},                     // …, narrow no-break space
+    {0x20BC, U"AZN"}, {0x20BE, U"GEL"},                   // ₼ ₾
+    {0x2103, U"°C"},  {0x2109, U"°F"},                    // ℃ ℉
 };
 
 constexpr char32_t ByteOrderMark = 0xFEFF;
@@ -35,15 +38,17 @@ bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
-std::string_view TypographyStandIn(char32_t codePoint) {
+std::u32string_view TypographyStandIn(char32_t codePoint) {
   // Asked of every character of a text: letters pass at once.
-  if (codePoint < 0xA0 || (codePoint > 0xBB && codePoint < 0x2007) || codePoint > 0x202F) {
+  if (codePoint < StandIns[0].CodePoint || (codePoint > 0xBB && codePoint < 0x2007) ||
+      codePoint > std::end(StandIns)[-1].CodePoint) {
     return {};
   }
-  for (const TStandIn& standIn : StandIns) {
-    if (standIn.CodePoint == codePoint) return standIn.Text;
-  }
-  return {};
+  const auto found =
+      std::lower_bound(std::begin(StandIns), std::end(StandIns), codePoint,
+                       [](const TStandIn& standIn, char32_t c) { return standIn.CodePoint < c; });
+  return found != std::end(StandIns) && found->CodePoint == codePoint ? found->Text
+                                                                      : std::u32string_view{};
 }
 
 TTextDecoder::TTextDecoder(const std::string& charset, TPrintable printable)
@@ -113,7 +118,7 @@ void TTextDecoder::Put(char32_t c, std::u32string& text) {
   // Asked once for each character of a text, of a few hundred characters.
   if (c < Known.size()) {
     std::int8_t& known = Known[c];
-    if (known < 0) known = IsControl(c) || (Printable(c) && TypographyStandIn(c) != " ") ? 1 : 0;
+    if (known < 0) known = IsControl(c) || (Printable(c) && TypographyStandIn(c) != U" ") ? 1 : 0;
     if (known == 1) {
       text.push_back(c);
       return;
@@ -122,11 +127,10 @@ void TTextDecoder::Put(char32_t c, std::u32string& text) {
     text.push_back(c);
     return;
   }
-  const std::string_view standIn = TypographyStandIn(c);
-  if (!standIn.empty() && std::all_of(standIn.begin(), standIn.end(), [&](char s) {
-        return Printable(static_cast<unsigned char>(s));
-      })) {
-    text.append(standIn.begin(), standIn.end());
+  const std::u32string_view standIn = TypographyStandIn(c);
+  if (!standIn.empty() &&
+      std::all_of(standIn.begin(), standIn.end(), [this](char32_t s) { return Printable(s); })) {
+    text.append(standIn);
     return;
   }
   AddMissing(c, false, text);

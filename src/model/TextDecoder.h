@@ -18,13 +18,14 @@ class ETextError : public std::runtime_error {
 
 // What a character prints as where the printer lacks its glyph: ordinary
 // typography gets a readable stand-in ("-" for dashes, '"' for quotes, "..."
-// for an ellipsis), no-break and thin spaces a space; empty for every other
+// for an ellipsis), signs that few fonts have their usual spelling ("°C" for
+// ℃, "AZN" for ₼), no-break and thin spaces a space; empty for every other
 // character.
-std::string_view TypographyStandIn(char32_t codePoint);
+std::u32string_view TypographyStandIn(char32_t codePoint);
 
 // Text in a charset iconv knows, as the characters the printer prints, piece
 // by piece. A character the printer has no glyph for is its stand-in
-// (TypographyStandIn) where the printer has the stand-in's, or else '?'; so is
+// (TypographyStandIn) where the printer has the stand-in's glyphs, or else '?'; so is
 // every byte that is not text in the charset. No-break and thin spaces are
 // spaces; control codes pass as they are.
 class TTextDecoder {

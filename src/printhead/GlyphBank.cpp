@@ -1,7 +1,9 @@
 #include "GlyphBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -111,26 +113,42 @@ TGlyphBank MakeGlyphBank(const TGlyphSource& source, const std::vector<char32_t>
       16);
   std::vector<TGlyphBank> drawn(threads);
   std::vector<std::exception_ptr> failures(threads);
+  // Each thread takes the next character left, so that those that run draw
+  // them all however many could be started.
+  std::atomic<std::size_t> next = 0;
   const auto draw = [&](std::size_t thread) {
     try {
       const TCharacterDots dots = source();
-      for (std::size_t i = thread; i < characters.size(); i += threads) {
+      for (std::size_t i = next++; i < characters.size(); i = next++) {
         drawn[thread].Add(characters[i], dots(characters[i]));
       }
     } catch (...) {
       failures[thread] = std::current_exception();
+      next = characters.size();
     }
   };
-  std::vector<std::thread> workers;
-  for (std::size_t thread = 1; thread < threads; ++thread) workers.emplace_back(draw, thread);
-  draw(0);
-  for (std::thread& worker : workers) worker.join();
+  {
+    // Joined when the block is left, also by an exception.
+    std::vector<std::jthread> workers;
+    workers.reserve(threads - 1);
+    try {
+      for (std::size_t thread = 1; thread < threads; ++thread) workers.emplace_back(draw, thread);
+    } catch (const std::system_error&) {
+      // The system gives no more threads: those started and this one draw the rest.
+    }
+    draw(0);
+  }
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
-  TGlyphBank bank;
+  // In order of the characters, each goes at the bank's end.
+  std::vector<std::pair<char32_t, TSymbolRecord>> glyphs;
   for (const TGlyphBank& part : drawn) {
-    for (const auto& [character, definition] : part.Glyphs()) bank.Add(character, definition);
+    glyphs.insert(glyphs.end(), part.Glyphs().begin(), part.Glyphs().end());
   }
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  TGlyphBank bank;
+  for (const auto& [character, definition] : glyphs) bank.Add(character, definition);
   return bank;
 }

@@ -55,6 +55,7 @@ using TGlyphSource = std::function<TCharacterDots()>;
 bool InRepertoire(char32_t character);
 
 // The bank of the characters the source has, of the repertoire or of those
-// given, drawn on as many threads as the machine runs at once.
+// given, drawn on as many threads as the machine runs at once; where the
+// system starts fewer, on those it starts and the calling thread.
 TGlyphBank MakeGlyphBank(const TGlyphSource& source,
                          const std::vector<char32_t>& characters = BankRepertoire());

@@ -26,6 +26,8 @@ struct TPrintedBaseline {
   int CapTop = 0;  // the pin that the tops of capitals print on
   // The highest pin that a character standing on the line can print, for marks above capitals.
   int Top = 0;
+
+  friend bool operator==(const TPrintedBaseline&, const TPrintedBaseline&) = default;
 };
 TPrintedBaseline PrintedBaseline(int baselineRow);
 

@@ -11,31 +11,49 @@
 
 namespace {
 
-// How long one call may take, however the scheduler answers. After a call
-// that timed out none follows on its connection.
-constexpr std::chrono::milliseconds Patience(2000);
-// How long all the calls on one connection may take together: a job, or a
-// reading of the printer list. The library's look for network printers
-// while it reads the list adds at most a second, so the user hears within 5
-// seconds that nobody answers, however slowly the scheduler trickles.
-constexpr std::chrono::milliseconds Budget(4000);
-
 // The scheduler asks for a password: nobody is there to type it (the program
 // may run from a udev rule), and the library's own prompt would wait on the terminal.
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
 }  // namespace
 
-TCupsConnection::TCupsConnection()
+TCupsConnection::TCupsConnection(std::chrono::milliseconds patience,
+                                 std::chrono::milliseconds budget)
     : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                        static_cast<int>(Patience.count()), nullptr)),
-      Deadline(Opened + Patience) {
+                        static_cast<int>(patience.count()), nullptr)),
+      Patience(patience),
+      Budget(std::max(budget, patience)),
+      Deadline(Opened + patience) {
   // The library keeps its callback per thread: set on the thread that uses this connection.
   cupsSetPasswordCB2(NoPassword, nullptr);
   if (Http == nullptr) return;
   // Silence ends a call at once after the deadline.
   httpSetTimeout(Http, 0.25, OnSilence, this);
-  Watchdog = std::thread([this] { Watch(); });
+  NoteSocket();
+  try {
+    Watchdog = std::thread([this] { Watch(); });
+  } catch (...) {
+    // No destructor runs for a connection that was never made.
+    httpClose(Http);
+    throw;
+  }
+}
+
+void TCupsConnection::NoteSocket() {
+  const int fd = httpGetFd(Http);
+  TPeer peer;
+  if (fd < 0 || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer.Address), &peer.Length) != 0) {
+    return;
+  }
+  const std::lock_guard lock(Mutex);
+  Peer = peer;
+}
+
+bool TCupsConnection::IsSchedulerSocket(int fd) const {
+  TPeer peer;
+  return fd >= 0 && Peer.Length != 0 &&
+         ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer.Address), &peer.Length) == 0 &&
+         peer.Length == Peer.Length && std::memcmp(&peer.Address, &Peer.Address, peer.Length) == 0;
 }
 
 TCupsConnection::~TCupsConnection() {
@@ -49,6 +67,7 @@ TCupsConnection::~TCupsConnection() {
 }
 
 void TCupsConnection::Begin() {
+  NoteSocket();
   {
     const std::lock_guard lock(Mutex);
     Deadline = std::min(TClock::now() + Patience, Opened + Budget);
@@ -91,10 +110,16 @@ std::string TCupsConnection::Reason() const {
   return {};
 }
 
-ipp_t* TCupsConnection::Request(ipp_t* request, const std::string& resource) {
+ipp_t* TCupsConnection::Request(ipp_t* request, const std::string& resource,
+                                std::string_view file) {
   ipp_t* response = nullptr;
   while (response == nullptr && !TimedOut) {
-    http_status_t status = cupsSendRequest(Http, request, resource.c_str(), ippLength(request));
+    NoteSocket();
+    http_status_t status =
+        cupsSendRequest(Http, request, resource.c_str(), ippLength(request) + file.size());
+    if (status == HTTP_STATUS_CONTINUE && ippGetState(request) == IPP_STATE_DATA && !file.empty()) {
+      status = cupsWriteRequestData(Http, file.data(), file.size());
+    }
     if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
       response = cupsGetResponse(Http, resource.c_str());
       status = httpGetStatus(Http);
@@ -124,7 +149,10 @@ void TCupsConnection::Watch() {
       continue;
     }
     TimedOut = true;
-    ::shutdown(httpGetFd(Http), SHUT_RDWR);
+    // The library may have closed the socket and the system given its
+    // number to another file meanwhile, the display's connection say: only a
+    // socket to the scheduler is cut.
+    if (const int fd = httpGetFd(Http); IsSchedulerSocket(fd)) ::shutdown(fd, SHUT_RDWR);
     Wake.wait_for(lock, std::chrono::milliseconds(100));
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrintQueues.h"
+#include "ThreadErrors.h"
 
 // The queues of CUPS, managed as lpadmin and lpinfo do: over IPP, so a user
 // of the lpadmin group needs no sudo. No password is asked for: a refusal
@@ -13,8 +14,8 @@ class TCupsQueues : public TPrintQueues {
   bool SetDefaultPrinter(const std::string& name) override;
   std::vector<TDevice> GetDevices() override;
   std::string FilterFolder() override;
-  std::string LastErrorText() override { return ErrorText; }
+  std::string LastErrorText() override { return Errors.Get(); }
 
  private:
-  std::string ErrorText;
+  TThreadErrors Errors;
 };

@@ -30,16 +30,9 @@ TCupsSpooler::~TCupsSpooler() {
   for (auto& [handle, printer] : Printers) CancelJob(*printer);
 }
 
-void TCupsSpooler::SetError(std::string text) {
-  const std::lock_guard lock(Mutex);
-  Errors[std::this_thread::get_id()] = std::move(text);
-}
+void TCupsSpooler::SetError(std::string text) { Errors.Set(std::move(text)); }
 
-std::string TCupsSpooler::LastErrorText() {
-  const std::lock_guard lock(Mutex);
-  const auto it = Errors.find(std::this_thread::get_id());
-  return it == Errors.end() ? std::string() : it->second;
-}
+std::string TCupsSpooler::LastErrorText() { return Errors.Get(); }
 
 TCupsSpooler::TOpenPrinter* TCupsSpooler::Find(THandle handle) {
   const std::lock_guard lock(Mutex);

@@ -3,13 +3,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "CupsQueues.h"
 #include "Lpoptions.h"
 #include "Spooler.h"
+#include "ThreadErrors.h"
 
 class TCupsConnection;
 
@@ -62,10 +62,10 @@ class TCupsSpooler : public TSpooler {
   void CancelJob(TOpenPrinter& printer);
   void SetError(std::string text);
 
-  // Guards the maps, not the calls: a job's calls never wait for another thread's.
+  // Guards the printers, not the calls: a job's calls never wait for another thread's.
   std::mutex Mutex;
   std::map<THandle, std::unique_ptr<TOpenPrinter>> Printers;
   THandle NextHandle = 1;
-  std::map<std::thread::id, std::string> Errors;
+  TThreadErrors Errors;
   TCupsQueues PrintQueues;
 };

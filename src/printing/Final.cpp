@@ -49,9 +49,9 @@ TfrmFinal::TfrmFinal(TSpoolerSource spooler, const TFontDocument& document, QWid
 
   Label1 = new TPathLabel(this, FileNameLines);
   Label1->setObjectName("Label1");
-  bOk = MakeButton(this, "bOk", tr("Завершить"));
-  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< Назад"));
-  QPushButton* bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для текстов…"));
+  bOk = MakeButton(this, "bOk", tr("&Завершить"));
+  QPushButton* Button1 = MakeButton(this, "Button1", tr("<< &Назад"));
+  QPushButton* bTextPrinter = MakeButton(this, "bTextPrinter", tr("Принтер для &текстов…"));
   bTextPrinter->setToolTip(
       tr("Сделать принтер, который печатает текстовые файлы этим шрифтом (lp файл.txt)"));
 
@@ -85,15 +85,15 @@ QLayout* TfrmFinal::CreatePrinting() {
   editSampleText->setObjectName("editSampleText");
   editSampleText->setPlaceholderText(tr("символы шрифта по порядку"));
   editSampleText->setClearButtonEnabled(true);
-  bPrint = MakeButton(this, "bPrint", tr("Напечатать пробную строку"));
+  bPrint = MakeButton(this, "bPrint", tr("Напечатать п&робную строку"));
   lStatus = new TPathLabel(this);
   lStatus->setObjectName("lStatus");
   lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // Each label names its field.
   auto* fields = new QFormLayout;
-  fields->addRow(MakeLabel(this, "lPrinter", tr("Принтер:")), comboPrinter);
-  fields->addRow(MakeLabel(this, "lSampleText", tr("Текст для пробы:")), editSampleText);
+  fields->addRow(MakeLabel(this, "lPrinter", tr("&Принтер:")), comboPrinter);
+  fields->addRow(MakeLabel(this, "lSampleText", tr("Т&екст для пробы:")), editSampleText);
   auto* print = new QHBoxLayout;
   print->addWidget(lStatus, 1);
   print->addWidget(bPrint, 0, Qt::AlignTop);
@@ -163,17 +163,21 @@ void TfrmFinal::FocusFirst() { bOk->setFocus(Qt::OtherFocusReason); }
 void TfrmFinal::ShowPreview() {
   QString notice = ReadError;
   imageTestLine->SetTestLine({});
+  // A file that cannot be read may be mended meanwhile: the button reads it again.
+  Printable = true;
   if (ShownFont) {
     try {
       imageTestLine->SetTestLine(PrintedTestLine(*ShownFont, TestLineCodes()));
       notice = imageTestLine->NoticeText();
     } catch (const std::exception& e) {
-      // A text that cannot be printed: why, over an empty line.
+      // A text that cannot be printed: why, over an empty line, and no button to try it.
       notice = QString::fromUtf8(e.what());
+      Printable = false;
     }
   }
   scrollTestLine->setVisible(ShownFont.has_value());
   lNotice->setText(notice);
+  EnablePrint();
 }
 
 std::string TfrmFinal::TestLineCodes() const {
@@ -193,6 +197,8 @@ void TfrmFinal::keyPressEvent(QKeyEvent* event) {
 void TfrmFinal::bTextPrinterClick() {
   TfrmTextPrinter frmTextPrinter(Document.FileName(), Spooler(), window());
   frmTextPrinter.exec();
+  // The queue it made is one to send to.
+  comboPrinter->Fill(Spooler().GetPrinterList());
 }
 
 void TfrmFinal::bPrintClick() {
@@ -202,7 +208,8 @@ void TfrmFinal::bPrintClick() {
   TSpooler& spooler = Spooler();
   const std::string printer = comboPrinter->Printer();
   const std::string fileName = Document.FileName();
-  bPrint->setEnabled(false);
+  Sending = true;
+  EnablePrint();
   setCursor(Qt::BusyCursor);
   lStatus->SetPath("%1", tr("Отправка на принтер…"));
   RunInBackground<TRawJob>(
@@ -216,6 +223,9 @@ void TfrmFinal::bPrintClick() {
       [this] {
         lStatus->SetPath({}, {});
         unsetCursor();
-        bPrint->setEnabled(true);
+        Sending = false;
+        EnablePrint();
       });
 }
+
+void TfrmFinal::EnablePrint() { bPrint->setEnabled(Printable && !Sending); }

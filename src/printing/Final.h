@@ -47,6 +47,7 @@ class TfrmFinal : public QWidget {
   void bTextPrinterClick();
   void editSampleTextChange();
   void ShowPreview();
+  void EnablePrint();
   std::string TestLineCodes() const;
 
   TPathLabel* Label1;
@@ -67,6 +68,9 @@ class TfrmFinal : public QWidget {
   // The saved file as the page was shown, or why it could not be read.
   std::optional<TDownloadFont> ShownFont;
   QString ReadError;
+  // Whether the sample text can be printed, and whether a line is being sent.
+  bool Printable = false;
+  bool Sending = false;
   // Where a sample text's characters that neither the font nor the printer
   // has come from, as a text queue's glyphs do; none without the family.
   TCharacterDots Glyphs;

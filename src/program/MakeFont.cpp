@@ -43,19 +43,9 @@ int Make(const TOptions& options, const TFamilyDots& familyDots) {
   std::vector<std::optional<TDots>> glyphs;
   if (NamesFontFile(source)) {
     TBitmapFont bitmap = ReadBitmapFont(source);
-    if (bitmap.Height != Esc9Pin.Rows) {
-      // A console font of 14 or 16 rows fills the grid, but not dot for pixel.
-      std::fprintf(stderr, "dotfont: %s\n",
-                   ArgumentBytes(QCoreApplication::translate(
-                                     "CommandLine",
-                                     "шрифт «%1» высотой %2 строк пересчитан на %3 строк "
-                                     "символа, и точки его букв сдвинуты или потеряны; точка в "
-                                     "точку на сетку ложится шрифт высотой %3 строк, например "
-                                     "/usr/share/consolefonts/CyrSlav-VGA8.psf.gz.")
-                                     .arg(parser.value(options.From))
-                                     .arg(bitmap.Height)
-                                     .arg(Esc9Pin.Rows))
-                       .c_str());
+    // A console font of 14 or 16 rows fills the grid, but not dot for pixel.
+    if (const std::string note = ScaledFontNote(source, bitmap.Height); !note.empty()) {
+      std::fprintf(stderr, "dotfont: %s\n", note.c_str());
     }
     const TBitmapDots font(std::move(bitmap), DefaultBaselineRow, Cp866());
     for (int code = first; code <= last; ++code) glyphs.push_back(font.Dots(code));

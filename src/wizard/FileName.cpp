@@ -51,16 +51,16 @@ TfrmFileName::TfrmFileName(TFontDocument& document, TFontFiles& files, TSpoolerS
 }
 
 QLayout* TfrmFileName::CreateFields() {
-  QLabel* Label2 = MakeLabel(this, "Label2", tr("Имя файла:"));
+  QLabel* Label2 = MakeLabel(this, "Label2", tr("&Имя файла:"));
   editFileName = new QLineEdit(this);
   editFileName->setObjectName("editFileName");
   Label2->setBuddy(editFileName);
 
-  QLabel* Label3 = MakeLabel(this, "Label3", tr("Код 1-го символа:"));
+  QLabel* Label3 = MakeLabel(this, "Label3", tr("&Код 1-го символа:"));
   seditFirstCode = new TSpinEdit(MinCode, MaxCode, Document.FirstCode(), this);
   seditFirstCode->setObjectName("seditFirstCode");
   Label3->setBuddy(seditFirstCode);
-  QLabel* Label4 = MakeLabel(this, "Label4", tr("Код посл. символа:"));
+  QLabel* Label4 = MakeLabel(this, "Label4", tr("Код посл. &символа:"));
   seditLastCode = new TSpinEdit(MinCode, MaxCode, Document.LastCode(), this);
   seditLastCode->setObjectName("seditLastCode");
   Label4->setBuddy(seditLastCode);

@@ -20,7 +20,8 @@ constexpr int WriteDelayMs = 2000;
 
 TRecoveryKeeper::TRecoveryKeeper(fs::path folder, const TFontDocument& document,
                                  const TWizardPass& pass, QObject* parent)
-    : QObject(parent), Store(std::move(folder)), Document(document), Pass(pass) {
+    : QObject(parent), Store(std::move(folder)), Document(document), Pass(pass), Timer(this) {
+  Timer.setObjectName("timerRecovery");
   Timer.setSingleShot(true);
   Timer.setInterval(WriteDelayMs);
   connect(&Timer, &QTimer::timeout, this, &TRecoveryKeeper::Update);

@@ -260,7 +260,7 @@ std::string TfrmWizard::LastFont() {
 }
 
 bool TfrmWizard::KeepRecoveryCopies(const std::filesystem::path& folder) {
-  Recovery = std::make_unique<TRecoveryKeeper>(folder, Document, Pass);
+  Recovery = std::make_unique<TRecoveryKeeper>(folder, Document, Pass, this);
   connect(Recovery.get(), &TRecoveryKeeper::NoteChanged, this, &TfrmWizard::ShowRecoveryNote);
   ShowRecoveryNote(Recovery->Note());
 
