@@ -176,17 +176,18 @@ void TCodeAllocation::Download(const std::vector<char32_t>& glyphs, std::vector<
 
 void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
   // A later pass starts from the line's start: the attributes too.
-  const std::string start = Printer.Codes();
   const TTextAttributes atStart = Printer;
-  std::u32string pass(characters);
+  std::u32string_view pass = characters;
+  std::u32string current;
   std::u32string later;
   for (;;) {
     PassOnce(pass, later, out);
     Track(pass);
     if (later.empty()) return;
     out.push_back('\r');
-    if (Printer != atStart) Send(start, out);
-    pass.swap(later);
+    if (Printer != atStart) Send(atStart.Codes(), out);
+    current.swap(later);
+    pass = current;
   }
 }
 
