@@ -175,40 +175,48 @@ void TCodeAllocation::Download(const std::vector<char32_t>& glyphs, std::vector<
 }
 
 void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
+  ++Clock;
+  if (CodedAsHeld(characters, out)) return;
   // A later pass starts from the line's start: the attributes too.
   const TTextAttributes atStart = Printer;
   std::u32string_view pass = characters;
   std::u32string current;
   std::u32string later;
   for (;;) {
-    PassOnce(pass, later, out);
+    PassWithDownloads(pass, later, out);
     Track(pass);
     if (later.empty()) return;
     out.push_back('\r');
     if (Printer != atStart) Send(atStart.Codes(), out);
     current.swap(later);
     pass = current;
+    ++Clock;
   }
 }
 
-void TCodeAllocation::PassOnce(std::u32string_view characters, std::u32string& later,
-                               std::string& out) {
-  later.clear();
-  ++Clock;
-  // Most passes have every character where it is already: coded at once.
+bool TCodeAllocation::CodedAsHeld(std::u32string_view characters, std::string& out) {
   const std::size_t start = out.size();
-  bool held = true;
+  bool codes = false;
   for (const char32_t c : characters) {
     const int code = CodeOf(c);
     if (code < 0 && Has(c)) {
-      held = false;
-      break;
+      out.resize(start);
+      return false;
     }
-    if (code >= FirstUpper && c < RawByte) Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
+    if (c >= RawByte) {
+      codes = true;
+    } else if (code >= FirstUpper) {
+      Codes[static_cast<std::size_t>(code)].LastUsed = Clock;
+    }
     out.push_back(code >= 0 ? static_cast<char>(code) : '?');
   }
-  if (held) return;
-  out.resize(start);
+  if (codes) Track(characters);
+  return true;
+}
+
+void TCodeAllocation::PassWithDownloads(std::u32string_view characters, std::u32string& later,
+                                        std::string& out) {
+  later.clear();
   // What the printer holds prints from there; the bank's other glyphs must come.
   Wanted.clear();
   for (const char32_t c : characters) {

@@ -70,9 +70,13 @@ class TCodeAllocation {
   // The free codes this pass does not print, those to define anew first.
   void FindVictims();
   void Download(const std::vector<char32_t>& glyphs, std::vector<int> codes, std::string& out);
-  // Prints what it can of a pass; `later` gets the pass over the same line
-  // for the rest, empty when there is none.
-  void PassOnce(std::u32string_view characters, std::u32string& later, std::string& out);
+  // Most passes have every character where it is already: coded at once.
+  // False, and nothing coded, for a pass that needs glyphs downloaded.
+  bool CodedAsHeld(std::u32string_view characters, std::string& out);
+  // Downloads what glyphs there are codes for and prints the pass with
+  // them; `later` gets the pass over the same line for the rest, empty when
+  // there is none.
+  void PassWithDownloads(std::u32string_view characters, std::u32string& later, std::string& out);
   // Codes as they are, and what they leave the printer's attributes.
   void Send(std::string_view bytes, std::string& out);
   void Track(std::u32string_view pass);
