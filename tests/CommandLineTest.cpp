@@ -498,7 +498,7 @@ TEST_F(Make, BuildsAFontWithoutADisplayOrSaysWhyNot) {
        0,
        "Сохранено в «" + out +
            "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
-           "нет в шрифте: 1 (коды 129).\n",
+           "нет в шрифте: 1 (код 129).\n",
        header + Bytes({128, 129})},
       {"the setup page's range",
        {"--make", out, "--from", Psf},
@@ -572,7 +572,7 @@ TEST_F(Make, NamesThatAreNoUtf8KeepTheirBytes) {
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "Сохранено в «" + out +
                            "»: коды 128–129, нарисовано символов: 1, оставлено принтеру: 0, "
-                           "нет в шрифте: 1 (коды 129).\n");
+                           "нет в шрифте: 1 (код 129).\n");
     EXPECT_TRUE(std::filesystem::exists(out));
   }
   EXPECT_EQ(ReadFileBytes(Dir / "caf?.fnt"), "someone else's");

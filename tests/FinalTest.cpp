@@ -168,7 +168,18 @@ TEST_F(TestPrint, TheTextPrinterDialogTakesTheFontJustSaved) {
   TModalAnswers answers;
   answers.When<TfrmTextPrinter>([this](TfrmTextPrinter* dialog) {
     EXPECT_EQ(Child<QLineEdit>(dialog, "editFontFile")->text().toStdString(), FontFile);
-    // The queue it makes is on the page's list once it closes.
+    dialog->reject();
+  });
+  Click("bTextPrinter");
+  EXPECT_EQ(Control<QComboBox>("comboPrinter")->count(), 1) << "nothing made, nothing asked";
+
+  // The queue it makes is on the page's list once it closes.
+  answers.When<TfrmTextPrinter>([this](TfrmTextPrinter* dialog) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Child<QComboBox>(dialog, "comboDevice")->count() > 0; }, 10000));
+    Child<QPushButton>(dialog, "bCreate")->click();
+    FinishBackgroundWork();
+    EXPECT_EQ(Spooler.PrintQueues.Added.size(), 1u);
     Spooler.List = {{"Epson LX-300", "MyFont"}, 0};
     dialog->reject();
   });

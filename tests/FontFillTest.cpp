@@ -634,7 +634,7 @@ TEST(FontFillDialog, AFontFileIsASourceAndAFileThatIsNoFontChangesNothing) {
                   ->text()
                   .startsWith("Символов, которых нет в шрифте: 1 из 2."))
       << "the file has no Б";
-  EXPECT_TRUE(Child<QLabel>(&dialog, "lMissing")->text().endsWith(": коды 129."));
+  EXPECT_TRUE(Child<QLabel>(&dialog, "lMissing")->text().endsWith(": код 129."));
   // A second bad file leaves the good one the source, and its name in the field.
   EXPECT_FALSE(dialog.UseFontFile(QString::fromStdString(dir / "missing.psf")));
   EXPECT_TRUE(Child<QCheckBox>(&dialog, "cbFontFile")->isChecked());

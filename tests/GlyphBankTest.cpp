@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -18,16 +20,25 @@ std::optional<TDots> DotsOf(char32_t character) {
   return dots;
 }
 
-// A source that notes the threads it draws on.
+// A source that notes the threads it draws on. With company, a thread waits
+// until another has drawn too, so one thread that starts first and is quick
+// cannot draw them all before the others start on a busy machine.
 struct TCountingSource {
+  bool WaitForCompany = false;
   std::mutex Lock;
+  std::condition_variable Drawn;
   std::set<std::thread::id> Threads;
 
   TGlyphSource Source() {
     return [this]() -> TCharacterDots {
       return [this](char32_t character) {
-        const std::lock_guard guard(Lock);
+        std::unique_lock guard(Lock);
         Threads.insert(std::this_thread::get_id());
+        Drawn.notify_all();
+        // Bounded only to catch a hang.
+        if (WaitForCompany) {
+          Drawn.wait_for(guard, std::chrono::seconds(20), [this] { return Threads.size() > 1; });
+        }
         return DotsOf(character);
       };
     };
@@ -79,6 +90,7 @@ TEST(MakeGlyphBank, DrawsEveryCharacterOnTheThreadsItStarts) {
   for (const char32_t c : characters) expected.Add(c, DotsOf(c));
 
   TCountingSource machine;
+  machine.WaitForCompany = std::thread::hardware_concurrency() > 1;
   EXPECT_EQ(MakeGlyphBank(machine.Source(), characters), expected);
   if (std::thread::hardware_concurrency() > 1) {
     EXPECT_GT(machine.Threads.size(), 1u);

@@ -11,6 +11,7 @@
 #include "FontBytes.h"
 #include "FontFill.h"
 #include "Guard.h"
+#include "Language.h"
 #include "WizardUi.h"
 
 namespace {
@@ -35,8 +36,23 @@ TEST_F(Pages, SetupPageStartsWithItsDefaultsAndTabOrder) {
                             "cb3", "cb4", "bOpen", "bFromFont", "bSend", "bExit", "bOk"}));
 }
 
-// Each button and labelled field of a page has an Alt key of its own.
-TEST_F(Pages, EveryButtonAndFieldHasAnAltKeyOfItsOwn) {
+// The pages are made in the language given; the others expect the source language.
+struct TLanguageFirst {
+  explicit TLanguageFirst(const char* language) { UseLanguage(language); }
+  ~TLanguageFirst() { UseLanguage("ru"); }
+};
+
+class AltKeys : public ::testing::WithParamInterface<const char*>,
+                public TLanguageFirst,
+                public TWizardUi {
+ protected:
+  AltKeys() : TLanguageFirst(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, AltKeys, ::testing::Values("ru", "en"));
+
+// Each button and labelled field of a page has an Alt key of its own, in each language.
+TEST_P(AltKeys, EveryButtonAndFieldHasOneOfItsOwn) {
   EXPECT_EQ(MnemonicFaults(SetupPage()), std::vector<QString>{});
   {
     TModalAnswers answers;

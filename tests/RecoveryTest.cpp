@@ -141,10 +141,12 @@ TEST_F(Recovery, DrawingIsKeptWithinTwoSecondsAndSavingEndsTheCopy) {
   EXPECT_EQ(WriteClock()->interval(), 2000);
   EXPECT_TRUE(WriteClock()->isActive());
   EXPECT_FALSE(HasCopy(FontFile));
-  QTest::qWait(1000);
+  QTest::qWait(300);
+  const int left = WriteClock()->remainingTime();
   ClickDot(60, 150);  // column 6, row 1
-  EXPECT_LT(WriteClock()->remainingTime(), 1500) << "the write was put off";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return HasCopy(FontFile); }, CopyWait));
+  EXPECT_LE(WriteClock()->remainingTime(), left) << "the write was put off";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return HasCopy(FontFile) && CopyOf(FontFile).Symbols[0].Dots[5][0] == 1; }, CopyWait));
   const TRecoveryCopy copy = CopyOf(FontFile);
   ASSERT_EQ(copy.Symbols.size(), 1u);
   EXPECT_EQ(copy.Symbols[0].Dots[0][7], 1);

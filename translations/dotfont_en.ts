@@ -287,10 +287,6 @@
         <translation>Let the printer of --add-printer replace a printer of that name that dotfont did not make.</translation>
     </message>
     <message>
-        <source>%1 (коды %2)</source>
-        <translation>%1 (codes %2)</translation>
-    </message>
-    <message>
         <source>Напечатать после шрифта строку TEXT: символы, которых нет ни в шрифте, ни в принтере, — глифами из --glyphs-from.</source>
         <translation>Print the line TEXT after the font: characters neither the font nor the printer has with the glyphs of --glyphs-from.</translation>
     </message>
@@ -735,6 +731,17 @@
     <message>
         <source>Не удалось загрузить модуль печати: %1</source>
         <translation>Could not load the print module: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SymbolList</name>
+    <message>
+        <source>код %1</source>
+        <translation>code %1</translation>
+    </message>
+    <message>
+        <source>коды %1</source>
+        <translation>codes %1</translation>
     </message>
 </context>
 <context>
@@ -1232,10 +1239,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>Characters already drawn: %1. The sample shows them in a grey frame, with the font’s letter: “Fill” keeps their drawings, “Fill all” replaces them with the font’s letters.</translation>
     </message>
     <message>
-        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки): коды %3.</source>
-        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample): codes %3.</translation>
-    </message>
-    <message>
         <source>Выбр&amp;ать…</source>
         <translation>C&amp;hoose…</translation>
     </message>
@@ -1254,6 +1257,10 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>О&amp;тмена</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на образце — пустые клетки): %3.</source>
+        <translation>Characters the font does not have: %1 of %2. They stay as they are (empty cells in the sample): %3.</translation>
     </message>
 </context>
 <context>

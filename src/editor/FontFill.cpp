@@ -233,10 +233,10 @@ void TfrmFontFill::comboFontChange() {
   QString text = missing.empty()
                      ? tr("В шрифте есть все символы диапазона.")
                      : tr("Символов, которых нет в шрифте: %1 из %2. Они останутся как есть (на "
-                          "образце — пустые клетки): коды %3.")
+                          "образце — пустые клетки): %3.")
                            .arg(missing.size())
                            .arg(toFill)
-                           .arg(QString::fromStdString(CodeRuns(missing)));
+                           .arg(QString::fromStdString(NamedCodes(missing)));
   if (fromFile) {
     QString note =
         QString::fromStdString(ScaledFontNote(FontFileName.toStdString(), FontFile->Height));
@@ -296,7 +296,7 @@ bool TfrmFontFill::UseFontFile(const QString& fileName) {
     lFontFileError->setVisible(true);
     cbFontFile->setChecked(cbFontFile->isChecked() && FontFile.has_value());
     // The field names the file in use, as the sample shows it; the line under it, the one refused.
-    if (FontFile) editFontFile->setText(FontFileName);
+    if (FontFile && cbFontFile->isChecked()) editFontFile->setText(FontFileName);
     return false;
   }
   lFontFileError->setVisible(false);

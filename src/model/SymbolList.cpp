@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "Translate.h"
+
 bool HasSetDots(const TDots& dots) {
   return std::any_of(dots.begin(), dots.end(), [](const auto& column) {
     return std::any_of(column.begin(), column.end(), [](std::uint8_t cell) { return cell == 1; });
@@ -22,6 +24,12 @@ std::string CodeRuns(const std::vector<int>& codes) {
     i = j + 1;
   }
   return runs;
+}
+
+std::string NamedCodes(const std::vector<int>& codes) {
+  return FormatText(
+      codes.size() == 1 ? Translate("SymbolList", "код %1") : Translate("SymbolList", "коды %1"),
+      {CodeRuns(codes)});
 }
 
 void TSymbolList::Build(int first, int last) {

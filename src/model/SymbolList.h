@@ -51,6 +51,8 @@ bool HasSetDots(const TDots& dots);
 
 // Codes in ascending order as runs, as messages name them: "65–67, 70".
 std::string CodeRuns(const std::vector<int>& codes);
+// The same with the word: "код 129", "коды 65–67, 70".
+std::string NamedCodes(const std::vector<int>& codes);
 
 // The character set. Its range first..last is what a pass draws and the file
 // holds; a code that leaves the range keeps its record, and with it its

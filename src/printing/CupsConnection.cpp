@@ -103,8 +103,9 @@ std::string TCupsConnection::Reason() const {
       return FormatText(
           Translate("CupsSpooler", "служба печати (%1) закрыла соединение, не ответив"), {server});
     }
+    // A failure is never told as an empty reason: callers take that for success.
     const char* text = cupsLastErrorString();
-    return text != nullptr ? text : ippErrorString(status);
+    return text != nullptr && *text != '\0' ? text : ippErrorString(status);
   }
   if (error != 0) return std::strerror(error);
   return {};

@@ -198,7 +198,11 @@ void TfrmFinal::bTextPrinterClick() {
   TfrmTextPrinter frmTextPrinter(Document.FileName(), Spooler(), window());
   frmTextPrinter.exec();
   // The queue it made is one to send to.
-  comboPrinter->Fill(Spooler().GetPrinterList());
+  if (frmTextPrinter.MadeQueue()) {
+    setCursor(Qt::BusyCursor);
+    comboPrinter->Fill(Spooler().GetPrinterList());
+    unsetCursor();
+  }
 }
 
 void TfrmFinal::bPrintClick() {

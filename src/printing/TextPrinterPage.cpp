@@ -241,7 +241,10 @@ void TfrmTextPrinter::bCreateClick() {
         printer.Glyphs = [source] { return MakeGlyphBank(GlyphSource(source, InstalledFontDots)); };
         return AddTextPrinter(spooler, printer);
       },
-      [this](const std::string& done) { lStatus->setText(QString::fromStdString(done)); },
+      [this](const std::string& done) {
+        Made = true;
+        lStatus->setText(QString::fromStdString(done));
+      },
       [this] {
         unsetCursor();
         bCreate->setEnabled(true);

@@ -30,6 +30,8 @@ class TfrmTextPrinter : public QDialog {
   std::string DeviceUri() const;
   // Asks the print service for its devices anew.
   void FillDevices();
+  // Whether a queue was made or updated while the page was open.
+  bool MadeQueue() const { return Made; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -61,4 +63,5 @@ class TfrmTextPrinter : public QDialog {
 
   TSpooler& Spooler;
   bool DevicesFilled = false;
+  bool Made = false;
 };

@@ -71,11 +71,10 @@ int Make(const TOptions& options, const TFamilyDots& familyDots) {
     drawn += !symbol.LeftToPrinter && found;
     if (!symbol.LeftToPrinter && !found) missing.push_back(code);
   }
-  const QString missed = missing.empty()
-                             ? QStringLiteral("0")
-                             : QCoreApplication::translate("CommandLine", "%1 (коды %2)")
-                                   .arg(missing.size())
-                                   .arg(QString::fromStdString(CodeRuns(missing)));
+  const QString missed = missing.empty() ? QStringLiteral("0")
+                                         : QStringLiteral("%1 (%2)")
+                                               .arg(missing.size())
+                                               .arg(QString::fromStdString(NamedCodes(missing)));
   // One pass: a name with "%2" in it stays as it is.
   const QString done =
       QCoreApplication::translate("CommandLine",
