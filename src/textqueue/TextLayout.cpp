@@ -140,6 +140,8 @@ void TTextLayout::Apply(const TPrinterCode& code, std::u32string& out) {
       Advance(code.Value);
       return;
     case TCodeEffect::Graphics:
+    case TCodeEffect::PositionRelative:
+      // Both move the carriage by their width from where it stands.
       StartLine(out);
       Raw(code.Bytes, out);
       MoveTo(static_cast<long long>(X) + code.Value);
@@ -151,11 +153,6 @@ void TTextLayout::Apply(const TPrinterCode& code, std::u32string& out) {
       MoveTo(code.Value);
       return;
     }
-    case TCodeEffect::PositionRelative:
-      StartLine(out);
-      Raw(code.Bytes, out);
-      MoveTo(static_cast<long long>(X) + code.Value);
-      return;
     default:
       break;
   }
