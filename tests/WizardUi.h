@@ -68,8 +68,13 @@ inline std::vector<QString> MnemonicFaults(const QWidget* page) {
       take(button, button->text(), qobject_cast<const QPushButton*>(button) != nullptr);
   }
   for (const auto* label : page->findChildren<QLabel*>()) {
-    if (label->buddy() != nullptr && label->isVisibleTo(page))
+    if (!label->isVisibleTo(page)) continue;
+    if (label->buddy() != nullptr) {
       take(label, label->text(), label->buddy()->focusPolicy() != Qt::NoFocus);
+    } else if (!QKeySequence::mnemonic(label->text()).isEmpty()) {
+      // Without a field to go to, the label shows its '&'.
+      faults.push_back(label->objectName() + " has an Alt key but no field");
+    }
   }
   return faults;
 }

@@ -92,8 +92,12 @@ QLayout* TfrmFinal::CreatePrinting() {
 
   // Each label names its field.
   auto* fields = new QFormLayout;
-  fields->addRow(MakeLabel(this, "lPrinter", tr("&Принтер:")), comboPrinter);
-  fields->addRow(MakeLabel(this, "lSampleText", tr("Т&екст для пробы:")), editSampleText);
+  QLabel* lPrinter = MakeLabel(this, "lPrinter", tr("&Принтер:"));
+  lPrinter->setBuddy(comboPrinter);
+  QLabel* lSampleText = MakeLabel(this, "lSampleText", tr("Т&екст для пробы:"));
+  lSampleText->setBuddy(editSampleText);
+  fields->addRow(lPrinter, comboPrinter);
+  fields->addRow(lSampleText, editSampleText);
   auto* print = new QHBoxLayout;
   print->addWidget(lStatus, 1);
   print->addWidget(bPrint, 0, Qt::AlignTop);
