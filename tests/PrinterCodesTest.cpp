@@ -56,6 +56,8 @@ TEST(TextAttributes, FollowThePrinterCodesAndComeBackFromAnyState) {
       {"condensed double width elite", "\x0F\x1BW1\x1BM",
        with([](auto& a) { a.Condensed = a.DoubleWidth = a.Elite = true; })},
       {"a line's double width", "\x0E", with([](auto& a) { a.LineDoubleWidth = true; })},
+      {"a line's double width ended by ESC W 0 and by ESC !", "\x0E\x1BW0\x0E\x1B!\x01",
+       with([](auto& a) { a.Elite = true; })},
       {"master select", "\x1B!\xFD", with([](auto& a) {
          a.Elite = a.Condensed = a.Bold = a.DoubleStrike = a.DoubleWidth = a.Italic = a.Underline =
              true;

@@ -226,6 +226,15 @@ TEST_F(TextPages, AProgramsPrinterCodesReachThePrinterAndItsTextIsPrintedAsText)
        "\x1BW\x01" + std::string(40, 'x') + "\r\nx\r\n\f", ""},
       {"double width for a line", cp866, "\x0E" + std::string(50, 'x') + "\r\n",
        "\x0E" + std::string(40, 'x') + "\r\n" + std::string(10, 'x') + "\r\n\f", ""},
+      // A 9-pin printer ends it at a carriage return: the line holds 80 columns again.
+      {"double width ends at a carriage return", cp866,
+       "\x0E"
+       "AB\r" +
+           std::string(79, 'y') + "\r\n",
+       "\x0E"
+       "AB\r" +
+           std::string(79, 'y') + "\r\n\f",
+       ""},
       {"1/8-inch lines, 93 a page", cp866,
        "\x1B"
        "0" +

@@ -256,11 +256,14 @@ void TTextAttributes::Apply(const TPrinterCode& code) {
       return;
     case TCodeEffect::DoubleWidth:
       DoubleWidth = code.Value != 0;
+      // ESC W 0 ends SO's double width too.
+      if (!DoubleWidth) LineDoubleWidth = false;
       return;
     case TCodeEffect::LineDoubleWidth:
       LineDoubleWidth = code.Value != 0;
       return;
     case TCodeEffect::MasterSelect:
+      LineDoubleWidth = false;
       Elite = (code.Value & 0x01) != 0;
       Condensed = (code.Value & 0x04) != 0;
       Bold = (code.Value & 0x08) != 0;

@@ -64,6 +64,12 @@ struct TTextAttributes {
   bool operator==(const TTextAttributes&) const = default;
 };
 
+// Whether the control ends a line's double width (SO) on a 9-pin printer:
+// the carriage return too, unlike on ESC/P 2 printers.
+constexpr bool EndsLineDoubleWidth(char32_t control) {
+  return control == '\r' || control == '\n' || control == '\v' || control == '\f';
+}
+
 // What ESC @ becomes, and what starts each copy and ends the job: the
 // attributes a printer's reset brings back, pica and 1/6-inch lines, without
 // the reset itself, which would put the printer's own characters back.

@@ -273,6 +273,7 @@ void TTextLayout::Eject(std::u32string& out) {
 }
 
 void TTextLayout::CarriageReturn(std::u32string& out) {
+  if (EndsLineDoubleWidth('\r')) Attributes.LineDoubleWidth = false;
   if (!LineStarted) return;
   // The line is printed over from its start.
   out.push_back(U'\r');
