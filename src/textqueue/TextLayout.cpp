@@ -214,8 +214,12 @@ void TTextLayout::StartLine(std::u32string& out) {
 }
 
 void TTextLayout::EndLine(std::u32string& out) {
-  // An empty line is a line of the page too, below its top margin.
-  if (!LineStarted) BeginLine(out);
+  // An empty line is a line of the page too, below its top margin; one that
+  // no longer fits above the bottom margin goes into it, as a report pads
+  // its page before a form feed, and starts no page to be ejected blank.
+  const bool intoBottomMargin =
+      PageStarted && Y > TextTop && Y + Spacing > TextBottom && Y + Spacing <= Height;
+  if (!LineStarted && !intoBottomMargin) BeginLine(out);
   out += U"\r\n";
   LineStarted = false;
   Attributes.LineDoubleWidth = false;
