@@ -260,6 +260,8 @@ TEST(PageLayoutSize, SameForEveryCodeAndNotice) {
   TypeInto(Child<QAbstractSpinBox>(&window, "seditFirstCode"), "32");
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Where every page fits on the test's small screen, or stands at its corner.
+  window.move(window.screen()->availableGeometry().topLeft());
   const QPoint place = window.pos();
   Child<QPushButton>(Child<QWidget>(&window, "frmFileName"), "bOk")->click();
   QApplication::processEvents();

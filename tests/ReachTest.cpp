@@ -203,7 +203,8 @@ TEST_F(Reach, OneWindowStaysWhereItIs) {
   // The window starts centred.
   const QRect screen = Window.screen()->availableGeometry();
   EXPECT_LE((Window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
-  Window.move(screen.topLeft() + QPoint(250, 200));  // the user moves it
+  // The user moves it, where every page fits on the test's small screen.
+  Window.move(screen.topLeft() + QPoint(20, 15));
   const QPoint place = Window.pos();
   Range(65, 67);
   Click("bOk");
@@ -218,6 +219,18 @@ TEST_F(Reach, OneWindowStaysWhereItIs) {
   }
   EXPECT_EQ(Shown(), "frmFileName");
   EXPECT_EQ(Window.pos(), place);
+}
+
+// A wider page that would leave the screen moves the window back onto it.
+TEST_F(Reach, AWiderPageStaysOnTheScreen) {
+  const QRect screen = Window.screen()->availableGeometry();
+  // The setup page, narrower than the drawing page, at the screen's right edge.
+  Window.move(screen.right() - Window.frameGeometry().width() + 1, screen.top() + 15);
+  Range(65, 67);
+  Click("bOk");
+  ASSERT_EQ(Shown(), "frmSymbol");
+  EXPECT_LE(Window.frameGeometry().right(), screen.right());
+  EXPECT_GE(Window.frameGeometry().left(), screen.left());
 }
 
 }  // namespace

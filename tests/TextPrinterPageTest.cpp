@@ -65,6 +65,7 @@ class TextPrinterPage : public ::testing::Test {
 TEST_F(TextPrinterPage, MakesTheQueueOnADeviceOfTheListOrATypedOne) {
   TfrmTextPrinter page(FontFile, Spooler);
   Show(page);
+  EXPECT_EQ(MnemonicFaults(&page), std::vector<QString>{});
   EXPECT_EQ(Child<QLineEdit>(&page, "editName")->text(), "MyFont");
   EXPECT_EQ(Child<QLineEdit>(&page, "editFontFile")->text().toStdString(), FontFile);
   // The real devices; not the bare scheme "socket" that the service lists too.

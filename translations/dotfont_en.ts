@@ -1432,34 +1432,6 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>A text printer prints text files (lp -d NAME file.txt) in text mode with this font: the font goes to the printer before each text. It prints PDFs and other documents as graphics.</translation>
     </message>
     <message>
-        <source>Имя принтера:</source>
-        <translation>Printer name:</translation>
-    </message>
-    <message>
-        <source>Устройство:</source>
-        <translation>Device:</translation>
-    </message>
-    <message>
-        <source>Файл шрифта:</source>
-        <translation>Font file:</translation>
-    </message>
-    <message>
-        <source>Обзор…</source>
-        <translation>Browse…</translation>
-    </message>
-    <message>
-        <source>Сделать принтером по умолчанию</source>
-        <translation>Make it the default printer</translation>
-    </message>
-    <message>
-        <source>Создать</source>
-        <translation>Create</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>Поиск устройств…</source>
         <translation>Looking for devices…</translation>
     </message>
@@ -1484,24 +1456,12 @@ Menu key or Shift+F10: list of commands</translation>
         <translation>A network printer: its address (192.168.1.20 or socket://192.168.1.20:9100). A USB printer: its device from the list.</translation>
     </message>
     <message>
-        <source>Бумага:</source>
-        <translation>Paper:</translation>
-    </message>
-    <message>
         <source>Служба печати не нашла принтеров: введите адрес сетевого принтера.</source>
         <translation>The print service found no printers: type a network printer&apos;s address.</translation>
     </message>
     <message>
-        <source>Прочие символы из:</source>
-        <translation>Other characters from:</translation>
-    </message>
-    <message>
         <source>Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или файл шрифта PSF или BDF</source>
         <translation>Glyphs for the characters neither the font nor the printer has: an installed font or a PSF or BDF font file</translation>
-    </message>
-    <message>
-        <source>Файл…</source>
-        <translation>File…</translation>
     </message>
     <message>
         <source>Файл шрифта с глифами</source>
@@ -1510,6 +1470,46 @@ Menu key or Shift+F10: list of commands</translation>
     <message>
         <source>Растровые шрифты (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;Все файлы (*)</source>
         <translation>Bitmap fonts (*.psf *.psfu *.psf.gz *.psfu.gz *.bdf *.bdf.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Имя принтера:</source>
+        <translation>Printer &amp;name:</translation>
+    </message>
+    <message>
+        <source>&amp;Устройство:</source>
+        <translation>&amp;Device:</translation>
+    </message>
+    <message>
+        <source>&amp;Бумага:</source>
+        <translation>&amp;Paper:</translation>
+    </message>
+    <message>
+        <source>&amp;Файл шрифта:</source>
+        <translation>&amp;Font file:</translation>
+    </message>
+    <message>
+        <source>&amp;Обзор…</source>
+        <translation>&amp;Browse…</translation>
+    </message>
+    <message>
+        <source>&amp;Прочие символы из:</source>
+        <translation>&amp;Other characters from:</translation>
+    </message>
+    <message>
+        <source>Ф&amp;айл…</source>
+        <translation>F&amp;ile…</translation>
+    </message>
+    <message>
+        <source>&amp;Сделать принтером по умолчанию</source>
+        <translation>&amp;Make it the default printer</translation>
+    </message>
+    <message>
+        <source>Со&amp;здать</source>
+        <translation>&amp;Create</translation>
+    </message>
+    <message>
+        <source>За&amp;крыть</source>
+        <translation>C&amp;lose</translation>
     </message>
 </context>
 <context>

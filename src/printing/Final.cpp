@@ -3,12 +3,15 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -30,6 +33,19 @@ constexpr int ShownLines = 3;
 // Lines kept for the saved file's name and for what the preview says.
 constexpr int FileNameLines = 3;
 constexpr int NoticeLines = 3;
+// What the window needs beside the paper: its frame, margins and the scroll bar.
+constexpr int BesideThePaper = 160;
+
+// The paper at its own size, or smaller where the screen is too narrow for it
+// (800 pixels at twice the scale), so that the window's buttons stay on it.
+double PreviewInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return TTestLineView::ActualInch;
+  const double paperInches =
+      TTestLineView().PaperSize(Esc9Pin.Pins).width() / TTestLineView::ActualInch;
+  const double fits = (screen->availableGeometry().width() - BesideThePaper) / paperInches;
+  return std::clamp(fits, TTestLineView::ActualInch / 2, TTestLineView::ActualInch);
+}
 
 }  // namespace
 
@@ -112,7 +128,7 @@ void TfrmFinal::CreatePreview(QVBoxLayout& page) {
   lNotice->setTextFormat(Qt::PlainText);
   scrollNotice = MakeNoteArea(this, "scrollNotice", lNotice, NoticeLines);
 
-  imageTestLine = new TTestLineView;
+  imageTestLine = new TTestLineView(PreviewInch());
   scrollTestLine = new QScrollArea(this);
   scrollTestLine->setObjectName("scrollTestLine");
   scrollTestLine->setBackgroundRole(QPalette::Dark);
@@ -189,7 +205,11 @@ std::string TfrmFinal::TestLineCodes() const {
                     Glyphs, Document.FirstCode(), Document.LastCode());
 }
 
-void TfrmFinal::editSampleTextChange() { ShowPreview(); }
+void TfrmFinal::editSampleTextChange() {
+  // What was sent is no longer the line on show.
+  if (!Sending) lStatus->SetPath({}, {});
+  ShowPreview();
+}
 
 void TfrmFinal::keyPressEvent(QKeyEvent* event) {
   // A focused button takes Enter itself. Anywhere else (the sample text, the

@@ -52,12 +52,12 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
 
-  lName = MakeLabel(this, "lName", tr("Имя принтера:"));
+  lName = MakeLabel(this, "lName", tr("&Имя принтера:"));
   editName = new QLineEdit(QueueNameFor(fontFile), this);
   editName->setObjectName("editName");
   lName->setBuddy(editName);
 
-  lDevice = MakeLabel(this, "lDevice", tr("Устройство:"));
+  lDevice = MakeLabel(this, "lDevice", tr("&Устройство:"));
   comboDevice = new QComboBox(this);
   comboDevice->setObjectName("comboDevice");
   // A network printer's address is typed, e.g. socket://192.168.1.20:9100.
@@ -75,7 +75,7 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
                tr("Сетевой принтер: его адрес (192.168.1.20 или socket://192.168.1.20:9100). "
                   "Принтер на USB: устройство из списка."));
 
-  lPaper = MakeLabel(this, "lPaper", tr("Бумага:"));
+  lPaper = MakeLabel(this, "lPaper", tr("&Бумага:"));
   comboPaper = new QComboBox(this);
   comboPaper->setObjectName("comboPaper");
   for (const TPaperChoice& paper : TextPrinterPapers()) {
@@ -83,13 +83,13 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   }
   lPaper->setBuddy(comboPaper);
 
-  lFontFile = MakeLabel(this, "lFontFile", tr("Файл шрифта:"));
+  lFontFile = MakeLabel(this, "lFontFile", tr("&Файл шрифта:"));
   editFontFile = new QLineEdit(QString::fromStdString(fontFile), this);
   editFontFile->setObjectName("editFontFile");
   lFontFile->setBuddy(editFontFile);
-  bFontFile = MakeButton(this, "bFontFile", tr("Обзор…"));
+  bFontFile = MakeButton(this, "bFontFile", tr("&Обзор…"));
 
-  lGlyphs = MakeLabel(this, "lGlyphs", tr("Прочие символы из:"));
+  lGlyphs = MakeLabel(this, "lGlyphs", tr("&Прочие символы из:"));
   comboGlyphs = new QComboBox(this);
   comboGlyphs->setObjectName("comboGlyphs");
   // A bitmap font file's name is typed or browsed for, as --glyphs-from takes it.
@@ -101,9 +101,9 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
       tr("Глифы для символов, которых нет ни в шрифте, ни в принтере: установленный шрифт или "
          "файл шрифта PSF или BDF"));
   lGlyphs->setBuddy(comboGlyphs);
-  bGlyphsFile = MakeButton(this, "bGlyphsFile", tr("Файл…"));
+  bGlyphsFile = MakeButton(this, "bGlyphsFile", tr("Ф&айл…"));
 
-  cbDefault = MakeCheckBox(this, "cbDefault", tr("Сделать принтером по умолчанию"));
+  cbDefault = MakeCheckBox(this, "cbDefault", tr("&Сделать принтером по умолчанию"));
 
   lStatus = MakeNote(this, "lStatus");
   lStatus->setTextFormat(Qt::PlainText);
@@ -113,9 +113,9 @@ TfrmTextPrinter::TfrmTextPrinter(std::string fontFile, TSpooler& spooler, QWidge
   lStatus->setText(tr("Поиск устройств…"));
   lStatus->setMinimumHeight(lStatus->sizeHint().height());
 
-  bCreate = MakeButton(this, "bCreate", tr("Создать"));
+  bCreate = MakeButton(this, "bCreate", tr("Со&здать"));
   bCreate->setDefault(true);
-  bClose = MakeButton(this, "bClose", tr("Закрыть"));
+  bClose = MakeButton(this, "bClose", tr("За&крыть"));
 
   auto* fields = new QGridLayout;
   fields->addWidget(lName, 0, 0);

@@ -4,6 +4,8 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -82,6 +84,26 @@ void TfrmWizard::ShowPage(QWidget* page) {
   CurrentPage = page;
   // The window takes the page's size now, before anything is painted or measured.
   Pages->activate();
+  KeepOnScreen();
+}
+
+void TfrmWizard::KeepOnScreen() {
+  // A page wider than the one before grows the window from where it stood.
+  // It keeps its place, so that Next stays under the pointer, unless more
+  // than its margin would leave the screen: then it is moved back onto it,
+  // so that its buttons can be reached, its left and top edges first.
+  if (!isVisible() || screen() == nullptr) return;
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+  const QRect room = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  const auto by = [margin](int first, int last, int roomFirst, int roomLast) {
+    int move = last > roomLast + margin ? roomLast - last : 0;
+    if (first + move < roomFirst - margin) move = roomFirst - first;
+    return move;
+  };
+  const QPoint move(by(frame.left(), frame.right(), room.left(), room.right()),
+                    by(frame.top(), frame.bottom(), room.top(), room.bottom()));
+  if (!move.isNull()) this->move(pos() + move);
 }
 
 void TfrmWizard::ShowRecoveryNote(const QString& note) {

@@ -57,6 +57,7 @@ class TfrmWizard : public QDialog, private TPassHost, private TFontFilesHost {
   std::function<void()> Stepping(void (TWizardPass::*step)());
 
   void ShowPage(QWidget* page);
+  void KeepOnScreen();
   TfrmSymbol* SymbolPage();
   TfrmFinal* FinalPage();
   void ShowRecoveryNote(const QString& note);
