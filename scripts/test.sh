@@ -12,5 +12,8 @@ cd "$root/build-test"
 # user's runtime folder (nor in a /tmp/runtime-USER that Qt would make).
 mkdir -p -m 0700 runtime
 XDG_RUNTIME_DIR=$root/build-test/runtime
-export XDG_RUNTIME_DIR
+# The print service's own programs (cupsd, lpadmin, lpinfo) are in the
+# system's sbin folders, which an ordinary user's PATH leaves out.
+PATH=$PATH:/usr/sbin:/sbin
+export XDG_RUNTIME_DIR PATH
 ctest --output-on-failure --timeout 300
