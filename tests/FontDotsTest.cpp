@@ -185,6 +185,7 @@ TEST_F(FontDotsOfMono, SignsPrintTheirPartsApart) {
       {U'©', 2, 1, "a ring with C inside"},
       {U'®', 2, 2, "a ring with R inside, R's bowl closed"},
       {U'™', 2, 0, "T and M"},
+      {U'×', 1, 0, "two crossed strokes"},
   };
   const TDots capital = Of(U'Н');
   std::vector<TDots> signs;
@@ -207,6 +208,9 @@ TEST_F(FontDotsOfMono, SignsPrintTheirPartsApart) {
   }
   EXPECT_EQ(TopPin(Of(U'™')), TopPin(capital));
   EXPECT_LT(BottomPin(Of(U'™')), BottomPin(capital) - 1);
+  // × lies within a capital's height, clear of its top and its foot.
+  EXPECT_GT(TopPin(Of(U'×')), TopPin(capital));
+  EXPECT_LE(BottomPin(Of(U'×')), BottomPin(capital));
 }
 
 }  // namespace
