@@ -157,10 +157,10 @@ std::vector<TPaperChoice> TextPrinterPapers() {
   return papers;
 }
 
-TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const TGlyphBankMaker& glyphs,
-                               const std::string& paper) {
-  // Anything but a font would reach the printer before every text as stray text and commands.
-  const TReadFont font = ReadFontFile(fontFile);
+namespace {
+
+TTextPrinterPpd PpdOf(const TReadFont& font, const TGlyphBankMaker& glyphs,
+                      const std::string& paper) {
   const std::string bank = (glyphs ? glyphs() : TGlyphBank()).Bytes();
   TTextPrinterPpd ppd{
       TextQueuePpd(font.Bytes, bank, paper.empty() ? DefaultPaper : std::string_view(paper)), {}};
@@ -173,10 +173,18 @@ TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const TGlyphBankMake
   return ppd;
 }
 
+}  // namespace
+
+TTextPrinterPpd TextPrinterPpd(const std::string& fontFile, const TGlyphBankMaker& glyphs,
+                               const std::string& paper) {
+  // Anything but a font would reach the printer before every text as stray text and commands.
+  return PpdOf(ReadFontFile(fontFile), glyphs, paper);
+}
+
 std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
   CheckName(printer.Name);
   const std::string device = TextPrinterDevice(printer.DeviceUri);
-  const TTextPrinterPpd ppd = TextPrinterPpd(printer.FontFile, printer.Glyphs, printer.Paper);
+  const TReadFont font = ReadFontFile(printer.FontFile);
   const auto failed = [&printer](const std::string& reason) {
     return ETextPrinterError(FormatText(
         Translate("TextPrinter", "Не удалось создать принтер «%1»: %2"), {printer.Name, reason}));
@@ -205,6 +213,8 @@ std::string AddTextPrinter(TSpooler& spooler, const TTextPrinter& printer) {
         {existing->Name, existing->MakeAndModel.empty() ? Translate("TextPrinter", "без драйвера")
                                                         : existing->MakeAndModel}));
   }
+  // The glyphs take a moment: drawn once all else is checked.
+  const TTextPrinterPpd ppd = PpdOf(font, printer.Glyphs, printer.Paper);
   const std::string name = existing ? existing->Name : printer.Name;
   if (!queues->AddModifyPrinter(name, {device, ppd.Text, printer.Share})) {
     std::string reason = queues->LastErrorText();

@@ -187,7 +187,7 @@ void TCodeAllocation::Pass(std::u32string_view characters, std::string& out) {
     Track(pass);
     if (later.empty()) return;
     out.push_back('\r');
-    if (EndsLineDoubleWidth('\r')) Printer.LineDoubleWidth = false;
+    Printer.Control('\r');
     if (Printer != atStart) Send(atStart.Codes(), out);
     current.swap(later);
     pass = current;
@@ -267,7 +267,7 @@ void TCodeAllocation::Put(std::u32string_view text, std::string& out) {
       Pass(text.substr(from, end - from), out);
     }
     out.push_back(static_cast<char>(text[end]));
-    if (EndsLineDoubleWidth(text[end])) Printer.LineDoubleWidth = false;
+    Printer.Control(text[end]);
     from = end + 1;
   }
 }

@@ -59,16 +59,17 @@ struct TTextAttributes {
   int Quality = -1;  // ESC x n: 0 draft, 1 letter quality; -1 as the printer's panel says
 
   void Apply(const TPrinterCode& code);
+  // A control that moves the carriage or the paper: a line's double width
+  // (SO) ends at a line feed, a form feed and, on a 9-pin printer unlike an
+  // ESC/P 2 one, a carriage return.
+  void Control(char32_t control) {
+    if (control == '\r' || control == '\n' || control == '\v' || control == '\f')
+      LineDoubleWidth = false;
+  }
   // The codes that set these attributes, whatever the printer's were.
   std::string Codes() const;
   bool operator==(const TTextAttributes&) const = default;
 };
-
-// Whether the control ends a line's double width (SO) on a 9-pin printer:
-// the carriage return too, unlike on ESC/P 2 printers.
-constexpr bool EndsLineDoubleWidth(char32_t control) {
-  return control == '\r' || control == '\n' || control == '\v' || control == '\f';
-}
 
 // What ESC @ becomes, and what starts each copy and ends the job: the
 // attributes a printer's reset brings back, pica and 1/6-inch lines, without

@@ -222,7 +222,7 @@ void TTextLayout::EndLine(std::u32string& out) {
   if (!LineStarted && !intoBottomMargin) BeginLine(out);
   out += U"\r\n";
   LineStarted = false;
-  Attributes.LineDoubleWidth = false;
+  Attributes.Control('\n');
   X = 0;
   Advance(Spacing);
 }
@@ -250,14 +250,14 @@ void TTextLayout::Feed(int amount, std::u32string& out) {
 }
 
 void TTextLayout::NewPage(std::u32string& out) {
-  Attributes.LineDoubleWidth = false;
+  Attributes.Control('\f');
   // At the top of a form with nothing on it the paper is where a form feed would take it.
   if (Y == 0 && !PageStarted) return;
   Eject(out);
 }
 
 void TTextLayout::FormFeed(std::u32string& out) {
-  Attributes.LineDoubleWidth = false;
+  Attributes.Control('\f');
   // Right after line feeds filled a page, or at the start, the paper stands
   // where the text's form feed would take it: no blank sheet. After another
   // form feed it ejects one, as the text asks.
@@ -277,7 +277,7 @@ void TTextLayout::Eject(std::u32string& out) {
 }
 
 void TTextLayout::CarriageReturn(std::u32string& out) {
-  if (EndsLineDoubleWidth('\r')) Attributes.LineDoubleWidth = false;
+  Attributes.Control('\r');
   if (!LineStarted) return;
   // The line is printed over from its start.
   out.push_back(U'\r');
