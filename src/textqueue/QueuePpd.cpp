@@ -143,12 +143,7 @@ const std::array<TRomTable, 3>& RomTables() {
 
 const TRomTable* FindRomTable(std::string_view name) {
   for (const TRomTable& table : RomTables()) {
-    if (table.Name.size() == name.size() &&
-        std::equal(name.begin(), name.end(), table.Name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == b;
-        })) {
-      return &table;
-    }
+    if (SameText(table.Name, name)) return &table;
   }
   return nullptr;
 }

@@ -99,7 +99,7 @@ TJobSettings ReadJobSettings(const char* jobOptions) {
 
   const ppd_size_t* size = ppdPageSize(ppd.get(), nullptr);
   settings.PaperLength = size != nullptr ? size->length : 0;
-  const int paperLines = size != nullptr ? PageLines(size->length) : 66;
+  const int paperLines = size != nullptr ? PageLines(size->length) : TTextPage{}.Lines;
   settings.Text = ReadTextOptions(
       [&](std::string_view keyword) -> std::string {
         const std::string name(keyword);

@@ -49,13 +49,6 @@ constexpr std::array<TTextOption, 8> Options{{
     {"dotfont-rom", "Printer's Own Characters", "Собственные символы принтера", "pc437", Roms},
 }};
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::optional<int> Number(std::string_view text) {
   int number = 0;
   const char* end = text.data() + text.size();
@@ -76,6 +69,13 @@ std::optional<bool> YesOrNo(std::string_view text) {
 
 }  // namespace
 
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 std::span<const TTextOption> TextOptions() { return Options; }
 
 const TOptionChoice* FindChoice(const TTextOption& option, std::string_view value) {
@@ -91,11 +91,11 @@ TTextSettings ReadTextOptions(const std::function<std::string(std::string_view)>
     settings.Charset = std::move(charset);
   }
   TTextPage& page = settings.Page;
-  page.Wrap = YesOrNo(value("wrap")).value_or(true);
-  page.Left = Number(value("page-left")).value_or(0);
-  page.Right = Number(value("page-right")).value_or(0);
-  page.Top = Number(value("page-top")).value_or(0);
-  page.Bottom = Number(value("page-bottom")).value_or(0);
+  page.Wrap = YesOrNo(value("wrap")).value_or(page.Wrap);
+  page.Left = Number(value("page-left")).value_or(page.Left);
+  page.Right = Number(value("page-right")).value_or(page.Right);
+  page.Top = Number(value("page-top")).value_or(page.Top);
+  page.Bottom = Number(value("page-bottom")).value_or(page.Bottom);
   const std::optional<int> lines = Number(value("page-length"));
   settings.LinesFromPaper = !lines;
   page.Lines = lines.value_or(paperLines);

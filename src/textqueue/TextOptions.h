@@ -40,6 +40,8 @@ std::span<const TTextOption> TextOptions();
 // The option's choice that `value` names, regardless of case; none for a
 // value the list lacks.
 const TOptionChoice* FindChoice(const TTextOption& option, std::string_view value);
+// Whether two option values are the same, as CUPS compares them: without case.
+bool SameText(std::string_view a, std::string_view b);
 
 // What a job's options make of the text: the charset it comes in, and the
 // page, whose length is the paper's unless page-length gives it.
